@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what ZELKOR needs on Debian 12 (when run as root), then builds the Release bundle,
+# the tests, the benchmarks and the tools, and installs the bundle into ~/.vst3.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+    build-essential cmake pkg-config
+    juce-modules-source
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
+    libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
+    xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    if [[ $(id -u) -eq 0 ]]; then
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "Please install these Debian packages first (as root):" >&2
+        echo "  apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+jobs=$(nproc)
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release -j"$jobs"
+
+# Unit, processor and GUI tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZELKOR_SANITIZE=ON -DZELKOR_BUILD_PLUGIN=OFF
+cmake --build build/sanitize -j"$jobs"
+
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/ZELKOR.vst3"
+cp -r build/release/src/plugin/ZELKOR_artefacts/Release/VST3/ZELKOR.vst3 "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/ZELKOR.vst3"

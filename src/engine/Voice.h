@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/DecayEnvelope.h"
+#include "engine/DiodeLadderFilter.h"
+#include "engine/LatencyLine.h"
+#include "engine/Oscillator.h"
+
+#include <cstdint>
+
+// The one monophonic voice. Plain data of the audio thread: the processor owns it by value,
+// writes its settings once per block and renders it sample by sample.
+struct Voice
+{
+    Oscillator osc1;
+    Oscillator osc2;
+    Oscillator sub; // its phase offset stays 0
+
+    DiodeLadderFilter filterALeft;
+    DiodeLadderFilter filterARight;
+    DiodeLadderFilter filterBLeft;
+    DiodeLadderFilter filterBRight;
+
+    DecayEnvelope osc1Env;
+    DecayEnvelope osc2Env;
+    DecayEnvelope subEnv;
+    DecayEnvelope filterAEnv;
+    DecayEnvelope filterBEnv;
+    DecayEnvelope ampEnv;
+
+    LatencyLine osc1Delay;
+    LatencyLine osc2Delay;
+
+    bool osc2Enabled = false;
+    float osc2Level = 0.5f;
+    float osc2Detune = 0.0f;
+    float osc2Pan = 0.0f;
+    int32_t osc2Route = 1; // 1 filter A, 2 filter B, anything else dry
+
+    float osc1Level = 1.0f;
+    bool osc1Enabled = true;
+    float osc1Detune = 0.0f;
+    float osc1Pan = 0.0f;
+    int32_t osc1Route = 1;
+
+    bool subEnabled = false;
+    float subLevel = 0.7f;
+    int32_t subOctaveShift = -1;
+    float subPan = 0.0f;
+    int32_t subRoute = 1;
+
+    float filterACutoff = 800.0f;
+    float filterAResonance = 0.5f;
+    float filterAEnvMod = 0.4f;
+    float filterADriveGain = 1.0f;
+    float filterBCutoff = 800.0f;
+    float filterBResonance = 0.5f;
+    float filterBEnvMod = 0.4f;
+    float filterBDriveGain = 1.0f;
+
+    float currentFreq = 0.0f;
+    float targetFreq = 0.0f;
+    float glideSamplesLeft = 0.0f;
+    float glideSamplesTotal = 2646.0f;
+    double sampleRate = 44100.0;
+    float accentAmount = 0.5f;
+    bool accent = false;
+
+    float lastOsc1Sample = 0.0f;
+    float lastOsc2Sample = 0.0f;
+    float lastSubSample = 0.0f;
+
+    // Note operations of the note input.
+    void startFresh(float frequency);
+    void glideTo(float frequency);
+    void release();
+    void setAccent(bool accented) { accent = accented; }
+
+    // A glide length that shrinks below what is left of a running glide would make the pull
+    // negative and send the pitch off to infinity, so the samples left follow it down.
+    void setGlideLength(float samples);
+
+    // One step of the glide law; called once per rendered sample.
+    void advanceGlide();
+};

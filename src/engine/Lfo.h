@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/CustomCurve.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+// Cycles per quarter note for a sync-rate choice index (clamped to 0..10),
+// "32/1" up to "1/32". Also used for the tempo-synced oscillator delays.
+float lfoSyncRateToStepsPerBeat(int index) noexcept;
+
+// One of the two LFOs. The block processing copies the settings into the public
+// fields each block, then calls advanceLfo once; phase, the held random values,
+// lastCycle and random carry over from block to block.
+struct Lfo
+{
+    using CustomPoint = CustomCurve::Point;
+
+    Lfo();
+
+    // Active slots in slot order, then sorted by x (equal x keeps slot order).
+    void setCustomPoints(const std::array<CustomPoint, CustomCurve::maxPoints>& slots) noexcept;
+
+    float evaluateCustom(float phase) const noexcept;
+
+    // The current waveform's value at phase p (0 <= p < 1); 0 for an unknown waveform.
+    float shapeValue(double p) const noexcept;
+
+    // Note start: only a retriggering LFO restarts and moves on to a new random value.
+    void noteStart() noexcept;
+
+    // 2 x nextFloat - 1 from the LFO's own generator.
+    float nextRandomValue() noexcept;
+
+    std::vector<CustomPoint> customPoints; // reserved for every slot up front
+    double sampleRate = 44100.0;
+    int waveform = 0;
+    bool sync = true;
+    bool retrigger = true;
+    float rateHz = 2.0f;
+    float syncRate = 1.0f;
+    bool triplet = false;
+    double bpm = 120.0;
+    double phase = 0.0;
+    juce::Random random; // seeds itself randomly: every LFO draws its own sequence
+    float shPrev = 0.0f;
+    float shNext = 0.0f;
+    std::int64_t lastCycle = std::numeric_limits<std::int64_t>::min();
+};
+
+// The once-per-block step. blockFollowsHost is "seqSync" above 0.5; hostPpq is the
+// host's quarter-note position at the block's start when it reported one.
+// Returns the LFO's value for the block.
+float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq, int numSamples) noexcept;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// Fractional delay line of up to half a second, read with linear interpolation.
+struct LatencyLine
+{
+    std::vector<float> buffer;   // empty until prepared; then passes input through
+    int32_t writeIndex = 0;
+    float delaySamples = 0.0f;
+    double sampleRate = 44100.0;
+
+    // Allocates ceil(0.5 * sr) + 4 zeroed samples; the delay setting stays. Not real-time safe.
+    void prepare(double newSampleRate);
+
+    // Delay in milliseconds, negative taken as 0.
+    void setDelayMs(float milliseconds) noexcept;
+
+    // Writes one sample and returns the delayed one.
+    float process(float input) noexcept;
+};
+
+inline void LatencyLine::setDelayMs(float milliseconds) noexcept
+{
+    delaySamples = static_cast<float>(static_cast<double>(std::max(0.0f, milliseconds)) * 0.001 * sampleRate);
+}
+
+inline float LatencyLine::process(float input) noexcept
+{
+    if (buffer.empty())
+        return input;
+
+    const auto size = static_cast<int32_t>(buffer.size());
+    float* const data = buffer.data();
+    data[writeIndex] = input;
+
+    const float d = std::min(static_cast<float>(size - 2), std::max(0.0f, delaySamples));
+
+    // In double: a tiny negative position plus the length would round up to the length in float.
+    double r = static_cast<double>(writeIndex) - static_cast<double>(d);
+    if (r < 0.0)
+        r += static_cast<double>(size);
+
+    auto i0 = static_cast<int32_t>(r);
+    const auto frac = static_cast<float>(r - static_cast<double>(i0));
+    if (i0 >= size) // a position too close below 0 for even double to keep apart from the length
+        i0 -= size;
+    const int32_t i1 = i0 + 1 < size ? i0 + 1 : 0;
+    const float y = data[i0] + (data[i1] - data[i0]) * frac;
+
+    writeIndex = writeIndex + 1 < size ? writeIndex + 1 : 0;
+    return y;
+}

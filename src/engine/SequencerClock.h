@@ -126,6 +126,6 @@ private:
     SeqEvent trigger(const SeqStep& step, int index, int tuneOffset) noexcept;
     double swingFactor(int index) const noexcept;
     double gridStart(std::int64_t gridStep, int index) const noexcept;
-    void followHost(double hostSteps) noexcept;
+    bool followHost(double hostSteps) noexcept;
     void resync(double hostSteps) noexcept;
 };

@@ -1,13 +1,54 @@
 #include "core/PluginProcessor.h"
 
 QuarvoAudioProcessor::QuarvoAudioProcessor()
-    : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true))
+    : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters(*this, nullptr, "PARAMETERS", createParameterLayout())
 {
+    rawValues.forEachSlot([this](const juce::String& id, std::atomic<float>*& slot) {
+        slot = parameters.getRawParameterValue(id);
+        jassert(slot != nullptr);
+    });
+
+    // The note stack grows on the audio thread otherwise; 128 covers every MIDI note.
+    heldNotes.reserve(128);
+
+    factoryPresets = getFactoryPresets();
+    genreProfiles = getGenreProfiles();
+
+    materializeDefaultModRoutings();
 }
 
 QuarvoAudioProcessor::~QuarvoAudioProcessor() = default;
+
+const juce::String QuarvoAudioProcessor::getName() const { return "Quarvo Clone"; }
+
+double QuarvoAudioProcessor::getTailLengthSeconds() const { return 0.5; }
+bool QuarvoAudioProcessor::acceptsMidi() const { return true; }
+bool QuarvoAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* QuarvoAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor(*this);
 }
+
+bool QuarvoAudioProcessor::hasEditor() const { return true; }
+
+// One program without a name; the host's program calls change nothing.
+int QuarvoAudioProcessor::getNumPrograms() { return 1; }
+int QuarvoAudioProcessor::getCurrentProgram() { return 0; }
+void QuarvoAudioProcessor::setCurrentProgram(int) {}
+const juce::String QuarvoAudioProcessor::getProgramName(int) { return {}; }
+void QuarvoAudioProcessor::changeProgramName(int, const juce::String&) {}
+
+bool QuarvoAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+}
+
+void QuarvoAudioProcessor::setParamNormalized(const juce::String& id, float plainValue)
+{
+    if (auto* param = parameters.getParameter(id))
+        param->setValueNotifyingHost(param->convertTo0to1(plainValue));
+}
+
+void QuarvoAudioProcessor::releaseResources() {}

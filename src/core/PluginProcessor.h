@@ -1,27 +1,113 @@
 #pragma once
 
+#include "core/RawParameterValues.h"
+#include "engine/Lfo.h"
+#include "engine/ModEnvelope.h"
+#include "engine/ModMatrix.h"
+#include "engine/SequencerClock.h"
+#include "engine/SimpleLimiter.h"
+#include "engine/Voice.h"
+#include "generation/FactoryPreset.h"
+#include "generation/GenreProfile.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The plug-in instance: owns the parameters, the engine state, the presets and the routing
+// list. The editor and the engine reach the public members directly; keep their order.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
 public:
     QuarvoAudioProcessor();
     ~QuarvoAudioProcessor() override;
 
-    const juce::String getName() const override { return "Quarvo Clone"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override { buffer.clear(); }
-    double getTailLengthSeconds() const override { return 0.5; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // Takes a plain value despite the name: converts it through the parameter's range and
+    // sets it, notifying listeners and host. Unknown IDs are ignored.
+    void setParamNormalized(const juce::String& id, float plainValue);
+
+    // Replaces the routings of the four sources by those the route parameters define.
+    void materializeDefaultModRoutings();
+
+    // The block's modulated plain value of one parameter. No allocation: safe on the audio thread.
+    float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues) const;
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Editor state kept while no window is open; not saved with the project.
+    int presetGenreIndex = 0;
+    juce::String lastPresetName;
+    bool lastPresetIsCustom = false;
+    int randomizeGenreId = 1;
+    int randomizeScopeId = 3;
+
+    Voice voice;
+    std::array<SeqStep, 64> seqSteps {};
+    SequencerClock seqClock;
+    SimpleLimiter limiterLeft;
+    SimpleLimiter limiterRight;
+    std::vector<int> heldNotes;
+    std::vector<FactoryPreset> factoryPresets;
+    std::vector<GenreProfile> genreProfiles;
+    juce::Random random;
+    std::array<Lfo, 2> lfos;
+    std::array<ModEnvelope, 2> modEnvelopes;
+    ModMatrix modMatrix;
+
+    using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+    LinearSmoother volumeSmoother;
+    LinearSmoother osc1PanSmoother;
+    LinearSmoother osc2PanSmoother;
+    LinearSmoother subPanSmoother;
+    LinearSmoother filterACutoffSmoother;
+    LinearSmoother filterAResonanceSmoother;
+    LinearSmoother filterADriveSmoother;
+    LinearSmoother filterBCutoffSmoother;
+    LinearSmoother filterBResonanceSmoother;
+    LinearSmoother filterBDriveSmoother;
+
+    // Display values: written by the audio thread, read by the widgets without a lock.
+    std::atomic<float> uiInputLevelDb { -100.0f };
+    std::atomic<float> uiOutputLevelDb { -100.0f };
+    std::atomic<float> uiGainReductionDb { 0.0f };
+    std::atomic<float> uiOscLevel[3] {};
+    std::atomic<float> uiMasterLevel { 0.0f };
+
+    float osc1LevelFollower = 0.0f;
+    float osc2LevelFollower = 0.0f;
+    float subLevelFollower = 0.0f;
+    float masterLevelFollower = 0.0f;
+
+    std::atomic<float> uiLfoPhase[2] {};
+    std::atomic<float> uiEnvLevel[2] {};
+    std::atomic<int> uiEnvStage[2] {};
+    std::atomic<float> uiModSourceValue[4] {};
+
+    RawParameterValues rawValues;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)
 };

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// IDs of the first 51 fixed parameters. Constants, so that lookups by ID build no strings.
+// The IDs are persistent keys of saved projects and preset files: never change a value.
+namespace ParamIDs
+{
+inline const juce::String waveform { "waveform" };
+inline const juce::String tune { "tune" };
+inline const juce::String decay { "decay" };
+inline const juce::String accent { "accent" };
+inline const juce::String volume { "volume" };
+inline const juce::String slideTime { "slideTime" };
+inline const juce::String limiterThreshold { "limiterThreshold" };
+inline const juce::String useFlats { "useFlats" };
+inline const juce::String phase { "phase" };
+inline const juce::String osc2Enabled { "osc2Enabled" };
+inline const juce::String osc2Waveform { "osc2Waveform" };
+inline const juce::String osc2Level { "osc2Level" };
+inline const juce::String osc2Detune { "osc2Detune" };
+inline const juce::String osc2Phase { "osc2Phase" };
+inline const juce::String osc1Level { "osc1Level" };
+inline const juce::String osc1Pan { "osc1Pan" };
+inline const juce::String osc2Pan { "osc2Pan" };
+inline const juce::String osc1Enabled { "osc1Enabled" };
+inline const juce::String osc1Detune { "osc1Detune" };
+inline const juce::String osc1Decay { "osc1Decay" };
+inline const juce::String osc2Decay { "osc2Decay" };
+inline const juce::String osc1Locked { "osc1Locked" };
+inline const juce::String osc2Locked { "osc2Locked" };
+inline const juce::String masterLocked { "masterLocked" };
+inline const juce::String modLocked { "modLocked" };
+inline const juce::String limiterLocked { "limiterLocked" };
+inline const juce::String seqLocked { "seqLocked" };
+inline const juce::String keyOverrideEnabled { "keyOverrideEnabled" };
+inline const juce::String keyOverrideRoot { "keyOverrideRoot" };
+inline const juce::String keyOverrideScale { "keyOverrideScale" };
+inline const juce::String subEnabled { "subEnabled" };
+inline const juce::String subWaveform { "subWaveform" };
+inline const juce::String subLevel { "subLevel" };
+inline const juce::String subOctave { "subOctave" };
+inline const juce::String subPan { "subPan" };
+inline const juce::String subDecay { "subDecay" };
+inline const juce::String subLocked { "subLocked" };
+inline const juce::String filterACutoff { "filterACutoff" };
+inline const juce::String filterAResonance { "filterAResonance" };
+inline const juce::String filterAEnvMod { "filterAEnvMod" };
+inline const juce::String filterADecay { "filterADecay" };
+inline const juce::String filterADrive { "filterADrive" };
+inline const juce::String filterBCutoff { "filterBCutoff" };
+inline const juce::String filterBResonance { "filterBResonance" };
+inline const juce::String filterBEnvMod { "filterBEnvMod" };
+inline const juce::String filterBDecay { "filterBDecay" };
+inline const juce::String filterBDrive { "filterBDrive" };
+inline const juce::String osc1Route { "osc1Route" };
+inline const juce::String osc2Route { "osc2Route" };
+inline const juce::String subRoute { "subRoute" };
+inline const juce::String filterLocked { "filterLocked" };
+} // namespace ParamIDs
+
+// IDs of the indexed families: prefix, decimal index, suffix ("s7_gate", "lfo1_pt9_x").
+// These build a string; keep them off the audio thread.
+namespace ParamIdBuilder
+{
+inline juce::String indexed(const char* prefix, int index, const char* suffix)
+{
+    return juce::String(prefix) + juce::String(index) + suffix;
+}
+
+inline juce::String step(int step, const char* suffix) { return indexed("s", step, suffix); }
+inline juce::String lfo(int lfo, const char* suffix) { return indexed("lfo", lfo, suffix); }
+inline juce::String env(int env, const char* suffix) { return indexed("env", env, suffix); }
+
+inline juce::String lfoPoint(int lfo, int point, const char* suffix)
+{
+    return indexed("lfo", lfo, "_pt") + juce::String(point) + suffix;
+}
+
+inline juce::String modRouteTarget(int route) { return indexed("modRoute", route, "Target"); }
+inline juce::String modRouteDepth(int route) { return indexed("modRoute", route, "Depth"); }
+} // namespace ParamIdBuilder

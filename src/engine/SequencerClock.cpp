@@ -14,6 +14,9 @@ int truncated(float value, int fallback) noexcept
 
 // Host positions beyond this many steps lose sub-step precision in a double; they are ignored.
 constexpr double largestHostSteps = 1.0e15;
+
+// A grid line that falls on a whole sample, give or take rounding, begins its step at that sample.
+constexpr double gridSnapSamples = 1.0e-6;
 } // namespace
 
 SeqStep SeqStep::fromRaw(float noteClass, float octave, float gate, float accent, float slide,
@@ -178,7 +181,7 @@ bool SequencerClock::followHost(double hostSteps) noexcept
         return false;
 
     // Close enough: take the host's phase without touching the step, at this block's tempo.
-    samplesIntoStep = (hostSteps - stepStartSteps) * samplesPerStep - 1.0;
+    samplesIntoStep = (hostSteps - stepStartSteps) * samplesPerStep - 1.0 + gridSnapSamples;
     stepDuration = length * samplesPerStep;
     return true;
 }
@@ -203,6 +206,6 @@ void SequencerClock::resync(double hostSteps) noexcept
     stepEndSteps = gridStart(gridStep, index);
     stepStartSteps = stepEndSteps;
     stepDuration = 0.0;
-    samplesIntoStep = (hostSteps - stepEndSteps) * samplesPerStep - 1.0;
+    samplesIntoStep = (hostSteps - stepEndSteps) * samplesPerStep - 1.0 + gridSnapSamples;
     lastStepSlide = false;
 }

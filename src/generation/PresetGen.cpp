@@ -1,0 +1,329 @@
+#include "generation/PresetGen.h"
+
+#include "core/ModRouteTargets.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+// Single precision, difference first, then product, then sum: the factory presets depend on it.
+float drawRange(const GenreProfile::Range& range, juce::Random& random)
+{
+    const float t = random.nextFloat();
+    return (range.high - range.low) * t + range.low;
+}
+
+juce::String stepId(int step, const char* suffix)
+{
+    return "s" + juce::String(step) + suffix;
+}
+
+// Pattern state carried from step to step (and across chord chunks).
+struct StepState
+{
+    int previous = 0;
+    bool hasPrevious = false;
+    int lastOctave = 0;
+    std::vector<int> history;
+};
+
+void writeStep(FactoryPreset& preset, int step, int note, int octave, bool gate, bool accent, bool slide, bool tie)
+{
+    auto& v = preset.values;
+    v[stepId(step, "_noteClass")] = static_cast<float>(note);
+    v[stepId(step, "_octave")] = static_cast<float>(octave);
+    v[stepId(step, "_gate")] = gate ? 1.0f : 0.0f;
+    v[stepId(step, "_accent")] = accent ? 1.0f : 0.0f;
+    v[stepId(step, "_slide")] = slide ? 1.0f : 0.0f;
+    v[stepId(step, "_tie")] = tie ? 1.0f : 0.0f;
+}
+
+void writeRest(FactoryPreset& preset, int step, const StepState& state, bool tie)
+{
+    writeStep(preset, step, state.previous, state.lastOctave, false, false, false, tie);
+}
+
+bool drawTie(const GenreProfile& profile, juce::Random& random)
+{
+    return random.nextFloat() < profile.tieChance;
+}
+
+// One played step, shared by the simple and the chord step generators.
+void playStep(FactoryPreset& preset, int step, const std::vector<int>& pool, const GenreProfile& profile,
+              juce::Random& random, StepState& state)
+{
+    int note = 0;
+    bool repeatFourBack = false;
+    if (state.history.size() >= 4)
+        repeatFourBack = random.nextFloat() < 0.18f;
+
+    if (repeatFourBack)
+        note = state.history[state.history.size() - 4];
+    else
+        note = PresetGen::pickMusicalNote(pool, state.previous, state.hasPrevious, random);
+
+    // Drawn even at chance 0 so the later draws stay in step.
+    if (profile.passingNoteChance > random.nextFloat())
+        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
+
+    const int octave = profile.octavePool[static_cast<size_t>(
+        random.nextInt(static_cast<int>(profile.octavePool.size())))];
+    const bool accent = random.nextFloat() < profile.accentChance;
+    const bool slide = random.nextFloat() < profile.slideChance;
+
+    writeStep(preset, step, note, octave, true, accent, slide, false);
+
+    state.history.push_back(note);
+    state.previous = note;
+    state.hasPrevious = true;
+    state.lastOctave = octave;
+}
+
+std::vector<int> distinctPitchClasses(const std::vector<int>& notes)
+{
+    std::vector<int> pool;
+    for (const int x : notes)
+    {
+        int pc = x % 12;
+        if (pc < 0)
+            pc += 12;
+        if (std::find(pool.begin(), pool.end(), pc) == pool.end())
+            pool.push_back(pc);
+    }
+    return pool;
+}
+
+void generateSimpleSteps(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+{
+    const auto pool = distinctPitchClasses(profile.notePool);
+    StepState state;
+
+    for (int s = 0; s < 64; ++s)
+    {
+        if (s >= steps)
+        {
+            writeRest(preset, s, state, s != 0 && drawTie(profile, random));
+            continue;
+        }
+
+        const bool anchor = profile.rhythmCycle != 4 && s % profile.rhythmCycle == 0;
+        const bool plays = s == 0 || anchor || profile.gateChance > random.nextFloat();
+
+        if (plays)
+            playStep(preset, s, pool, profile, random, state);
+        else
+            writeRest(preset, s, state, drawTie(profile, random));
+    }
+}
+
+const std::array<juce::String, 12>& candidateTargets()
+{
+    static const std::array<juce::String, 12> targets {
+        "filterACutoff", "filterAResonance", "filterAEnvMod", "filterBCutoff", "filterBResonance", "filterBEnvMod",
+        "osc1Pan",       "osc2Pan",          "filterADrive",  "filterBDrive",  "subLevel",         "accent"
+    };
+    return targets;
+}
+
+void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int source)
+{
+    auto& v = preset.values;
+    const juce::String routePrefix = "modRoute" + juce::String(source);
+    const bool forced = profile.hasFixedRoute && profile.fixedRouteSource == source;
+
+    if (!forced && !(profile.modSourceChance > random.nextFloat()))
+    {
+        v[routePrefix + "Target"] = 0.0f;
+        return;
+    }
+
+    if (source >= 2)
+    {
+        const juce::String env = "env" + juce::String(source - 2);
+        if (forced)
+        {
+            v[env + "_loop"] = profile.fixedEnvLoop ? 1.0f : 0.0f;
+            v[env + "_attack"] = profile.fixedEnvAdsr[0];
+            v[env + "_decay"] = profile.fixedEnvAdsr[1];
+            v[env + "_sustain"] = profile.fixedEnvAdsr[2];
+            v[env + "_release"] = profile.fixedEnvAdsr[3];
+        }
+        else
+        {
+            v[env + "_loop"] = random.nextBool() ? 1.0f : 0.0f;
+            v[env + "_attack"] = random.nextFloat() * 0.29500002f + 0.005f;
+            v[env + "_decay"] = random.nextFloat() * 0.9f + 0.1f;
+            v[env + "_sustain"] = random.nextFloat() * 0.6f;
+            v[env + "_release"] = random.nextFloat() * 0.9f + 0.1f;
+        }
+    }
+    else
+    {
+        const juce::String lfo = "lfo" + juce::String(source);
+        if (forced)
+        {
+            v[lfo + "_waveform"] = static_cast<float>(profile.fixedLfoWaveform);
+            v[lfo + "_sync"] = profile.fixedLfoSync ? 1.0f : 0.0f;
+            v[lfo + "_rateHz"] = profile.fixedLfoRateHz;
+            v[lfo + "_syncRate"] = static_cast<float>(profile.fixedLfoSyncRate);
+        }
+        else
+        {
+            v[lfo + "_waveform"] = static_cast<float>(random.nextInt(8));
+            v[lfo + "_sync"] = random.nextBool() ? 1.0f : 0.0f;
+            v[lfo + "_rateHz"] = random.nextFloat() * 2.95f + 0.05f;
+            v[lfo + "_syncRate"] = static_cast<float>(random.nextInt(6) + 5);
+        }
+        v[lfo + "_retrigger"] = 0.0f;
+    }
+
+    const juce::String target = forced ? profile.fixedRouteTarget
+                                       : candidateTargets()[static_cast<size_t>(random.nextInt(12))];
+    v[routePrefix + "Target"] = static_cast<float>(::modRouteTargetIndex(target));
+    v[routePrefix + "Depth"] = forced ? profile.fixedRouteDepth : random.nextFloat() * 0.3f + 0.2f;
+}
+} // namespace
+
+namespace PresetGen
+{
+int modRouteTargetIndex(const juce::String& parameterId)
+{
+    return ::modRouteTargetIndex(parameterId);
+}
+
+int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious, juce::Random& random)
+{
+    if (pool.empty())
+        return previous;
+
+    const int size = static_cast<int>(pool.size());
+    if (!hasPrevious)
+        return pool[static_cast<size_t>(random.nextInt(size))];
+
+    if (0.12f > random.nextFloat())
+        return pool[static_cast<size_t>(random.nextInt(size))];
+
+    // Near notes weigh more; a repeat weighs less than a semitone step.
+    std::vector<float> weights;
+    weights.reserve(pool.size());
+    float sum = 0.0f;
+    for (const int n : pool)
+    {
+        const int raw = std::abs(n - previous);
+        const int distance = 12 - raw < raw ? 12 - raw : raw;
+        const float weight = distance == 0 ? 0.35f : 1.0f / (static_cast<float>(distance - 1) * 0.9f + 1.0f);
+        weights.push_back(weight);
+        sum += weight;
+    }
+
+    float t = sum * random.nextFloat();
+    for (size_t i = 0; i < pool.size(); ++i)
+    {
+        t -= weights[i];
+        if (t <= 0.0f)
+            return pool[i];
+    }
+    return pool.back();
+}
+
+std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+{
+    StepState state;
+    std::vector<ChordChunk> chunks;
+    int position = 0;
+
+    while (position < 64)
+    {
+        const int length = std::min(chunkLengths[static_cast<size_t>(random.nextInt(6))], 64 - position);
+        const int root = profile.chordRoots[static_cast<size_t>(
+            random.nextInt(static_cast<int>(profile.chordRoots.size())))];
+        const auto& chord = profile.chords[static_cast<size_t>(
+            random.nextInt(static_cast<int>(profile.chords.size())))];
+
+        // Parity of position / length with the chunk's own length, not a chunk count.
+        const bool halved = (position / length) % 2 == 1;
+        const float gateChance = halved ? profile.gateChance * 0.5f : profile.gateChance;
+
+        std::vector<int> tones;
+        tones.reserve(chord.size());
+        for (const int offset : chord)
+            tones.push_back((offset + root) % 12);
+
+        for (int s = position; s < position + length; ++s)
+        {
+            if (s >= steps)
+            {
+                writeRest(preset, s, state, false);
+                continue;
+            }
+
+            if (s == 0 || gateChance > random.nextFloat())
+                playStep(preset, s, tones, profile, random, state);
+            else
+                writeRest(preset, s, state, drawTie(profile, random));
+        }
+
+        chunks.push_back({ position, length, root, chord, halved });
+        position += length;
+    }
+    return chunks;
+}
+
+void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+{
+    auto& v = preset.values;
+
+    v["waveform"] = random.nextFloat() < profile.sawChance ? 0.0f : 1.0f;
+    v["tune"] = 0.0f;
+    v["decay"] = drawRange(profile.decayRange, random);
+    v["accent"] = drawRange(profile.accentRange, random);
+    v["volume"] = 0.85f;
+    v["slideTime"] = drawRange(profile.slideTimeRange, random);
+    v["limiterThreshold"] = -3.0f;
+    v["osc1Route"] = 1.0f;
+    v["osc2Route"] = 1.0f;
+    v["subRoute"] = 1.0f;
+
+    v["filterACutoff"] = drawRange(profile.filterACutoffRange, random);
+    v["filterAResonance"] = drawRange(profile.filterAResonanceRange, random);
+    v["filterAEnvMod"] = drawRange(profile.filterAEnvModRange, random);
+    v["filterADecay"] = drawRange(profile.filterADecayRange, random);
+    v["filterADrive"] = drawRange(profile.driveRange, random);
+
+    v["filterBCutoff"] = drawRange(profile.filterBCutoffRange, random);
+    v["filterBResonance"] = drawRange(profile.filterBResonanceRange, random);
+    v["filterBEnvMod"] = drawRange(profile.filterBEnvModRange, random);
+    v["filterBDecay"] = drawRange(profile.filterBDecayRange, random);
+    v["filterBDrive"] = drawRange(profile.driveRange, random);
+
+    v["osc1Decay"] = drawRange(profile.osc1DecayRange, random);
+    v["osc2Decay"] = drawRange(profile.osc2DecayRange, random);
+
+    v["subEnabled"] = profile.subOn ? 1.0f : 0.0f;
+    if (profile.subOn)
+    {
+        v["subLevel"] = drawRange(profile.subLevelRange, random);
+        v["subDecay"] = drawRange(profile.subDecayRange, random);
+        v["subOctave"] = 1.0f;
+    }
+
+    v["seqRate"] = 1.0f;
+    v["seqBpm"] = drawRange(profile.bpmRange, random);
+    v["swing"] = drawRange(profile.swingRange, random);
+    v["patternLength"] = static_cast<float>(steps);
+
+    for (int source = 0; source < 4; ++source)
+        generateModSource(preset, profile, random, source);
+}
+
+void generateInto(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+{
+    generateSoundAndRoutes(preset, profile, random, steps);
+
+    if (profile.useChords)
+        generateStepsWithChords(preset, profile, random, steps);
+    else
+        generateSimpleSteps(preset, profile, random, steps);
+}
+} // namespace PresetGen

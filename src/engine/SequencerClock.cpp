@@ -106,7 +106,7 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
     return result;
 }
 
-SeqEvent SequencerClock::nextStep(const SeqStep (&steps)[seqStepCount], int tuneOffset) noexcept
+SeqEvent SequencerClock::nextStep(const SeqStep* steps, int tuneOffset) noexcept
 {
     const int length = patternLength;
     const int index = (currentStep.load(std::memory_order_relaxed) + 1) % length;

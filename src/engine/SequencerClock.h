@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -112,17 +113,27 @@ struct SequencerClock
     // One sample of a running block, called before the sample is rendered.
     SeqEvent advance(const SeqStep (&steps)[seqStepCount], int tuneOffset) noexcept
     {
-        samplesIntoStep += 1.0;
-        if (currentStep.load(std::memory_order_relaxed) >= 0 && samplesIntoStep < stepDuration)
-            return {};
-        return nextStep(steps, tuneOffset);
+        return advanceOver(steps, tuneOffset);
+    }
+
+    SeqEvent advance(const std::array<SeqStep, seqStepCount>& steps, int tuneOffset) noexcept
+    {
+        return advanceOver(steps.data(), tuneOffset);
     }
 
     // Frequency of a step's note, as a MIDI note 36 + noteClass + 12 x octave + tuneOffset.
     static float stepFrequency(const SeqStep& step, int tuneOffset) noexcept;
 
 private:
-    SeqEvent nextStep(const SeqStep (&steps)[seqStepCount], int tuneOffset) noexcept;
+    SeqEvent advanceOver(const SeqStep* steps, int tuneOffset) noexcept
+    {
+        samplesIntoStep += 1.0;
+        if (currentStep.load(std::memory_order_relaxed) >= 0 && samplesIntoStep < stepDuration)
+            return {};
+        return nextStep(steps, tuneOffset);
+    }
+
+    SeqEvent nextStep(const SeqStep* steps, int tuneOffset) noexcept;
     SeqEvent trigger(const SeqStep& step, int index, int tuneOffset) noexcept;
     double swingFactor(int index) const noexcept;
     double gridStart(std::int64_t gridStep, int index) const noexcept;

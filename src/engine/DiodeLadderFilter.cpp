@@ -1,6 +1,7 @@
 #include "engine/DiodeLadderFilter.h"
 
-#include <algorithm>
+#include "engine/DiodeLadderKernel.h"
+
 #include <cmath>
 
 void DiodeLadderFilter::prepare(double newSampleRate) noexcept
@@ -18,50 +19,35 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
     driftCounter = 0;
 }
 
-float DiodeLadderFilter::maxCutoffFor(double rate) noexcept
+void DiodeLadderFilter::refreshResonanceTerms() noexcept
 {
-    return std::min(18000.0f, 0.45f * static_cast<float>(rate));
+    const auto terms = DiodeLadderKernel::termsFor(resonance);
+    resonanceTerms[0] = terms.stageBiasTanh;
+    resonanceTerms[1] = terms.feedbackBiasTanh;
+    resonanceTerms[2] = terms.outputBiasTanh;
+    resonanceTerms[3] = terms.outputLevel;
+    termsResonance = resonance;
 }
 
-float DiodeLadderFilter::processSample(float x) noexcept
+float DiodeLadderFilter::processSample(float input) noexcept
 {
-    cutoff += (targetCutoff - cutoff) * cutoffCoef;
+    using namespace DiodeLadderKernel;
 
-    if (driftCounter-- < 2)
-    {
-        driftCounter = driftPeriod;
-        rngState = rngState * 1664525u + 1013904223u;
-        driftTarget = 2.0f * (static_cast<float>(rngState >> 8) * (1.0f / 16777216.0f) - 0.5f);
-    }
-    drift += (driftTarget - drift) * driftCoef;
+    const float fc = advanceCutoff();
+    if (resonance != termsResonance)
+        refreshResonanceTerms();
 
-    float fc = cutoff * (1.0f + 0.03f * drift);
-    fc = fc < 20.0f ? 20.0f : std::min(fc, maxCutoffFor(sampleRate));
+    Lanes<float> lanes { stage[0], stage[1], stage[2], stage[3] };
+    const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2], resonanceTerms[3] };
+    StepGains<float> gains {};
+    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms, gains);
 
-    const float pi = 3.14159265358979323846f;
-    const float g = std::tan(2.0f * pi * fc / (2.0f * static_cast<float>(sampleRate)));
-    stageGain = g / (1.0f + g);
-
-    const float t = std::clamp((fc - 100.0f) / 3900.0f, 0.0f, 1.0f);
-    const float comp = 1.18f - 0.3f * t;
-    const float r = resonance;
-    feedback = 4.2f * r * comp;
-    inputGain = 1.0f + 1.8f * r;
-
-    const float sb = 0.16f * r * 0.5f;
-    const float tsb = std::tanh(sb);
-    const float fb = 0.22f * r;
-    const float ob = 0.13f * r;
-
-    const float f = std::tanh(feedback * stage[3] + fb) - std::tanh(fb);
-    float v = (x - f) * inputGain;
-    for (auto& s : stage)
-    {
-        s = s + (std::tanh(v + sb) - tsb - s) * stageGain;
-        v = s;
-    }
-
-    const float og = 1.0f + 1.6f * r;
-    const float y = std::tanh(stage[3] * og + ob) - std::tanh(ob);
-    return y * (0.45f / og + 0.55f);
+    stage[0] = lanes.s1;
+    stage[1] = lanes.s2;
+    stage[2] = lanes.s3;
+    stage[3] = lanes.s4;
+    stageGain = gains.stageGain;
+    feedback = gains.feedback;
+    inputGain = gains.inputGain;
+    return y;
 }

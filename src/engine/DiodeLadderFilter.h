@@ -24,6 +24,11 @@ struct DiodeLadderFilter
     int32_t driftCounter = 0;
     int32_t driftPeriod = 2048;
 
+    // Derived from resonance and refreshed only when it changes: the tanh of the stage,
+    // feedback and output biases and the output level. Not part of the filter's state.
+    float termsResonance = -1.0f;
+    float resonanceTerms[4] = { 0.0f, 0.0f, 0.0f, 1.0f };
+
     // Sets the rate and its coefficients, clears the stages, drift and drift counter and puts
     // the smoothed cutoff at its target. rngState, driftTarget, resonance and targetCutoff stay.
     void prepare(double newSampleRate) noexcept;
@@ -31,7 +36,40 @@ struct DiodeLadderFilter
     // Filters one sample.
     float processSample(float input) noexcept;
 
+    // Advances the cutoff smoothing and the drift by one sample and returns the effective
+    // cutoff in Hz. processSample does this itself; the bank calls it for each of its filters.
+    float advanceCutoff() noexcept;
+
+    void refreshResonanceTerms() noexcept;
+
     // Highest cutoff the ladder runs at for a rate: 18 kHz, lowered at low rates to keep the
     // stage update stable.
     static float maxCutoffFor(double rate) noexcept;
 };
+
+inline float DiodeLadderFilter::maxCutoffFor(double rate) noexcept
+{
+    // Above about 0.65 x the rate the stage update turns unstable; 0.45 leaves a margin and
+    // keeps 18 kHz from 40 kHz up.
+    const float limit = 0.45f * static_cast<float>(rate);
+    return limit < 18000.0f ? limit : 18000.0f;
+}
+
+inline float DiodeLadderFilter::advanceCutoff() noexcept
+{
+    cutoff += (targetCutoff - cutoff) * cutoffCoef;
+
+    if (driftCounter-- < 2)
+    {
+        driftCounter = driftPeriod;
+        rngState = rngState * 1664525u + 1013904223u;
+        driftTarget = 2.0f * (static_cast<float>(rngState >> 8) * (1.0f / 16777216.0f) - 0.5f);
+    }
+    drift += (driftTarget - drift) * driftCoef;
+
+    float fc = cutoff * (1.0f + 0.03f * drift);
+    fc = fc < 20.0f ? 20.0f : fc;
+    // The upper limit comes second so that it holds even at absurdly low rates.
+    const float limit = maxCutoffFor(sampleRate);
+    return fc < limit ? fc : limit;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+// The ladder's per-sample arithmetic, written once for a lane type V that is either float (one
+// filter) or Float4 (four filters side by side). Every lane operation is the same IEEE single
+// operation in both, so a filter gives bit-identical results alone or in the bank.
+
+#if defined(__SSE__)
+ #include <xmmintrin.h>
+#elif defined(__ARM_NEON)
+ #include <arm_neon.h>
+#endif
+
+namespace DiodeLadderKernel
+{
+typedef float Float4 __attribute__((vector_size(16)));
+
+inline float minOf(float a, float b) noexcept { return a < b ? a : b; }
+inline float maxOf(float a, float b) noexcept { return a > b ? a : b; }
+
+inline Float4 minOf(Float4 a, Float4 b) noexcept
+{
+#if defined(__SSE__)
+    return _mm_min_ps(a, b);
+#else
+    Float4 r;
+    for (int i = 0; i < 4; ++i)
+        r[i] = minOf(a[i], b[i]);
+    return r;
+#endif
+}
+
+inline Float4 maxOf(Float4 a, Float4 b) noexcept
+{
+#if defined(__SSE__)
+    return _mm_max_ps(a, b);
+#else
+    Float4 r;
+    for (int i = 0; i < 4; ++i)
+        r[i] = maxOf(a[i], b[i]);
+    return r;
+#endif
+}
+
+inline float splat(float v, float) noexcept { return v; }
+inline Float4 splat(float v, Float4) noexcept { return Float4 { v, v, v, v }; }
+
+// Hyperbolic tangent as a clamped odd rational function, within a few ulp of the exact value.
+// The ladder chains five of these per sample, so their latency is the filter's: the square is
+// clamped beside the argument rather than after it, and the polynomials are split in pairs.
+template <typename V>
+inline V tanh(V a) noexcept
+{
+    const V limit = splat(7.90531110763549805f, a);
+    const V x = maxOf(minOf(a, limit), -limit);
+    const V y = minOf(a * a, splat(62.4939422607421875f, a)); // limit squared
+    const V y2 = y * y;
+    const V y4 = y2 * y2;
+    const V p01 = splat(6.37261928875436e-04f, a) * y + splat(4.89352455891786e-03f, a);
+    const V p23 = splat(5.12229709037114e-08f, a) * y + splat(1.48572235717979e-05f, a);
+    const V p45 = splat(2.00018790482477e-13f, a) * y + splat(-8.60467152213735e-11f, a);
+    const V p6 = splat(-2.76076847742355e-16f, a);
+    const V p = (p01 + p23 * y2) + (p45 + p6 * y2) * y4;
+    const V q = (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
+                + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2;
+    return (x * p) / q;
+}
+
+// tan(w) / (1 + tan(w)) for 0 <= w <= 0.45 pi, through t = tan(w / 2): 2t / (1 + 2t - t^2).
+// Unlike tan(w) itself this stays well conditioned towards the top of the range.
+template <typename V>
+inline V stageGainFor(V w) noexcept
+{
+    const V h = w * splat(0.5f, w);
+    const V z = h * h;
+    const V z2 = z * z;
+    const V poly = ((splat(9.38540185543e-3f, w) * z + splat(3.11992232697e-3f, w)) * z2
+                    + (splat(2.44301354525e-2f, w) * z + splat(5.34112807005e-2f, w))) * z2
+                   + (splat(1.33387994085e-1f, w) * z + splat(3.33331568548e-1f, w));
+    const V t = poly * z * h + h;
+    const V twoT = t + t;
+    return twoT / ((splat(1.0f, w) + twoT) - t * t);
+}
+
+template <typename V>
+struct Lanes
+{
+    V s1, s2, s3, s4;
+};
+
+// Resonance-dependent terms, refreshed only when the resonance changes.
+template <typename V>
+struct ResonanceTerms
+{
+    V stageBiasTanh, feedbackBiasTanh, outputBiasTanh, outputLevel;
+};
+
+// Outputs of one step that the filter keeps as fields.
+template <typename V>
+struct StepGains
+{
+    V stageGain, feedback, inputGain;
+};
+
+// One sample of the ladder for an effective cutoff fc (already smoothed, drifted and limited).
+// Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as s' = a + G * tanh(v + sb)
+// with a = s - G * s - G * tanh(sb) worked out beforehand, so that only a multiply and an add
+// separate one stage's tanh from the next; the results agree to rounding.
+template <typename V>
+inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
+{
+    const V one = splat(1.0f, x);
+    const V w = splat(3.14159265358979323846f, x) * fc / rate;
+    const V g = stageGainFor(w);
+
+    const V t = maxOf(minOf((fc - splat(100.0f, x)) / splat(3900.0f, x), one), splat(0.0f, x));
+    const V comp = splat(1.18f, x) - splat(0.3f, x) * t;
+    const V k = splat(4.2f, x) * r * comp;
+    const V inputGain = one + splat(1.8f, x) * r;
+
+    const V sb = splat(0.16f, x) * r * splat(0.5f, x);
+    const V fb = splat(0.22f, x) * r;
+    const V ob = splat(0.13f, x) * r;
+    const V og = one + splat(1.6f, x) * r;
+
+    // Work that does not wait for the chain of tanh.
+    const V gBias = g * terms.stageBiasTanh;
+    const V a1 = (s.s1 - g * s.s1) - gBias;
+    const V a2 = (s.s2 - g * s.s2) - gBias;
+    const V a3 = (s.s3 - g * s.s3) - gBias;
+    const V a4 = (s.s4 - g * s.s4) - gBias;
+    const V b2 = a1 + sb;
+    const V b3 = a2 + sb;
+    const V b4 = a3 + sb;
+    // (x - (tanh(..) - tanh(fb))) * inputGain + sb, with the tanh left for last.
+    const V b1 = (x * inputGain + terms.feedbackBiasTanh * inputGain) + sb;
+
+    const V tf = tanh(k * s.s4 + fb);
+    const V t1 = tanh(b1 - inputGain * tf);
+    const V t2 = tanh(b2 + g * t1);
+    const V t3 = tanh(b3 + g * t2);
+    const V t4 = tanh(b4 + g * t3);
+
+    s.s1 = a1 + g * t1;
+    s.s2 = a2 + g * t2;
+    s.s3 = a3 + g * t3;
+    s.s4 = a4 + g * t4;
+
+    const V y = tanh(s.s4 * og + ob) - terms.outputBiasTanh;
+
+    gains.stageGain = g;
+    gains.feedback = k;
+    gains.inputGain = inputGain;
+    return y * terms.outputLevel;
+}
+
+// The terms for a resonance r, in the same single-precision steps as the kernel.
+inline ResonanceTerms<float> termsFor(float r) noexcept
+{
+    const float og = 1.0f + 1.6f * r;
+    return { tanh(0.16f * r * 0.5f), tanh(0.22f * r), tanh(0.13f * r), 0.45f / og + 0.55f };
+}
+} // namespace DiodeLadderKernel

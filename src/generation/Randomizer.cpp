@@ -1,0 +1,87 @@
+#include "generation/Randomizer.h"
+
+#include "generation/ScaleIntervals.h"
+
+Randomizer::Randomizer(PatchAccess& patchToRewrite, juce::Random& randomSource)
+    : patch(patchToRewrite), random(randomSource)
+{
+}
+
+void Randomizer::run(const GenreProfile& genre, int genreIndex, Scope scope)
+{
+    profile = &genre;
+    patternLength = juce::jlimit(1, 64, static_cast<int>(patch.getPlainValue("patternLength")));
+
+    chooseKey();
+
+    if (!isOn("masterLocked"))
+        rewriteMaster();
+    if (!isOn("filterLocked"))
+        rewriteFilter();
+
+    settleOscillatorSwitches();
+    if (!isOn("osc1Locked"))
+        rewriteOscillator(1);
+    if (!isOn("osc2Locked"))
+        rewriteOscillator(2);
+
+    rewriteSub();
+
+    if (!isOn("limiterLocked"))
+        rewriteLimiter();
+    if (!isOn("seqLocked"))
+        rewriteSwing();
+    if (!isOn("modLocked"))
+        rewriteModulation(genreIndex);
+
+    if (!isOn("seqLocked"))
+        rewritePattern(scope);
+
+    profile = nullptr;
+}
+
+void Randomizer::chooseKey()
+{
+    if (isOn("keyOverrideEnabled"))
+    {
+        keyRoot = juce::jlimit(0, 11, static_cast<int>(patch.getPlainValue("keyOverrideRoot")));
+        keyIntervals = &scaleIntervals(static_cast<int>(patch.getPlainValue("keyOverrideScale")));
+        return;
+    }
+
+    keyRoot = random.nextInt(12);
+    keyIntervals = &scaleIntervals(random.nextInt(12));
+}
+
+bool Randomizer::isOn(const juce::String& id) const
+{
+    return patch.getPlainValue(id) > 0.5f;
+}
+
+void Randomizer::write(const juce::String& id, float plainValue)
+{
+    patch.setPlainValue(id, plainValue);
+}
+
+void Randomizer::writeSwitch(const juce::String& id, bool on)
+{
+    patch.setPlainValue(id, on ? 1.0f : 0.0f);
+}
+
+// Single precision, difference first, then product, then sum.
+float Randomizer::drawRange(float low, float high)
+{
+    const float t = random.nextFloat();
+    return (high - low) * t + low;
+}
+
+float Randomizer::drawRange(const GenreProfile::Range& range)
+{
+    return drawRange(range.low, range.high);
+}
+
+// A draw whose value is unused; it keeps the later draws in their places.
+void Randomizer::spareDraw()
+{
+    juce::ignoreUnused(random.nextFloat());
+}

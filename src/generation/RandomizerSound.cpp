@@ -1,0 +1,207 @@
+#include "generation/Randomizer.h"
+
+#include "generation/PresetGen.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+juce::String oscId(int oscillator, const char* suffix)
+{
+    return "osc" + juce::String(oscillator) + suffix;
+}
+
+// Chance that a modulation source without a fixed route is used, by genre index.
+float modDensityFor(int genreIndex)
+{
+    static constexpr std::array<float, 5> genreModDensity { 0.35f, 0.3f, 0.45f, 0.55f, 0.4f };
+    if (genreIndex < 0 || genreIndex >= static_cast<int>(genreModDensity.size()))
+        genreIndex = 0;
+    return genreModDensity[static_cast<size_t>(genreIndex)];
+}
+} // namespace
+
+void Randomizer::rewriteMaster()
+{
+    write("decay", drawRange(profile->decayRange));
+    write("accent", drawRange(profile->accentRange));
+    write("slideTime", drawRange(profile->slideTimeRange));
+    spareDraw();
+    write("waveform", random.nextFloat() < profile->sawChance ? 0.0f : 1.0f);
+}
+
+void Randomizer::rewriteFilter()
+{
+    write("filterACutoff", drawRange(profile->filterACutoffRange));
+    write("filterAResonance", drawRange(profile->filterAResonanceRange));
+    write("filterAEnvMod", drawRange(profile->filterAEnvModRange));
+    write("filterADecay", drawRange(profile->filterADecayRange));
+    write("filterADrive", drawRange(profile->driveRange));
+    write("filterBCutoff", drawRange(profile->filterBCutoffRange));
+    write("filterBResonance", drawRange(profile->filterBResonanceRange));
+    write("filterBEnvMod", drawRange(profile->filterBEnvModRange));
+    write("filterBDecay", drawRange(profile->filterBDecayRange));
+    write("filterBDrive", drawRange(profile->driveRange));
+
+    for (const char* route : { "osc1Route", "osc2Route", "subRoute" })
+    {
+        spareDraw();
+        const float t = random.nextFloat();
+        write(route, t < 0.46f ? 1.0f : (t < 0.92f ? 2.0f : 0.0f));
+    }
+}
+
+// A locked oscillator keeps its switch but still counts for the modulation target list.
+void Randomizer::settleOscillatorSwitches()
+{
+    const bool osc1Locked = isOn("osc1Locked");
+    const bool osc2Locked = isOn("osc2Locked");
+
+    if (osc1Locked)
+        osc1On = isOn("osc1Enabled");
+    else
+    {
+        spareDraw();
+        osc1On = random.nextFloat() < 0.85f;
+    }
+
+    if (osc2Locked)
+        osc2On = isOn("osc2Enabled");
+    else
+    {
+        spareDraw();
+        osc2On = random.nextFloat() < 0.5f;
+    }
+
+    // Never leave the voice silent: prefer switching on an oscillator the user did not lock.
+    if (!osc1On && !osc2On)
+    {
+        if (!osc1Locked)
+            osc1On = true;
+        else
+            osc2On = true;
+    }
+
+    if (!osc1Locked)
+        writeSwitch("osc1Enabled", osc1On);
+    if (!osc2Locked)
+        writeSwitch("osc2Enabled", osc2On);
+}
+
+void Randomizer::rewriteOscillator(int oscillator)
+{
+    const bool first = oscillator == 1;
+
+    write(oscId(oscillator, "Decay"), drawRange(first ? profile->osc1DecayRange : profile->osc2DecayRange));
+    write(oscId(oscillator, "Level"), first ? drawRange(0.6f, 1.0f) : drawRange(0.3f, 0.7f));
+    spareDraw();
+
+    // Octaves always fit; a fifth only when the key's scale has one.
+    std::vector<float> detunes { 0.0f, -12.0f, 12.0f };
+    if (std::find(keyIntervals->begin(), keyIntervals->end(), 7) != keyIntervals->end())
+    {
+        detunes.push_back(7.0f);
+        detunes.push_back(-7.0f);
+    }
+    write(oscId(oscillator, "Detune"), detunes[static_cast<size_t>(random.nextInt(static_cast<int>(detunes.size())))]);
+
+    write(oscId(oscillator, "Pan"), drawRange(-0.3f, 0.3f));
+}
+
+void Randomizer::rewriteSub()
+{
+    subOn = isOn("subEnabled");
+    if (isOn("subLocked"))
+        return;
+
+    spareDraw();
+    subOn = random.nextFloat() < 0.3f;
+    writeSwitch("subEnabled", subOn);
+
+    write("subLevel", drawRange(0.5f, 0.9f));
+    write("subDecay", drawRange(0.2f, 0.6f));
+
+    spareDraw();
+    write("subOctave", random.nextBool() ? 0.0f : 1.0f);
+}
+
+void Randomizer::rewriteLimiter()
+{
+    write("limiterThreshold", drawRange(-8.0f, -1.0f));
+}
+
+void Randomizer::rewriteSwing()
+{
+    write("swing", drawRange(profile->swingRange));
+}
+
+// Targets a source may be sent to: the filters and accent always, a source's pan or level
+// only while that source sounds.
+std::vector<juce::String> Randomizer::modulationTargets() const
+{
+    std::vector<juce::String> targets { "filterACutoff", "filterAResonance", "filterAEnvMod",
+                                        "filterBCutoff", "filterBResonance", "filterBEnvMod",
+                                        "filterADrive",  "filterBDrive",     "accent" };
+    if (osc1On)
+        targets.emplace_back("osc1Pan");
+    if (osc2On)
+        targets.emplace_back("osc2Pan");
+    if (subOn)
+        targets.emplace_back("subLevel");
+    return targets;
+}
+
+void Randomizer::rewriteModulation(int genreIndex)
+{
+    const float density = modDensityFor(genreIndex);
+    const float forcedChance = std::max(0.7f, density);
+    const auto targets = modulationTargets();
+
+    for (int source = 0; source < 4; ++source)
+    {
+        spareDraw();
+        const float a = random.nextFloat();
+        const bool fixedRoute = profile->hasFixedRoute && profile->fixedRouteSource == source;
+        const bool used = fixedRoute ? random.nextFloat() < forcedChance : a < density;
+
+        const auto targetParam = "modRoute" + juce::String(source) + "Target";
+        if (!used)
+        {
+            write(targetParam, 0.0f);
+            continue;
+        }
+
+        // A fixed target whose source is switched off is not offered; the source then draws.
+        juce::String target;
+        if (fixedRoute && std::find(targets.begin(), targets.end(), profile->fixedRouteTarget) != targets.end())
+            target = profile->fixedRouteTarget;
+        else
+            target = targets[static_cast<size_t>(random.nextInt(static_cast<int>(targets.size())))];
+
+        write(targetParam, static_cast<float>(PresetGen::modRouteTargetIndex(target)));
+        write("modRoute" + juce::String(source) + "Depth", drawRange(0.2f, 0.5f));
+
+        if (source < 2)
+        {
+            const auto lfo = "lfo" + juce::String(source);
+            write(lfo + "_waveform", static_cast<float>(random.nextInt(8)));
+            const bool sync = random.nextBool();
+            writeSwitch(lfo + "_sync", sync);
+            if (sync)
+                write(lfo + "_syncRate", static_cast<float>(random.nextInt(6) + 5));
+            else
+                write(lfo + "_rateHz", drawRange(0.05f, 3.0f));
+        }
+        else
+        {
+            const auto env = "env" + juce::String(source - 2);
+            writeSwitch(env + "_loop", random.nextBool());
+            write(env + "_attack", drawRange(0.005f, 0.3f));
+            write(env + "_decay", drawRange(0.1f, 1.0f));
+            write(env + "_release", drawRange(0.1f, 1.0f));
+        }
+    }
+
+    patch.rebuildModRoutings();
+}

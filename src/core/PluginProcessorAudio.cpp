@@ -1,0 +1,611 @@
+// The audio thread's side of the processor: preparation, the block driver, MIDI note input and
+// the per-sample signal chain. Nothing here allocates or locks, except the routing list's lock
+// that getModulatedValue takes.
+
+#include "core/PluginProcessor.h"
+
+#include "core/ParamIDs.h"
+#include "engine/DiodeLadderFilterBank.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <optional>
+
+namespace
+{
+using Smoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+constexpr float pi = 3.14159265358979323846f;
+
+// A smoother keeps its ramp when the new target is the old one up to rounding.
+bool approximatelyEqual(float a, float b) noexcept
+{
+    if (!(std::isfinite(a) && std::isfinite(b)))
+        return a == b;
+    const float diff = std::abs(a - b);
+    return diff <= std::numeric_limits<float>::min()
+        || diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
+}
+
+void setSmootherTarget(Smoother& smoother, float target) noexcept
+{
+    if (!approximatelyEqual(target, smoother.getTargetValue()))
+        smoother.setTargetValue(target);
+}
+
+float frac(float x) noexcept { return x - std::floor(x); }
+
+bool isOn(const std::atomic<float>* p) noexcept { return p->load() > 0.5f; }
+int asIndex(const std::atomic<float>* p) noexcept { return static_cast<int>(p->load()); }
+float plain(const std::atomic<float>* p) noexcept { return p->load(); }
+
+// Halves away from zero: 0.5 gives 1, -0.5 gives -1.
+int roundedTuneOffset(float tune) noexcept { return static_cast<int>(std::lround(tune)); }
+
+float midiNoteFrequency(int note, int tuneOffset) noexcept
+{
+    return 440.0f * std::exp2(static_cast<float>(note + tuneOffset - 69) / 12.0f);
+}
+
+void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept
+{
+    env.setTimes(attack, std::max(0.0005f, decay), release);
+}
+
+// The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
+float delayMilliseconds(const std::atomic<float>* timeMs, const std::atomic<float>* sync,
+                        const std::atomic<float>* rate, const std::atomic<float>* triplet,
+                        double blockTempo) noexcept
+{
+    if (!isOn(sync))
+        return plain(timeMs);
+    const int index = std::clamp(asIndex(rate), 0, 10);
+    const double cyclesPerBeat = std::max(
+        0.0001, static_cast<double>(lfoSyncRateToStepsPerBeat(index)) * (isOn(triplet) ? 1.5 : 1.0));
+    return static_cast<float>(std::min(480.0, (60000.0 / std::max(1.0, blockTempo)) / cyclesPerBeat));
+}
+
+float drive(float y, float d) noexcept
+{
+    const float b = 0.02f * (d - 1.0f);
+    return (std::tanh(y * d + b) - std::tanh(b)) * (0.5f / d + 0.5f);
+}
+
+void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
+{
+    follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
+    published.store(follower);
+}
+
+float gainReductionDb(float gain) noexcept
+{
+    return gain < 1.0f ? -20.0f * std::log10(std::max(0.000001f, gain)) : 0.0f;
+}
+
+struct StereoBus
+{
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+void panInto(StereoBus& a, StereoBus& b, StereoBus& dry, int route, float pan, float s) noexcept
+{
+    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * pi / 4.0f;
+    StereoBus& bus = route == 1 ? a : (route == 2 ? b : dry);
+    bus.left += std::cos(angle) * s;
+    bus.right += std::sin(angle) * s;
+}
+
+float filterCutoff(float envelope, float envMod, float base) noexcept
+{
+    const float cutoff = envelope * envMod * 14000.0f + base;
+    return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
+}
+} // namespace
+
+// Renders one stereo output sample through the whole voice and writes it to every channel.
+void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight,
+                                 Smoother& filterACutoff, Smoother& filterAResonance, Smoother& filterADrive,
+                                 Smoother& filterBCutoff, Smoother& filterBResonance, Smoother& filterBDrive,
+                                 Smoother& subPan, Smoother& volume, Smoother& osc1Pan, Smoother& osc2Pan,
+                                 std::atomic<float>& osc1Level, std::atomic<float>& osc2Level,
+                                 std::atomic<float>& subLevel, std::atomic<float>& masterLevel,
+                                 float& osc1Follower, float& osc2Follower, float& subFollower,
+                                 float& masterFollower, juce::AudioBuffer<float>& buffer, int sampleIndex,
+                                 float& peakBefore, float& peakAfter, float& maxGainReduction)
+{
+    v.filterACutoff = filterACutoff.getNextValue();
+    v.filterAResonance = filterAResonance.getNextValue();
+    v.filterADriveGain = 1.0f + 11.0f * filterADrive.getNextValue();
+    v.filterBCutoff = filterBCutoff.getNextValue();
+    v.filterBResonance = filterBResonance.getNextValue();
+    v.filterBDriveGain = 1.0f + 11.0f * filterBDrive.getNextValue();
+    v.subPan = subPan.getNextValue();
+    const float vol = volume.getNextValue();
+    v.osc1Pan = osc1Pan.getNextValue();
+    v.osc2Pan = osc2Pan.getNextValue();
+
+    v.advanceGlide();
+
+    float s1 = 0.0f;
+    v.osc1.frequency = std::exp2(v.osc1Detune / 12.0f) * v.currentFreq;
+    if (v.osc1Enabled)
+        s1 = v.osc1.renderNextSample() * v.osc1Level;
+    s1 = v.osc1Delay.process(s1);
+    const float e1 = v.osc1Env.tick();
+
+    float s2 = 0.0f;
+    v.osc2.frequency = std::exp2(v.osc2Detune / 12.0f) * v.currentFreq;
+    if (v.osc2Enabled)
+        s2 = v.osc2.renderNextSample() * v.osc2Level;
+    s2 = v.osc2Delay.process(s2);
+    const float e2 = v.osc2Env.tick();
+
+    // The envelope follows the delay, so a delayed oscillator moves against its envelope.
+    s1 *= e1;
+    s2 *= e2;
+
+    float s3 = 0.0f;
+    if (v.subEnabled)
+    {
+        v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);
+        s3 = v.sub.renderNextSample() * v.subLevel * v.subEnv.tick();
+    }
+    else
+    {
+        v.subEnv.tick();
+    }
+
+    v.lastOsc1Sample = s1;
+    v.lastOsc2Sample = s2;
+    v.lastSubSample = s3;
+
+    StereoBus busA, busB, dry;
+    panInto(busA, busB, dry, v.osc1Route, v.osc1Pan, s1);
+    panInto(busA, busB, dry, v.osc2Route, v.osc2Pan, s2);
+    panInto(busA, busB, dry, v.subRoute, v.subPan, s3);
+
+    const float eA = v.filterAEnv.tick();
+    const float cutoffA = filterCutoff(eA, v.filterAEnvMod, v.filterACutoff);
+    const float resonanceA = std::clamp(v.filterAResonance, 0.0f, 1.0f);
+    v.filterALeft.targetCutoff = cutoffA;
+    v.filterALeft.resonance = resonanceA;
+    v.filterARight.targetCutoff = cutoffA;
+    v.filterARight.resonance = resonanceA;
+
+    const float eB = v.filterBEnv.tick();
+    const float cutoffB = filterCutoff(eB, v.filterBEnvMod, v.filterBCutoff);
+    const float resonanceB = std::clamp(v.filterBResonance, 0.0f, 1.0f);
+    v.filterBLeft.targetCutoff = cutoffB;
+    v.filterBLeft.resonance = resonanceB;
+    v.filterBRight.targetCutoff = cutoffB;
+    v.filterBRight.resonance = resonanceB;
+
+    // Both pairs run every sample, routed or not, so they drift together.
+    const float filterIn[4] = { busA.left, busA.right, busB.left, busB.right };
+    float filterOut[4];
+    DiodeLadderFilterBank::process(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight, filterIn,
+                                   filterOut);
+
+    const float eAmp = v.ampEnv.tick();
+
+    const float aL = drive(filterOut[0], v.filterADriveGain);
+    const float aR = drive(filterOut[1], v.filterADriveGain);
+    const float bL = drive(filterOut[2], v.filterBDriveGain);
+    const float bR = drive(filterOut[3], v.filterBDriveGain);
+
+    const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
+    float left = vol * (accentGain * (eAmp * ((aL + bL) + dry.left)));
+    float right = vol * (accentGain * (eAmp * ((aR + bR) + dry.right)));
+
+    peakBefore = std::max({ peakBefore, std::abs(left), std::abs(right) });
+
+    followLevel(osc1Follower, std::abs(v.lastOsc1Sample), osc1Level);
+    followLevel(osc2Follower, std::abs(v.lastOsc2Sample), osc2Level);
+    followLevel(subFollower, std::abs(v.lastSubSample), subLevel);
+
+    left = limiterLeft.process(left);
+    right = limiterRight.process(right);
+
+    peakAfter = std::max({ peakAfter, std::abs(left), std::abs(right) });
+    maxGainReduction = std::max({ maxGainReduction, gainReductionDb(limiterLeft.gain),
+                                  gainReductionDb(limiterRight.gain) });
+
+    followLevel(masterFollower, std::abs((left + right) * 0.5f), masterLevel);
+
+    const int channels = buffer.getNumChannels();
+    if (channels > 0)
+        buffer.getWritePointer(0)[sampleIndex] = left;
+    if (channels > 1)
+        buffer.getWritePointer(1)[sampleIndex] = right;
+    for (int ch = 2; ch < channels; ++ch)
+        buffer.getWritePointer(ch)[sampleIndex] = (left + right) * 0.5f;
+}
+
+//==============================================================================
+namespace
+{
+// Room for every key of a keyboard and then some; a fuller stack drops its oldest note.
+constexpr size_t maxHeldNotes = 128;
+
+// What the block knows of the host's transport.
+struct BlockTransport
+{
+    bool synced = false;
+    double tempo = 120.0;
+    bool hostPlaying = false;
+    bool hasHostPpq = false;
+    double hostPpq = 0.0;
+};
+
+BlockTransport readHostTransport(QuarvoAudioProcessor& p)
+{
+    BlockTransport transport;
+    transport.synced = isOn(p.rawValues.seqSync);
+    transport.tempo = static_cast<double>(plain(p.rawValues.seqBpm));
+    // With sync off the host's transport is not consulted at all.
+    if (!transport.synced)
+        return transport;
+
+    auto* playHead = p.getPlayHead();
+    if (playHead == nullptr)
+        return transport;
+
+    const auto position = playHead->getPosition();
+    if (!position.hasValue())
+        return transport;
+
+    transport.hostPlaying = position->getIsPlaying();
+    if (const auto bpm = position->getBpm())
+        transport.tempo = *bpm;
+    if (const auto ppq = position->getPpqPosition())
+    {
+        transport.hasHostPpq = true;
+        transport.hostPpq = *ppq;
+    }
+    return transport;
+}
+
+// Takes the LFO and envelope settings, runs both sources over the block, fills the four source
+// values and publishes them for the widgets.
+void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transport, int numSamples,
+                          float* modSourceValues)
+{
+    const auto& raw = p.rawValues;
+    for (int n = 0; n < 2; ++n)
+    {
+        Lfo& lfo = p.lfos[static_cast<size_t>(n)];
+        lfo.waveform = asIndex(raw.lfoWaveform[n]);
+        lfo.sync = isOn(raw.lfoSync[n]);
+        lfo.retrigger = isOn(raw.lfoRetrigger[n]);
+        lfo.rateHz = std::max(plain(raw.lfoRateHz[n]), 0.01f);
+        lfo.syncRate = lfoSyncRateToStepsPerBeat(asIndex(raw.lfoSyncRate[n]));
+        lfo.triplet = isOn(raw.lfoTriplet[n]);
+        lfo.bpm = transport.tempo;
+
+        std::array<Lfo::CustomPoint, CustomCurve::maxPoints> slots;
+        for (int k = 0; k < CustomCurve::maxPoints; ++k)
+        {
+            auto& slot = slots[static_cast<size_t>(k)];
+            slot.x = plain(raw.lfoPtX[n][k]);
+            slot.y = plain(raw.lfoPtY[n][k]);
+            slot.curve = plain(raw.lfoPtCurve[n][k]);
+            slot.active = isOn(raw.lfoPtActive[n][k]);
+        }
+        lfo.setCustomPoints(slots);
+    }
+
+    for (int n = 0; n < 2; ++n)
+    {
+        ModEnvelope& env = p.modEnvelopes[static_cast<size_t>(n)];
+        env.attack = plain(raw.envAttack[n]);
+        env.decay = plain(raw.envDecay[n]);
+        env.sustain = std::clamp(plain(raw.envSustain[n]), 0.0f, 1.0f);
+        env.release = plain(raw.envRelease[n]);
+        env.loop = isOn(raw.envLoop[n]);
+    }
+
+    const auto hostPpq = transport.hasHostPpq ? std::optional<double>(transport.hostPpq) : std::nullopt;
+    modSourceValues[0] = advanceLfo(p.lfos[0], transport.synced, hostPpq, numSamples);
+    modSourceValues[1] = advanceLfo(p.lfos[1], transport.synced, hostPpq, numSamples);
+
+    for (auto& env : p.modEnvelopes)
+        for (int i = 0; i < numSamples; ++i)
+            env.stepOnce();
+
+    modSourceValues[2] = 2.0f * p.modEnvelopes[0].value - 1.0f;
+    modSourceValues[3] = 2.0f * p.modEnvelopes[1].value - 1.0f;
+
+    for (size_t n = 0; n < 2; ++n)
+    {
+        p.uiLfoPhase[n].store(static_cast<float>(p.lfos[n].phase));
+        p.uiEnvLevel[n].store(p.modEnvelopes[n].value);
+        p.uiEnvStage[n].store(p.modEnvelopes[n].stage);
+    }
+    for (size_t s = 0; s < 4; ++s)
+        p.uiModSourceValue[s].store(modSourceValues[s]);
+}
+
+// Moves the block's parameter values into the voice, its envelopes, the limiters, the smoothers
+// and the delay lines. Returns the modulated "tune", which note pitches use.
+float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blockTempo)
+{
+    const auto& raw = p.rawValues;
+    Voice& voice = p.voice;
+    const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
+        return p.getModulatedValue(id, value->load(), mod);
+    };
+
+    voice.osc1.waveform = asIndex(raw.waveform);
+    voice.osc1.phaseOffset = frac(modulated(ParamIDs::phase, raw.phase));
+    voice.osc2Enabled = isOn(raw.osc2Enabled);
+    voice.osc2.waveform = asIndex(raw.osc2Waveform);
+    voice.osc2Level = modulated(ParamIDs::osc2Level, raw.osc2Level);
+    voice.osc2Detune = modulated(ParamIDs::osc2Detune, raw.osc2Detune);
+    voice.osc2.phaseOffset = frac(modulated(ParamIDs::osc2Phase, raw.osc2Phase));
+    voice.osc1Level = modulated(ParamIDs::osc1Level, raw.osc1Level);
+    voice.osc1Enabled = isOn(raw.osc1Enabled);
+    voice.osc1Detune = modulated(ParamIDs::osc1Detune, raw.osc1Detune);
+    setEnvelopeTimes(voice.ampEnv, 0.003f, modulated(ParamIDs::decay, raw.decay), 0.01f);
+    voice.accentAmount = modulated(ParamIDs::accent, raw.accent);
+
+    const float slideMs = modulated(ParamIDs::slideTime, raw.slideTime);
+    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate));
+
+    const float thresholdDb = modulated(ParamIDs::limiterThreshold, raw.limiterThreshold);
+    p.limiterLeft.setThresholdDb(thresholdDb);
+    p.limiterRight.setThresholdDb(thresholdDb);
+
+    const float tune = modulated(ParamIDs::tune, raw.tune);
+
+    setEnvelopeTimes(voice.osc1Env, 0.003f, modulated(ParamIDs::osc1Decay, raw.osc1Decay), 0.01f);
+    setEnvelopeTimes(voice.osc2Env, 0.003f, modulated(ParamIDs::osc2Decay, raw.osc2Decay), 0.01f);
+    voice.subEnabled = isOn(raw.subEnabled);
+    voice.sub.waveform = asIndex(raw.subWaveform) == 0 ? 2 : 3;
+    voice.subLevel = modulated(ParamIDs::subLevel, raw.subLevel);
+    voice.subOctaveShift = asIndex(raw.subOctave) - 1;
+    setEnvelopeTimes(voice.subEnv, 0.003f, modulated(ParamIDs::subDecay, raw.subDecay), 0.01f);
+
+    const auto route = [](const std::atomic<float>* value) {
+        const int r = asIndex(value);
+        return r == 1 || r == 2 ? r : 0;
+    };
+    voice.osc1Route = route(raw.osc1Route);
+    voice.osc2Route = route(raw.osc2Route);
+    voice.subRoute = route(raw.subRoute);
+
+    setEnvelopeTimes(voice.filterAEnv, 0.002f, modulated(ParamIDs::filterADecay, raw.filterADecay), 0.05f);
+    voice.filterAEnvMod = modulated(ParamIDs::filterAEnvMod, raw.filterAEnvMod);
+    setEnvelopeTimes(voice.filterBEnv, 0.002f, modulated(ParamIDs::filterBDecay, raw.filterBDecay), 0.05f);
+    voice.filterBEnvMod = modulated(ParamIDs::filterBEnvMod, raw.filterBEnvMod);
+
+    setSmootherTarget(p.filterACutoffSmoother, modulated(ParamIDs::filterACutoff, raw.filterACutoff));
+    setSmootherTarget(p.filterAResonanceSmoother, modulated(ParamIDs::filterAResonance, raw.filterAResonance));
+    setSmootherTarget(p.filterADriveSmoother, modulated(ParamIDs::filterADrive, raw.filterADrive));
+    setSmootherTarget(p.filterBCutoffSmoother, modulated(ParamIDs::filterBCutoff, raw.filterBCutoff));
+    setSmootherTarget(p.filterBResonanceSmoother, modulated(ParamIDs::filterBResonance, raw.filterBResonance));
+    setSmootherTarget(p.filterBDriveSmoother, modulated(ParamIDs::filterBDrive, raw.filterBDrive));
+    setSmootherTarget(p.subPanSmoother, modulated(ParamIDs::subPan, raw.subPan));
+    setSmootherTarget(p.volumeSmoother, modulated(ParamIDs::volume, raw.volume));
+    setSmootherTarget(p.osc1PanSmoother, modulated(ParamIDs::osc1Pan, raw.osc1Pan));
+    setSmootherTarget(p.osc2PanSmoother, modulated(ParamIDs::osc2Pan, raw.osc2Pan));
+
+    voice.osc1Delay.setDelayMs(delayMilliseconds(raw.osc1Latency, raw.osc1LatencySync, raw.osc1LatencyRate,
+                                                 raw.osc1LatencyTriplet, blockTempo));
+    voice.osc2Delay.setDelayMs(delayMilliseconds(raw.osc2Latency, raw.osc2LatencySync, raw.osc2LatencyRate,
+                                                 raw.osc2LatencyTriplet, blockTempo));
+    return tune;
+}
+
+void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool legato)
+{
+    if (legato)
+        p.voice.glideTo(frequency);
+    else
+        p.voice.startFresh(frequency);
+    p.voice.setAccent(accented);
+    for (auto& lfo : p.lfos)
+        lfo.noteStart();
+    for (auto& env : p.modEnvelopes)
+        env.noteStart();
+}
+
+void noteEnd(QuarvoAudioProcessor& p)
+{
+    p.voice.release();
+    for (auto& env : p.modEnvelopes)
+        env.noteEnd();
+}
+
+void pushHeldNote(std::vector<int>& heldNotes, int note)
+{
+    // Never grow on the audio thread: a full stack forgets its oldest note.
+    if (heldNotes.size() >= heldNotes.capacity())
+    {
+        if (heldNotes.empty())
+            return;
+        heldNotes.erase(heldNotes.begin());
+    }
+    heldNotes.push_back(note);
+}
+
+// Notes only, on any channel; everything else is ignored.
+void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int numBytes, int tuneOffset)
+{
+    if (numBytes < 3)
+        return;
+
+    const int status = data[0] & 0xf0;
+    const int note = data[1];
+    const int velocity = data[2];
+    auto& heldNotes = p.heldNotes;
+
+    if (status == 0x90 && velocity > 0)
+    {
+        const bool wasEmpty = heldNotes.empty();
+        pushHeldNote(heldNotes, note);
+        const bool accented = static_cast<float>(velocity) * (1.0f / 127.0f) > 0.78f;
+        noteStart(p, midiNoteFrequency(note, tuneOffset), accented, !wasEmpty);
+        return;
+    }
+
+    if (status != 0x80 && status != 0x90)
+        return;
+
+    heldNotes.erase(std::remove(heldNotes.begin(), heldNotes.end(), note), heldNotes.end());
+    if (heldNotes.empty())
+    {
+        noteEnd(p);
+        return;
+    }
+    // Back to the newest note still held, unaccented; the modulation sources are left alone.
+    p.voice.glideTo(midiNoteFrequency(heldNotes.back(), tuneOffset));
+    p.voice.setAccent(false);
+}
+
+// Meter accumulators of one block.
+struct BlockMeters
+{
+    float peakBefore = 0.0f;
+    float peakAfter = 0.0f;
+    float maxGainReduction = 0.0f;
+};
+
+void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
+                   BlockMeters& meters)
+{
+    for (int i = from; i < to; ++i)
+        writeDeclickedLimitedSample(p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother,
+                                    p.filterAResonanceSmoother, p.filterADriveSmoother, p.filterBCutoffSmoother,
+                                    p.filterBResonanceSmoother, p.filterBDriveSmoother, p.subPanSmoother,
+                                    p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
+                                    p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
+                                    p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i,
+                                    meters.peakBefore, meters.peakAfter, meters.maxGainReduction);
+}
+} // namespace
+
+//==============================================================================
+void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
+{
+    voice.osc1.sampleRate = sampleRate;
+    voice.osc2.sampleRate = sampleRate;
+    voice.sub.sampleRate = sampleRate;
+
+    voice.filterALeft.prepare(sampleRate);
+    voice.filterARight.prepare(sampleRate);
+    voice.filterBLeft.prepare(sampleRate);
+    voice.filterBRight.prepare(sampleRate);
+
+    for (auto* env : { &voice.osc1Env, &voice.osc2Env, &voice.subEnv, &voice.filterAEnv, &voice.filterBEnv,
+                       &voice.ampEnv })
+        env->sampleRate = sampleRate;
+
+    voice.sampleRate = sampleRate;
+    voice.setGlideLength(static_cast<float>(0.06 * sampleRate));
+
+    voice.osc1Delay.prepare(sampleRate);
+    voice.osc2Delay.prepare(sampleRate);
+
+    seqClock.prepare(sampleRate);
+
+    limiterLeft.prepare(sampleRate);
+    limiterRight.prepare(sampleRate);
+
+    for (auto& lfo : lfos)
+        lfo.sampleRate = sampleRate;
+    for (auto& env : modEnvelopes)
+        env.sampleRate = sampleRate;
+
+    const int rampSteps = static_cast<int>(std::floor(0.02 * sampleRate));
+    const auto prepareSmoother = [rampSteps](Smoother& smoother, const std::atomic<float>* value) {
+        smoother.reset(rampSteps);
+        smoother.setCurrentAndTargetValue(value->load());
+    };
+    prepareSmoother(volumeSmoother, rawValues.volume);
+    prepareSmoother(osc1PanSmoother, rawValues.osc1Pan);
+    prepareSmoother(osc2PanSmoother, rawValues.osc2Pan);
+    prepareSmoother(subPanSmoother, rawValues.subPan);
+    prepareSmoother(filterACutoffSmoother, rawValues.filterACutoff);
+    prepareSmoother(filterAResonanceSmoother, rawValues.filterAResonance);
+    prepareSmoother(filterADriveSmoother, rawValues.filterADrive);
+    prepareSmoother(filterBCutoffSmoother, rawValues.filterBCutoff);
+    prepareSmoother(filterBResonanceSmoother, rawValues.filterBResonance);
+    prepareSmoother(filterBDriveSmoother, rawValues.filterBDrive);
+
+    heldNotes.reserve(maxHeldNotes);
+}
+
+void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+
+    const int numSamples = buffer.getNumSamples();
+    const BlockTransport transport = readHostTransport(*this);
+
+    float modSourceValues[4] {};
+    runModulationSources(*this, transport, numSamples, modSourceValues);
+
+    const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
+
+    SeqStep steps[seqStepCount];
+    for (int i = 0; i < seqStepCount; ++i)
+        steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
+                                    plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
+                                    plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
+    std::copy(std::begin(steps), std::end(steps), std::begin(seqSteps));
+    seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
+                            transport.tempo);
+
+    SeqBlockInput seqInput;
+    seqInput.synced = transport.synced;
+    seqInput.hostPlaying = transport.hostPlaying;
+    seqInput.runSwitch = isOn(rawValues.seqRun);
+    seqInput.hasHostPpq = transport.hasHostPpq;
+    seqInput.hostPpq = transport.hostPpq;
+    seqInput.numSamples = numSamples;
+    const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
+
+    // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and
+    // make every later note glide without attack: a run starts with an empty stack.
+    if (seqStart.started)
+        heldNotes.clear();
+
+    BlockMeters meters;
+    if (seqStart.running)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const SeqEvent event = seqClock.advance(steps, tuneOffset);
+            if (event.kind == SeqEvent::Kind::noteStart)
+                noteStart(*this, event.frequency, event.accent, event.legato);
+            else if (event.kind == SeqEvent::Kind::noteEnd)
+                noteEnd(*this);
+            renderSamples(*this, buffer, i, i + 1, meters);
+        }
+    }
+    else
+    {
+        int position = 0;
+        for (const auto metadata : midi)
+        {
+            // An event outside the block acts at the block's nearest edge.
+            const int eventPosition = std::clamp(metadata.samplePosition, 0, numSamples);
+            if (eventPosition > position)
+            {
+                renderSamples(*this, buffer, position, eventPosition, meters);
+                position = eventPosition;
+            }
+            handleMidiMessage(*this, metadata.data, metadata.numBytes, tuneOffset);
+        }
+        renderSamples(*this, buffer, position, numSamples, meters);
+    }
+
+    uiInputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakBefore)));
+    uiOutputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakAfter)));
+    uiGainReductionDb.store(meters.maxGainReduction);
+}

@@ -1,0 +1,51 @@
+#include "engine/Voice.h"
+
+#include <algorithm>
+
+void Voice::startFresh(float frequency)
+{
+    currentFreq = frequency;
+    glideSamplesLeft = 0.0f;
+
+    osc1.phase = static_cast<double>(osc1.phaseOffset);
+    osc2.phase = static_cast<double>(osc2.phaseOffset);
+    sub.phase = static_cast<double>(sub.phaseOffset);
+
+    // Attack from the present level: a restart during a release does not click.
+    osc1Env.enterAttack();
+    osc2Env.enterAttack();
+    subEnv.enterAttack();
+    filterAEnv.enterAttack();
+    filterBEnv.enterAttack();
+    ampEnv.enterAttack();
+}
+
+void Voice::glideTo(float frequency)
+{
+    targetFreq = frequency;
+    glideSamplesLeft = glideSamplesTotal;
+}
+
+void Voice::release()
+{
+    // The filter envelopes run their attack and decay to the end.
+    osc1Env.enterRelease();
+    osc2Env.enterRelease();
+    subEnv.enterRelease();
+    ampEnv.enterRelease();
+}
+
+void Voice::setGlideLength(float samples)
+{
+    glideSamplesTotal = samples;
+    glideSamplesLeft = std::min(glideSamplesLeft, samples);
+}
+
+void Voice::advanceGlide()
+{
+    if (glideSamplesLeft > 0.0f)
+    {
+        currentFreq += (targetFreq - currentFreq) * (1.0f - glideSamplesLeft / glideSamplesTotal) * 0.15f;
+        glideSamplesLeft -= 1.0f;
+    }
+}

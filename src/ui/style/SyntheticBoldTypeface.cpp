@@ -31,8 +31,34 @@ SyntheticBoldTypeface::SyntheticBoldTypeface(juce::Typeface::Ptr regularFace)
     setCharacteristics(regular->getName(), "Bold", regular->getAscent(), L' ');
 }
 
+float SyntheticBoldTypeface::getStringWidth(const juce::String& text)
+{
+    makeGlyphsOf(text);
+    return CustomTypeface::getStringWidth(text);
+}
+
+void SyntheticBoldTypeface::getGlyphPositions(const juce::String& text, juce::Array<int>& glyphNumbers,
+                                              juce::Array<float>& xOffsets)
+{
+    makeGlyphsOf(text);
+    CustomTypeface::getGlyphPositions(text, glyphNumbers, xOffsets);
+}
+
+void SyntheticBoldTypeface::makeGlyphsOf(const juce::String& text)
+{
+    for (auto t = text.getCharPointer(); !t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+        if (!made.contains(c) && !missing.contains(c))
+            loadGlyphIfPossible(c);
+    }
+}
+
 bool SyntheticBoldTypeface::loadGlyphIfPossible(juce::juce_wchar character)
 {
+    if (made.contains(character) || missing.contains(character))
+        return false;
+
     const auto text = juce::String::charToString(character);
     juce::Array<int> glyphNumbers;
     juce::Array<float> offsets;
@@ -40,7 +66,10 @@ bool SyntheticBoldTypeface::loadGlyphIfPossible(juce::juce_wchar character)
 
     // A character the regular face lacks is left to the fallback face, as it would be there.
     if (glyphNumbers.size() != 1 || offsets.size() != 2 || glyphNumbers.getFirst() != static_cast<int>(character))
+    {
+        missing.add(character);
         return false;
+    }
 
     juce::Path outline;
     regular->getOutlineForGlyph(glyphNumbers.getFirst(), outline);

@@ -17,10 +17,17 @@ public:
     static constexpr float emboldenX = 0.045f;
     static constexpr float emboldenY = 0.02f;
 
+    float getStringWidth(const juce::String& text) override;
+    void getGlyphPositions(const juce::String& text, juce::Array<int>& glyphNumbers, juce::Array<float>& xOffsets) override;
+
 protected:
     bool loadGlyphIfPossible(juce::juce_wchar character) override;
 
 private:
+    // Kerning pairs are added as glyphs are made, so all glyphs of a text are made before it
+    // is measured.
+    void makeGlyphsOf(const juce::String& text);
+
     juce::Typeface::Ptr regular;
-    juce::Array<juce::juce_wchar> made;
+    juce::Array<juce::juce_wchar> made, missing;
 };

@@ -55,6 +55,20 @@ public:
     // The block's modulated plain value of one parameter. No allocation: safe on the audio thread.
     float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues) const;
 
+    // Which part of the pattern the randomizer rewrites; the sound is rewritten for every scope.
+    enum class RandomizeScope
+    {
+        Melody = 0,
+        Rhythm = 1,
+        Both = 2
+    };
+
+    // Writes the preset's values (the parameters it lists) and rebuilds the routings.
+    void applyPreset(const FactoryPreset& preset);
+
+    // Rewrites the unlocked panels toward a genre (0-based). The amount is not read.
+    void randomizePattern(RandomizeScope scope, float amount, int genreIndex);
+
     juce::AudioProcessorValueTreeState parameters;
 
     // Editor state kept while no window is open; not saved with the project.

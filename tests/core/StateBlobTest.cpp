@@ -1,0 +1,287 @@
+#include "core/PluginProcessor.h"
+#include "support/ExpectedParameters.h"
+#include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+using namespace testing_support;
+
+namespace
+{
+std::string textOf(const juce::MemoryBlock& blob)
+{
+    return std::string(static_cast<const char*>(blob.getData()) + 8, blob.getSize() - 9);
+}
+
+// A processor with values away from their defaults, a route parameter changed since the last
+// rebuild and a routing made on a knob: a restore must rebuild the list from the parameters.
+class StateBlob : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.setParamNormalized("tune", -7.5f);
+        processor.setParamNormalized("waveform", 2.0f);
+        processor.setParamNormalized("s3_gate", 1.0f);
+        processor.setParamNormalized("lfo1_pt4_y", -0.25f);
+        processor.setParamNormalized("modRoute1Target", 5.0f);
+        processor.setParamNormalized("modRoute1Depth", -0.5f);
+        {
+            const juce::ScopedLock sl(processor.modMatrix.lock);
+            processor.modMatrix.routings.push_back({ 0, "osc1Pan", 0.3f });
+        }
+        valuesBefore = normalisedValues(processor);
+    }
+
+    void expectUnchangedAndRoutingsRebuilt()
+    {
+        EXPECT_EQ(normalisedValues(processor), valuesBefore);
+        expectRoutingsFromRouteParameters();
+    }
+
+    void expectRoutingsFromRouteParameters()
+    {
+        const auto routings = routingsOf(processor);
+        ASSERT_EQ(routings.size(), 1u);
+        EXPECT_EQ(routings[0].source, 1);
+        EXPECT_EQ(routings[0].targetId, "filterAEnvMod");
+        EXPECT_FLOAT_EQ(routings[0].depth, -0.5f);
+    }
+
+    void expectAllDefaultsBut(const juce::String& id)
+    {
+        for (auto* p : processor.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
+            if (ranged->getParameterID() != id)
+            {
+                EXPECT_EQ(ranged->getValue(), ranged->getDefaultValue()) << ranged->getParameterID();
+            }
+        }
+    }
+
+    QuarvoAudioProcessor processor;
+    std::vector<float> valuesBefore;
+};
+} // namespace
+
+TEST(StateBlobFormat, AFreshBlobHoldsEveryDefaultOnOneLine)
+{
+    QuarvoAudioProcessor processor;
+    const auto blob = saveState(processor);
+    const auto* bytes = static_cast<const unsigned char*>(blob.getData());
+    const auto size = blob.getSize();
+
+    ASSERT_GT(size, 9u);
+    EXPECT_EQ(bytes[0], 0x56);
+    EXPECT_EQ(bytes[1], 0x43);
+    EXPECT_EQ(bytes[2], 0x32);
+    EXPECT_EQ(bytes[3], 0x21);
+    EXPECT_EQ(juce::ByteOrder::littleEndianInt(bytes + 4), static_cast<juce::uint32>(size - 9));
+    EXPECT_EQ(bytes[size - 1], 0);
+    EXPECT_EQ(bytes[size - 2], '>');
+
+    const auto text = textOf(blob);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <PARAMETERS>", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 13), "</PARAMETERS>");
+
+    const auto xml = juce::parseXML(juce::String(text));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getNumAttributes(), 0);
+    ASSERT_EQ(xml->getNumChildElements(), 607);
+
+    std::map<juce::String, double> values;
+    for (auto* child : xml->getChildIterator())
+    {
+        EXPECT_EQ(child->getTagName(), "PARAM");
+        ASSERT_EQ(child->getNumAttributes(), 2);
+        EXPECT_EQ(child->getAttributeName(0), "id");
+        EXPECT_EQ(child->getAttributeName(1), "value");
+        EXPECT_EQ(child->getNumChildElements(), 0);
+        values[child->getStringAttribute("id")] = child->getDoubleAttribute("value");
+    }
+    for (const auto& e : expected::allParameters())
+    {
+        ASSERT_EQ(values.count(e.id), 1u) << e.id;
+        auto* param = processor.parameters.getParameter(e.id);
+        const float def = param->convertFrom0to1(param->getDefaultValue());
+        EXPECT_NEAR(values[e.id], def, 1.0e-6 * (1.0 + std::abs(def))) << e.id;
+    }
+}
+
+TEST(StateBlobFormat, SavingReplacesTheWholeDestination)
+{
+    QuarvoAudioProcessor processor;
+    const auto clean = saveState(processor);
+    juce::MemoryBlock dest;
+    dest.setSize(clean.getSize() * 2, true);
+    processor.getStateInformation(dest);
+    EXPECT_EQ(dest, clean);
+}
+
+TEST_F(StateBlob, RoundTripRestoresEveryValueAndRebuildsTheRoutings)
+{
+    const auto saved = saveState(processor);
+
+    processor.setParamNormalized("tune", 3.0f);
+    processor.setParamNormalized("waveform", 0.0f);
+    processor.setParamNormalized("s3_gate", 0.0f);
+    processor.setParamNormalized("patternLength", 5.0f);
+
+    restoreState(processor, saved);
+    EXPECT_EQ(normalisedValues(processor), valuesBefore);
+    expectRoutingsFromRouteParameters();
+
+    // Restored into a fresh processor, the state reads back identically.
+    QuarvoAudioProcessor fresh;
+    restoreState(fresh, saved);
+    EXPECT_EQ(normalisedValues(fresh), valuesBefore);
+    EXPECT_EQ(saveState(fresh).getSize(), saved.getSize());
+}
+
+TEST_F(StateBlob, BytesAfterTheBlobAreIgnored)
+{
+    auto saved = saveState(processor);
+    processor.setParamNormalized("tune", 3.0f);
+    const char trailer[] = "trailer bytes <not xml>";
+    saved.append(trailer, sizeof(trailer));
+    restoreState(processor, saved);
+    EXPECT_EQ(normalisedValues(processor), valuesBefore);
+}
+
+TEST_F(StateBlob, RootTagIsMatchedIgnoringCase)
+{
+    restoreState(processor, blobAround(R"(<?xml version="1.0" encoding="UTF-8"?> <parameters><PARAM id="tune" value="5"/></parameters>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 5.0f);
+    expectAllDefaultsBut("tune");
+    EXPECT_TRUE(routingsOf(processor).empty());
+}
+
+TEST_F(StateBlob, DocumentWithoutChildrenReturnsEveryParameterToItsDefault)
+{
+    restoreState(processor, blobAround("<PARAMETERS/>"));
+    expectAllDefaultsBut({});
+    EXPECT_TRUE(routingsOf(processor).empty());
+}
+
+TEST_F(StateBlob, ForeignContentIsKeptAndWrittenOutAgain)
+{
+    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="-2.5"/><PARAM id="ghost" value="1"/><EXTRA note="kept"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), -2.5f);
+    expectAllDefaultsBut("tune");
+
+    const auto xml = juce::parseXML(juce::String(textOf(saveState(processor))));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getNumChildElements(), 609);
+    // The restored document's children come first, in its order.
+    EXPECT_EQ(xml->getChildElement(0)->getStringAttribute("id"), "tune");
+    EXPECT_EQ(xml->getChildElement(1)->getStringAttribute("id"), "ghost");
+    EXPECT_EQ(xml->getChildElement(2)->getStringAttribute("note"), "kept");
+}
+
+TEST_F(StateBlob, ValuesOutsideTheRangeAreClamped)
+{
+    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="99"/><PARAM id="seqRate" value="-4"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 12.0f);
+    EXPECT_FLOAT_EQ(plain(processor, "seqRate"), 0.0f);
+}
+
+TEST_F(StateBlob, InvalidBlobsChangeNothingButTheRoutingsAreRebuilt)
+{
+    QuarvoAudioProcessor other;
+    const auto valid = saveState(other);
+    const auto withHeader = [&valid](std::uint32_t magic, std::uint32_t length) {
+        auto b = valid;
+        auto* bytes = static_cast<juce::uint8*>(b.getData());
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes[i] = static_cast<juce::uint8>(magic >> (8 * i));
+            bytes[4 + i] = static_cast<juce::uint8>(length >> (8 * i));
+        }
+        return b;
+    };
+    const auto validLength = static_cast<std::uint32_t>(valid.getSize() - 9);
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    const Case cases[] {
+        { "zero bytes", {} },
+        { "eight bytes", juce::MemoryBlock(valid.getData(), 8) },
+        { "wrong magic", withHeader(0x21324357, validLength) },
+        { "length zero", withHeader(0x21324356, 0) },
+        { "length with the top bit set", withHeader(0x21324356, 0x80000010) },
+        { "truncated", juce::MemoryBlock(valid.getData(), valid.getSize() / 2) },
+        { "not well-formed", blobAround("<PARAMETERS><PARAM id=\"tune\" value=\"3\"></PARAMETERS>") },
+        { "other root", blobAround(R"(<STATE><PARAM id="tune" value="3"/></STATE>)") },
+        { "not xml", blobAround("tune=3") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            const juce::ScopedLock sl(processor.modMatrix.lock);
+            processor.modMatrix.routings.push_back({ 0, "osc1Pan", 0.3f });
+        }
+        processor.setStateInformation(c.blob.getData(), static_cast<int>(c.blob.getSize()));
+        expectUnchangedAndRoutingsRebuilt();
+    }
+    processor.setStateInformation(nullptr, 0);
+    expectUnchangedAndRoutingsRebuilt();
+}
+
+TEST_F(StateBlob, LengthFieldBeyondTheDataIsCutToTheData)
+{
+    auto blob = blobAround(R"(<PARAMETERS><PARAM id="tune" value="4"/></PARAMETERS>)");
+    auto* bytes = static_cast<juce::uint8*>(blob.getData());
+    bytes[5] = 0x10; // declares about 4 kB more than there is
+    // Drop the final zero byte as well, so the text ends exactly at the data's end.
+    blob.setSize(blob.getSize() - 1);
+    restoreState(processor, blob);
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 4.0f);
+}
+
+// The framework's parser never returns from some entity declarations (the first blob below
+// keeps it busy for ever); such blobs must be refused before parsing.
+TEST_F(StateBlob, DocumentTypeDeclarationsAreRefusedPromptly)
+{
+    std::string nested = R"(<!ENTITY a "0123456789">)";
+    for (char name = 'b', previous = 'a'; name <= 'p'; previous = name++)
+    {
+        nested += " <!ENTITY " + std::string(1, name) + " \"";
+        for (int i = 0; i < 10; ++i)
+            nested += "&" + std::string(1, previous) + ";";
+        nested += "\">";
+    }
+    const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?> )";
+    const std::string tune3 = R"(<PARAMETERS><PARAM id="tune" value="3"/></PARAMETERS>)";
+    const std::string blobs[] {
+        head + R"(<!DOCTYPE PARAMETERS [ <!ENTITY y "y;abc"> <!ENTITY x "FFFFF&y;&"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
+        head + "<!DOCTYPE PARAMETERS [ " + nested + " ]><PARAMETERS><PARAM id=\"tune\" value=\"&p;\"/></PARAMETERS>",
+        head + R"(<!DOCTYPE PARAMETERS [ <!ENTITY x "3"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
+        head + "<!DOCTYPE PARAMETERS>" + tune3,
+        head + "<!doctype PARAMETERS [ <!entity x \"3\"> ]>" + tune3,
+    };
+
+    for (const auto& text : blobs)
+    {
+        const auto blob = blobAround(text);
+        auto restore = std::async(std::launch::async, [this, &blob] { restoreState(processor, blob); });
+        if (restore.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "restore did not return: " << text.substr(0, 80);
+            std::_Exit(1); // the parser cannot be stopped; end the program rather than hang
+        }
+        expectUnchangedAndRoutingsRebuilt();
+    }
+}

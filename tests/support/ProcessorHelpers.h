@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Small helpers for tests that drive a whole processor.
+namespace testing_support
+{
+inline float plain(QuarvoAudioProcessor& p, const juce::String& id)
+{
+    return p.parameters.getRawParameterValue(id)->load();
+}
+
+inline juce::MemoryBlock saveState(QuarvoAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation(block);
+    return block;
+}
+
+inline void restoreState(QuarvoAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+}
+
+// A blob in the framework's binary XML layout around any text: magic, length, text, zero byte.
+inline juce::MemoryBlock blobAround(const std::string& xmlText)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out(block, false);
+        out.writeInt(0x21324356);
+        out.writeInt(static_cast<int>(xmlText.size()));
+        out.write(xmlText.data(), xmlText.size());
+        out.writeByte(0);
+    }
+    return block;
+}
+
+// Every parameter's normalised value, in host order.
+inline std::vector<float> normalisedValues(juce::AudioProcessor& p)
+{
+    std::vector<float> values;
+    for (auto* param : p.getParameters())
+        values.push_back(param->getValue());
+    return values;
+}
+
+inline std::vector<ModRouting> routingsOf(QuarvoAudioProcessor& p)
+{
+    const juce::ScopedLock sl(p.modMatrix.lock);
+    return p.modMatrix.routings;
+}
+} // namespace testing_support

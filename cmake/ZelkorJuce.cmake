@@ -27,6 +27,11 @@ add_library(zelkor_juce STATIC)
 target_link_libraries(zelkor_juce
     PRIVATE ${ZELKOR_JUCE_MODULES}
     PUBLIC juce::juce_recommended_config_flags zelkor_sanitizers)
+# Debian's JUCE decodes images with the system's libpng and libjpeg; targets made by JUCE's own
+# functions get these automatically, a plain static library has to ask for them.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_link_libraries(zelkor_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
 # The test programs load the built bundle through JUCE's own VST3 host.
 target_compile_definitions(zelkor_juce PUBLIC ${ZELKOR_JUCE_DEFINITIONS} JUCE_PLUGINHOST_VST3=1
     INTERFACE $<TARGET_PROPERTY:zelkor_juce,COMPILE_DEFINITIONS>)

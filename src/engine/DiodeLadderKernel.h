@@ -102,9 +102,10 @@ struct StepGains
 };
 
 // One sample of the ladder for an effective cutoff fc (already smoothed, drifted and limited).
-// Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as s' = a + G * tanh(v + sb)
-// with a = s - G * s - G * tanh(sb) worked out beforehand, so that only a multiply and an add
-// separate one stage's tanh from the next; the results agree to rounding.
+// Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as
+// s' = s * (1 - G) + G * (tanh(v + sb) - tanh(sb)), whose first half does not wait for the
+// chain of tanh: only a subtract, a multiply and an add separate one stage's tanh from the
+// next. The results agree to rounding, and silence still gives exactly zero.
 template <typename V>
 inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
 {
@@ -123,27 +124,26 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V og = one + splat(1.6f, x) * r;
 
     // Work that does not wait for the chain of tanh.
-    const V gBias = g * terms.stageBiasTanh;
-    const V a1 = (s.s1 - g * s.s1) - gBias;
-    const V a2 = (s.s2 - g * s.s2) - gBias;
-    const V a3 = (s.s3 - g * s.s3) - gBias;
-    const V a4 = (s.s4 - g * s.s4) - gBias;
+    const V keep = one - g;
+    const V a1 = s.s1 * keep;
+    const V a2 = s.s2 * keep;
+    const V a3 = s.s3 * keep;
+    const V a4 = s.s4 * keep;
     const V b2 = a1 + sb;
     const V b3 = a2 + sb;
     const V b4 = a3 + sb;
-    // (x - (tanh(..) - tanh(fb))) * inputGain + sb, with the tanh left for last.
-    const V b1 = (x * inputGain + terms.feedbackBiasTanh * inputGain) + sb;
+    const V b1 = x * inputGain + sb; // (x - f) * inputGain + sb with f taken off last
 
-    const V tf = tanh(k * s.s4 + fb);
-    const V t1 = tanh(b1 - inputGain * tf);
-    const V t2 = tanh(b2 + g * t1);
-    const V t3 = tanh(b3 + g * t2);
-    const V t4 = tanh(b4 + g * t3);
+    const V f = tanh(k * s.s4 + fb) - terms.feedbackBiasTanh;
+    const V d1 = g * (tanh(b1 - f * inputGain) - terms.stageBiasTanh);
+    const V d2 = g * (tanh(b2 + d1) - terms.stageBiasTanh);
+    const V d3 = g * (tanh(b3 + d2) - terms.stageBiasTanh);
+    const V d4 = g * (tanh(b4 + d3) - terms.stageBiasTanh);
 
-    s.s1 = a1 + g * t1;
-    s.s2 = a2 + g * t2;
-    s.s3 = a3 + g * t3;
-    s.s4 = a4 + g * t4;
+    s.s1 = a1 + d1;
+    s.s2 = a2 + d2;
+    s.s3 = a3 + d3;
+    s.s4 = a4 + d4;
 
     const V y = tanh(s.s4 * og + ob) - terms.outputBiasTanh;
 

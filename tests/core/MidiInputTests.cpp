@@ -1,0 +1,254 @@
+#include "support/RenderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace render_measure;
+
+namespace
+{
+float midiPitch(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+
+std::vector<int> held(RenderFixture& fx) { return fx.proc().heldNotes; }
+} // namespace
+
+TEST(MidiInput, LegatoNoteGlidesToItsPitchWithinTheSlideTimeWithoutReattack)
+{
+    RenderFixture fx;
+    fx.prepare();
+    fx.noteOn(45);
+    fx.render(4410);
+    ASSERT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::decay);
+    fx.proc().modEnvelopes[0].stage = ModEnvelope::sustainStage;
+
+    fx.noteOn(57, 80, 0);
+    fx.render(1);
+    auto& v = fx.voice();
+    EXPECT_GT(v.glideSamplesLeft, 0.0f);
+    EXPECT_EQ(v.targetFreq, midiPitch(57));
+    for (auto* env : { &v.osc1Env, &v.filterAEnv, &v.ampEnv })
+        EXPECT_EQ(env->stage, DecayEnvelope::decay);
+    // The legato note still sends both modulation envelopes into their attack.
+    EXPECT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::attackStage);
+
+    fx.render(2645); // 60 ms at 44.1 kHz in all
+    EXPECT_LE(v.glideSamplesLeft, 0.0f);
+    EXPECT_NEAR(v.currentFreq, midiPitch(57), 0.0001f);
+}
+
+TEST(MidiInput, ReleasingTheNewestNoteGlidesBackUnaccentedAndTheLastEndsTheNote)
+{
+    RenderFixture fx;
+    fx.prepare();
+    fx.noteOn(45, 120);
+    fx.noteOn(57, 120, 10);
+    fx.render(1000);
+    ASSERT_TRUE(fx.voice().accent);
+    const int envStage = fx.proc().modEnvelopes[0].stage;
+
+    fx.noteOff(57);
+    fx.render(1);
+    EXPECT_EQ(fx.voice().targetFreq, midiPitch(45));
+    EXPECT_FALSE(fx.voice().accent);
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::decay);
+    EXPECT_EQ(fx.proc().modEnvelopes[0].stage, envStage);
+
+    fx.noteOff(45);
+    fx.render(1);
+    EXPECT_TRUE(held(fx).empty());
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::release);
+    EXPECT_EQ(fx.voice().filterAEnv.stage, DecayEnvelope::decay);
+    EXPECT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::releaseStage);
+}
+
+TEST(MidiInput, NoteMessagesAndWhatTheyLeaveOnTheStack)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<juce::MidiMessage> messages;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        { "same note twice, one note-off",
+          { juce::MidiMessage::noteOn(1, 60, 0.5f), juce::MidiMessage::noteOn(1, 60, 0.5f),
+            juce::MidiMessage::noteOff(1, 60) },
+          {} },
+        { "note-off on another channel",
+          { juce::MidiMessage::noteOn(1, 60, 0.5f), juce::MidiMessage::noteOn(3, 62, 0.5f),
+            juce::MidiMessage::noteOff(16, 60) },
+          { 62 } },
+        { "velocity 0 is a note-off",
+          { juce::MidiMessage::noteOn(1, 60, 0.5f), juce::MidiMessage(0x90, 60, 0) },
+          {} },
+        { "all notes off leaves the stack",
+          { juce::MidiMessage::noteOn(1, 60, 0.5f), juce::MidiMessage::allNotesOff(1),
+            juce::MidiMessage::allSoundOff(1) },
+          { 60 } },
+        { "controllers, bend and pressure are ignored",
+          { juce::MidiMessage::controllerEvent(1, 1, 64), juce::MidiMessage::pitchWheel(1, 1000),
+            juce::MidiMessage::channelPressureChange(1, 90), juce::MidiMessage::programChange(1, 3) },
+          {} },
+        { "order of note-ons kept",
+          { juce::MidiMessage::noteOn(1, 50, 0.5f), juce::MidiMessage::noteOn(1, 40, 0.5f),
+            juce::MidiMessage::noteOn(1, 55, 0.5f), juce::MidiMessage::noteOff(1, 40) },
+          { 50, 55 } },
+    };
+    for (const auto& c : cases)
+    {
+        RenderFixture fx;
+        fx.prepare();
+        int at = 0;
+        for (const auto& m : c.messages)
+            fx.midiEvent(m, at += 10);
+        fx.render(256);
+        EXPECT_EQ(held(fx), c.expected) << c.name;
+    }
+}
+
+TEST(MidiInput, NoteOffOfAnUnheldNoteEndsTheNoteAgainOrGlidesToTheHeldOne)
+{
+    RenderFixture fx;
+    fx.prepare();
+    fx.noteOn(50);
+    fx.noteOff(50, 100);
+    fx.render(44100);
+    ASSERT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::idle);
+
+    fx.noteOff(70);
+    fx.render(16);
+    EXPECT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::releaseStage);
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::idle); // released from 0: idle at the next tick
+
+    fx.noteOn(48, 127);
+    fx.render(16);
+    fx.noteOff(70);
+    fx.render(1);
+    EXPECT_EQ(fx.voice().targetFreq, midiPitch(48));
+    EXPECT_GT(fx.voice().glideSamplesLeft, 0.0f);
+    EXPECT_FALSE(fx.voice().accent);
+}
+
+TEST(MidiInput, NoteStartsAtItsSamplePosition)
+{
+    for (const int at : { 0, 1, 137, 511 })
+    {
+        RenderFixture fx(44100.0, 512);
+        fx.setParam("waveform", 2.0f);
+        fx.setParam("phase", 0.25f); // a sine from its crest: the first sample is not 0
+        fx.setParam("osc1Route", 0.0f);
+        fx.prepare();
+        fx.noteOn(57, 80, at);
+        const auto out = fx.render(512);
+        EXPECT_EQ(peak(out, 0, 0, at), 0.0f) << at;
+        EXPECT_NE(out.getSample(0, at), 0.0f) << at;
+    }
+}
+
+TEST(MidiInput, EventPositionsOutsideTheBlockActAtItsEdges)
+{
+    const auto renderWithNoteAt = [](int position, int blockLength) {
+        RenderFixture fx(44100.0, blockLength);
+        fx.setParam("waveform", 2.0f);
+        fx.setParam("phase", 0.25f);
+        fx.setParam("osc1Route", 0.0f);
+        fx.prepare();
+        juce::AudioBuffer<float> first(2, blockLength), second(2, blockLength);
+        juce::MidiBuffer midi;
+        const auto on = juce::MidiMessage::noteOn(1, 57, 0.5f);
+        midi.addEvent(on, position);
+        fx.processRaw(first, midi);
+        juce::MidiBuffer none;
+        fx.processRaw(second, none);
+        return std::pair { first, second };
+    };
+
+    const auto [atStart, atStart2] = renderWithNoteAt(0, 256);
+    const auto [before, before2] = renderWithNoteAt(-40, 256);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(before.getSample(0, i), atStart.getSample(0, i));
+
+    const auto [after, after2] = renderWithNoteAt(300, 256);
+    EXPECT_EQ(peak(after, 0), 0.0f);
+    EXPECT_NE(after2.getSample(0, 0), 0.0f);
+    EXPECT_EQ(after2.getSample(0, 0), atStart.getSample(0, 0));
+}
+
+TEST(MidiInput, HeldNoteStackNeverGrowsOnTheAudioThread)
+{
+    RenderFixture fx;
+    fx.prepare();
+    const auto capacity = fx.proc().heldNotes.capacity();
+    ASSERT_GT(capacity, 0u);
+    for (int i = 0; i < 3 * static_cast<int>(capacity); ++i)
+        fx.noteOn(i % 128, 80, i);
+    fx.render(1024);
+    EXPECT_EQ(fx.proc().heldNotes.capacity(), capacity);
+    EXPECT_EQ(fx.proc().heldNotes.size(), capacity);
+    const int last = (3 * static_cast<int>(capacity) - 1) % 128;
+    EXPECT_EQ(fx.proc().heldNotes.back(), last);
+    EXPECT_EQ(fx.voice().targetFreq, midiPitch(last));
+}
+
+TEST(MidiInput, IgnoredWhileTheSequencerRuns)
+{
+    RenderFixture fx;
+    fx.setParam("seqRun", 1.0f);
+    fx.prepare();
+    fx.render(512);
+    ASSERT_TRUE(fx.proc().seqClock.running.load());
+    fx.noteOn(60);
+    fx.render(512);
+    EXPECT_TRUE(held(fx).empty());
+}
+
+// Keys released while the sequencer ran were never seen; a new run forgets them, so MIDI after
+// the run starts fresh and its note-off ends the note.
+TEST(MidiInput, NotesHeldWhenTheSequencerStartsAreForgotten)
+{
+    RenderFixture fx;
+    for (int i = 0; i < 64; ++i)
+        fx.setParam("s" + juce::String(i) + "_gate", 0.0f);
+    fx.prepare();
+    fx.noteOn(48);
+    fx.render(512);
+    ASSERT_EQ(held(fx), std::vector<int> { 48 });
+
+    fx.setParam("seqRun", 1.0f);
+    fx.noteOff(48); // lost: MIDI is not read during the run
+    fx.render(512);
+    EXPECT_TRUE(held(fx).empty());
+
+    fx.setParam("seqRun", 0.0f);
+    fx.render(44100);
+    fx.noteOn(60);
+    fx.render(1);
+    EXPECT_EQ(fx.voice().currentFreq, midiPitch(60));
+    EXPECT_EQ(fx.voice().glideSamplesLeft, 0.0f);
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::attack);
+
+    fx.noteOff(60);
+    fx.render(1);
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::release);
+}
+
+TEST(MidiInput, SyncedSequencerFollowsTheHostTransportAndMidiPlaysWhileItStands)
+{
+    RenderFixture fx;
+    fx.setParam("seqSync", 1.0f);
+    fx.setParam("seqRun", 1.0f); // no effect while synced
+    fx.prepare();
+
+    fx.noteOn(60);
+    fx.render(256); // no play head position: stopped
+    EXPECT_FALSE(fx.proc().seqClock.running.load());
+    EXPECT_EQ(held(fx), std::vector<int> { 60 });
+
+    fx.playHead.hasPosition = true;
+    fx.playHead.playing = true;
+    fx.playHead.ppq = 0.0;
+    fx.render(256);
+    EXPECT_TRUE(fx.proc().seqClock.running.load());
+}

@@ -19,19 +19,6 @@ constexpr double largestHostSteps = 1.0e15;
 constexpr double gridSnapSamples = 1.0e-6;
 } // namespace
 
-SeqStep SeqStep::fromRaw(float noteClass, float octave, float gate, float accent, float slide,
-                         float tie) noexcept
-{
-    SeqStep step;
-    step.noteClass = truncated(noteClass, 0);
-    step.octave = truncated(octave, 0);
-    step.gate = gate > 0.5f;
-    step.accent = accent > 0.5f;
-    step.slide = slide > 0.5f;
-    step.tie = tie > 0.5f;
-    return step;
-}
-
 void SequencerClock::prepare(double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;

@@ -34,9 +34,20 @@ struct SeqStep
     bool slide = false; // the next gated step glides from this one
     bool tie = false;   // continue the sounding note; wins over the gate
 
-    // From the plain parameter values: numbers truncated, switches on above 0.5.
+    // From the plain parameter values: numbers truncated, switches on above 0.5. Inline: the
+    // block copies all 64 steps, which shows at small block sizes.
     static SeqStep fromRaw(float noteClass, float octave, float gate, float accent, float slide,
-                           float tie) noexcept;
+                           float tie) noexcept
+    {
+        return { truncatedOrZero(noteClass), truncatedOrZero(octave), gate > 0.5f, accent > 0.5f,
+                 slide > 0.5f, tie > 0.5f };
+    }
+
+    // Values no step parameter can hold (not finite, far out of range) read as 0.
+    static int truncatedOrZero(float value) noexcept
+    {
+        return (value > -1.0e6f && value < 1.0e6f) ? static_cast<int>(value) : 0;
+    }
 };
 
 // What the clock asks of the voice at a sample.

@@ -39,7 +39,7 @@ void paintPanel(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize
     g.setColour(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x66)));
     g.drawLine(x + cornerSize, y + h - 1.0f, x + w - cornerSize, y + h - 1.0f, 1.2f);
 
-    g.setColour(Theme::accent.withAlpha(accentAlpha));
+    g.setColour(Theme::accent.withAlpha(juce::jlimit(0.0f, 1.0f, accentAlpha)));
     g.drawRoundedRectangle(area.reduced(1.0f), cornerSize, outlineThickness);
 }
 

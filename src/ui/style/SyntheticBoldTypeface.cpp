@@ -28,7 +28,10 @@ float advanceOf(juce::Typeface& face, const juce::String& text)
 SyntheticBoldTypeface::SyntheticBoldTypeface(juce::Typeface::Ptr regularFace)
     : regular(std::move(regularFace))
 {
-    setCharacteristics(regular->getName(), "Bold", regular->getAscent(), L' ');
+    // Reads as bold to fonts, yet differs from the plain "Bold" that a font made bold by name
+    // asks for: the renderer caches glyphs by family, style and height, and such a font (drawn
+    // in a system face) must not share cached glyphs with this one.
+    setCharacteristics(regular->getName(), "Synthetic Bold", regular->getAscent(), L' ');
 }
 
 float SyntheticBoldTypeface::getStringWidth(const juce::String& text)

@@ -44,15 +44,37 @@ inline Float4 maxOf(Float4 a, Float4 b) noexcept
 inline float splat(float v, float) noexcept { return v; }
 inline Float4 splat(float v, Float4) noexcept { return Float4 { v, v, v, v }; }
 
-// Hyperbolic tangent as a clamped odd rational function, within a few ulp of the exact value.
-// The ladder chains five of these per sample, so their latency is the filter's: the square is
-// clamped beside the argument rather than after it, and the polynomials are split in pairs.
-template <typename V>
-inline V tanh(V a) noexcept
+inline float select(bool useFirst, float first, float second) noexcept { return useFirst ? first : second; }
+
+inline float absOf(float a) noexcept { return a < 0.0f ? -a : a; }
+
+inline Float4 absOf(Float4 a) noexcept { return maxOf(a, -a); }
+
+// Lane-wise useFirst ? first : second, the mask being all ones or all zeros per lane.
+template <typename Mask>
+inline Float4 select(Mask useFirst, Float4 first, Float4 second) noexcept
 {
-    const V limit = splat(7.90531110763549805f, a);
-    const V x = maxOf(minOf(a, limit), -limit);
-    const V y = minOf(a * a, splat(62.4939422607421875f, a)); // limit squared
+    typedef int Int4 __attribute__((vector_size(16)));
+    const auto m = reinterpret_cast<Int4>(useFirst);
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Int4>(first)) | (~m & reinterpret_cast<Int4>(second)));
+}
+
+// tanh for |a| <= 2 as the [7/6] Pade approximant: within a few ulp there, and shallow.
+template <typename V>
+inline V tanhNearZero(V a) noexcept
+{
+    const V y = a * a;
+    const V y2 = y * y;
+    const V p = (splat(17325.0f, a) * y + splat(135135.0f, a)) + (y + splat(378.0f, a)) * y2;
+    const V q = (splat(62370.0f, a) * y + splat(135135.0f, a)) + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2;
+    return (a * p) / q;
+}
+
+// tanh for |a| <= 7.9 as an odd rational function, within a few ulp.
+template <typename V>
+inline V tanhWithinRange(V a) noexcept
+{
+    const V y = a * a;
     const V y2 = y * y;
     const V y4 = y2 * y2;
     const V p01 = splat(6.37261928875436e-04f, a) * y + splat(4.89352455891786e-03f, a);
@@ -62,7 +84,17 @@ inline V tanh(V a) noexcept
     const V p = (p01 + p23 * y2) + (p45 + p6 * y2) * y4;
     const V q = (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
                 + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2;
-    return (x * p) / q;
+    return (a * p) / q;
+}
+
+// tanh for any argument: tanhNearZero up to 2, above that the wide-range rational on the
+// argument clamped to 7.9, where tanh is 1 to float precision.
+template <typename V>
+inline V tanh(V a) noexcept
+{
+    const V limit = splat(7.90531110763549805f, a);
+    const V wide = tanhWithinRange(maxOf(minOf(a, limit), -limit));
+    return select(absOf(a) < splat(2.0f, a), tanhNearZero(a), wide);
 }
 
 // tan(w) / (1 + tan(w)) for 0 <= w <= 0.45 pi, through t = tan(w / 2): 2t / (1 + 2t - t^2).
@@ -134,18 +166,18 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V b4 = a3 + sb;
     const V b1 = x * inputGain + sb; // (x - f) * inputGain + sb with f taken off last
 
-    const V f = tanh(k * s.s4 + fb) - terms.feedbackBiasTanh;
+    const V f = tanhWithinRange(k * s.s4 + fb) - terms.feedbackBiasTanh;
     const V d1 = g * (tanh(b1 - f * inputGain) - terms.stageBiasTanh);
-    const V d2 = g * (tanh(b2 + d1) - terms.stageBiasTanh);
-    const V d3 = g * (tanh(b3 + d2) - terms.stageBiasTanh);
-    const V d4 = g * (tanh(b4 + d3) - terms.stageBiasTanh);
+    const V d2 = g * (tanhNearZero(b2 + d1) - terms.stageBiasTanh);
+    const V d3 = g * (tanhNearZero(b3 + d2) - terms.stageBiasTanh);
+    const V d4 = g * (tanhNearZero(b4 + d3) - terms.stageBiasTanh);
 
     s.s1 = a1 + d1;
     s.s2 = a2 + d2;
     s.s3 = a3 + d3;
     s.s4 = a4 + d4;
 
-    const V y = tanh(s.s4 * og + ob) - terms.outputBiasTanh;
+    const V y = tanhWithinRange(s.s4 * og + ob) - terms.outputBiasTanh;
 
     gains.stageGain = g;
     gains.feedback = k;
@@ -153,10 +185,13 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     return y * terms.outputLevel;
 }
 
-// The terms for a resonance r, in the same single-precision steps as the kernel.
-inline ResonanceTerms<float> termsFor(float r) noexcept
+// The terms for a resonance r, in the same single-precision steps for one filter or four.
+template <typename V>
+inline ResonanceTerms<V> termsFor(V r) noexcept
 {
-    const float og = 1.0f + 1.6f * r;
-    return { tanh(0.16f * r * 0.5f), tanh(0.22f * r), tanh(0.13f * r), 0.45f / og + 0.55f };
+    const V og = splat(1.0f, r) + splat(1.6f, r) * r;
+    return { tanhNearZero(splat(0.16f, r) * r * splat(0.5f, r)), tanhWithinRange(splat(0.22f, r) * r),
+             tanhWithinRange(splat(0.13f, r) * r),
+             splat(0.45f, r) / og + splat(0.55f, r) };
 }
 } // namespace DiodeLadderKernel

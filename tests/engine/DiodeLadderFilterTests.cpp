@@ -57,19 +57,34 @@ float sawSample(int i, float period)
 }
 } // namespace
 
-TEST(DiodeLadderFilter, FastTanhStaysWithinAFewUlpOfTheLibrary)
+TEST(DiodeLadderFilter, FastTanhStaysWithinAFewUlpOfTheLibraryAndNeverPassesOne)
 {
-    float worst = 0.0f;
-    for (int i = -200000; i <= 200000; ++i)
+    using namespace DiodeLadderKernel;
+    const struct
     {
-        const float x = static_cast<float>(i) * 6.0e-5f;
-        const float fast = DiodeLadderKernel::tanh(x);
-        const auto exact = static_cast<float>(std::tanh(static_cast<double>(x)));
-        const float ulp = std::nextafter(std::abs(exact), 2.0f) - std::abs(exact);
-        worst = std::max(worst, std::abs(fast - exact) / ulp);
+        const char* name;
+        float (*function)(float);
+        float range;
+    } cases[] = {
+        { "tanh", &DiodeLadderKernel::tanh<float>, 12.0f },
+        { "tanhWithinRange", &tanhWithinRange<float>, 7.9f },
+        { "tanhNearZero", &tanhNearZero<float>, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        float worst = 0.0f;
+        for (int i = -200000; i <= 200000; ++i)
+        {
+            const float x = static_cast<float>(i) * (c.range / 200000.0f);
+            const float fast = c.function(x);
+            const auto exact = static_cast<float>(std::tanh(static_cast<double>(x)));
+            const float ulp = std::nextafter(std::abs(exact), 2.0f) - std::abs(exact);
+            worst = std::max(worst, std::abs(fast - exact) / ulp);
+            ASSERT_LE(std::abs(fast), 1.0f) << c.name << " " << x;
+        }
+        EXPECT_LE(worst, 8.0f) << c.name;
+        EXPECT_EQ(c.function(0.0f), 0.0f) << c.name;
     }
-    EXPECT_LE(worst, 8.0f);
-    EXPECT_EQ(DiodeLadderKernel::tanh(0.0f), 0.0f);
     EXPECT_EQ(DiodeLadderKernel::tanh(1.0e6f), DiodeLadderKernel::tanh(50.0f));
     EXPECT_NEAR(DiodeLadderKernel::tanh(-1.0e6f), -1.0f, 1.0e-6f);
 }

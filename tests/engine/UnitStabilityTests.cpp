@@ -63,8 +63,9 @@ TEST_P(UnitStability, FilterAtFullResonanceAndHighestCutoff)
             for (int i = 0; i < samples(1.0); ++i)
             {
                 ASSERT_TRUE(within(f.processSample(harsh(i, noise)), 2.0f)) << cutoff << " " << resonance << " " << i;
+                // The stages are convex mixes of tanh values: the ladder's arithmetic relies on it.
                 for (const float s : f.stage)
-                    ASSERT_TRUE(within(s, 2.0f)) << cutoff << " " << resonance << " " << i;
+                    ASSERT_TRUE(within(s, 1.1f)) << cutoff << " " << resonance << " " << i;
             }
         }
 }

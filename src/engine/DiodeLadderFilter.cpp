@@ -22,8 +22,8 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
 void DiodeLadderFilter::refreshResonanceTerms() noexcept
 {
     const auto terms = DiodeLadderKernel::termsFor(resonance);
-    resonanceTerms[0] = terms.stageBiasTanh;
-    resonanceTerms[1] = terms.feedbackBiasTanh;
+    resonanceTerms[0] = terms.inputGain;
+    resonanceTerms[1] = terms.feedbackBias;
     resonanceTerms[2] = terms.outputBiasTanh;
     resonanceTerms[3] = terms.outputLevel;
     termsResonance = resonance;

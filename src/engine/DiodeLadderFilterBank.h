@@ -64,7 +64,7 @@ inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b, DiodeLadderFilte
         // Worked out for all four at once and used from registers: reloading rows just
         // stored would stall the start of the chain.
         terms = termsFor(r);
-        Float4 r0 = terms.stageBiasTanh, r1 = terms.feedbackBiasTanh, r2 = terms.outputBiasTanh, r3 = terms.outputLevel;
+        Float4 r0 = terms.inputGain, r1 = terms.feedbackBias, r2 = terms.outputBiasTanh, r3 = terms.outputLevel;
         transpose(r0, r1, r2, r3);
         storeRow(a.resonanceTerms, r0);
         storeRow(b.resonanceTerms, r1);
@@ -77,7 +77,7 @@ inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b, DiodeLadderFilte
     {
         terms = { loadRow(a.resonanceTerms), loadRow(b.resonanceTerms), loadRow(c.resonanceTerms),
                   loadRow(d.resonanceTerms) };
-        transpose(terms.stageBiasTanh, terms.feedbackBiasTanh, terms.outputBiasTanh, terms.outputLevel);
+        transpose(terms.inputGain, terms.feedbackBias, terms.outputBiasTanh, terms.outputLevel);
     }
 
     Lanes<Float4> lanes { loadRow(a.stage), loadRow(b.stage), loadRow(c.stage), loadRow(d.stage) };

@@ -59,20 +59,27 @@ inline Float4 select(Mask useFirst, Float4 first, Float4 second) noexcept
     return reinterpret_cast<Float4>((m & reinterpret_cast<Int4>(first)) | (~m & reinterpret_cast<Int4>(second)));
 }
 
-// tanh for |a| <= 2 as the [7/6] Pade approximant: within a few ulp there, and shallow.
+// The rational functions below give tanh(a) as a * p / q. The ladder asks for a scaled tanh
+// (c * a) * p / q in places, folding a following multiply into the division's operand.
 template <typename V>
-inline V tanhNearZero(V a) noexcept
+struct Ratio
+{
+    V p, q;
+};
+
+// For |a| <= 2: the [7/6] Pade approximant, within a few ulp there, and shallow.
+template <typename V>
+inline Ratio<V> nearZeroRatio(V a) noexcept
 {
     const V y = a * a;
     const V y2 = y * y;
-    const V p = (splat(17325.0f, a) * y + splat(135135.0f, a)) + (y + splat(378.0f, a)) * y2;
-    const V q = (splat(62370.0f, a) * y + splat(135135.0f, a)) + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2;
-    return (a * p) / q;
+    return { (splat(17325.0f, a) * y + splat(135135.0f, a)) + (y + splat(378.0f, a)) * y2,
+             (splat(62370.0f, a) * y + splat(135135.0f, a)) + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2 };
 }
 
-// tanh for |a| <= 7.9 as an odd rational function, within a few ulp.
+// For |a| <= 7.9: a minimax-style odd rational function, within a few ulp.
 template <typename V>
-inline V tanhWithinRange(V a) noexcept
+inline Ratio<V> withinRangeRatio(V a) noexcept
 {
     const V y = a * a;
     const V y2 = y * y;
@@ -81,14 +88,50 @@ inline V tanhWithinRange(V a) noexcept
     const V p23 = splat(5.12229709037114e-08f, a) * y + splat(1.48572235717979e-05f, a);
     const V p45 = splat(2.00018790482477e-13f, a) * y + splat(-8.60467152213735e-11f, a);
     const V p6 = splat(-2.76076847742355e-16f, a);
-    const V p = (p01 + p23 * y2) + (p45 + p6 * y2) * y4;
-    const V q = (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
-                + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2;
-    return (a * p) / q;
+    return { (p01 + p23 * y2) + (p45 + p6 * y2) * y4,
+             (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
+                 + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2 };
 }
 
-// tanh for any argument: tanhNearZero up to 2, above that the wide-range rational on the
-// argument clamped to 7.9, where tanh is 1 to float precision.
+template <typename V>
+inline V tanhNearZero(V a) noexcept
+{
+    const auto r = nearZeroRatio(a);
+    return (a * r.p) / r.q;
+}
+
+template <typename V>
+inline V tanhWithinRange(V a) noexcept
+{
+    const auto r = withinRangeRatio(a);
+    return (a * r.p) / r.q;
+}
+
+// scale x tanh(a) for |a| <= 2 or |a| <= 7.9.
+template <typename V>
+inline V scaledTanhNearZero(V a, V scale) noexcept
+{
+    const auto r = nearZeroRatio(a);
+    return ((scale * a) * r.p) / r.q;
+}
+
+template <typename V>
+inline V scaledTanhWithinRange(V a, V scale) noexcept
+{
+    const auto r = withinRangeRatio(a);
+    return ((scale * a) * r.p) / r.q;
+}
+
+// scale x tanh(a) for any argument: the near-zero form up to 2, above that the wide-range one
+// on the argument clamped to 7.9, where tanh is 1 to float precision.
+template <typename V>
+inline V scaledTanh(V a, V scale) noexcept
+{
+    const V limit = splat(7.90531110763549805f, a);
+    const V wide = scaledTanhWithinRange(maxOf(minOf(a, limit), -limit), scale);
+    return select(absOf(a) < splat(2.0f, a), scaledTanhNearZero(a, scale), wide);
+}
+
 template <typename V>
 inline V tanh(V a) noexcept
 {
@@ -123,7 +166,10 @@ struct Lanes
 template <typename V>
 struct ResonanceTerms
 {
-    V stageBiasTanh, feedbackBiasTanh, outputBiasTanh, outputLevel;
+    V inputGain;
+    V feedbackBias;     // inputGain x tanh(feedback bias)
+    V outputBiasTanh;
+    V outputLevel;
 };
 
 // Outputs of one step that the filter keeps as fields.
@@ -135,9 +181,11 @@ struct StepGains
 
 // One sample of the ladder for an effective cutoff fc (already smoothed, drifted and limited).
 // Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as
-// s' = s * (1 - G) + G * (tanh(v + sb) - tanh(sb)), whose first half does not wait for the
-// chain of tanh: only a subtract, a multiply and an add separate one stage's tanh from the
-// next. The results agree to rounding, and silence still gives exactly zero.
+// s' = s * (1 - G) + (G tanh(v + sb) - G tanh(sb)), whose first half does not wait for the
+// chain of tanh, and whose G is folded into the tanh's division; likewise the input gain into
+// the feedback's. Between one stage's division and the next stage's polynomial there is then
+// only a subtract and an add. The results agree to rounding, and as both tanh of a difference
+// are worked out the same way, silence still gives exactly zero.
 template <typename V>
 inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
 {
@@ -148,7 +196,7 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V t = maxOf(minOf((fc - splat(100.0f, x)) / splat(3900.0f, x), one), splat(0.0f, x));
     const V comp = splat(1.18f, x) - splat(0.3f, x) * t;
     const V k = splat(4.2f, x) * r * comp;
-    const V inputGain = one + splat(1.8f, x) * r;
+    const V inputGain = terms.inputGain;
 
     const V sb = splat(0.16f, x) * r * splat(0.5f, x);
     const V fb = splat(0.22f, x) * r;
@@ -156,6 +204,7 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V og = one + splat(1.6f, x) * r;
 
     // Work that does not wait for the chain of tanh.
+    const V stageBias = scaledTanhNearZero(sb, g); // G tanh(sb)
     const V keep = one - g;
     const V a1 = s.s1 * keep;
     const V a2 = s.s2 * keep;
@@ -166,11 +215,11 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V b4 = a3 + sb;
     const V b1 = x * inputGain + sb; // (x - f) * inputGain + sb with f taken off last
 
-    const V f = tanhWithinRange(k * s.s4 + fb) - terms.feedbackBiasTanh;
-    const V d1 = g * (tanh(b1 - f * inputGain) - terms.stageBiasTanh);
-    const V d2 = g * (tanhNearZero(b2 + d1) - terms.stageBiasTanh);
-    const V d3 = g * (tanhNearZero(b3 + d2) - terms.stageBiasTanh);
-    const V d4 = g * (tanhNearZero(b4 + d3) - terms.stageBiasTanh);
+    const V f = scaledTanhWithinRange(k * s.s4 + fb, inputGain) - terms.feedbackBias;
+    const V d1 = scaledTanh(b1 - f, g) - stageBias;
+    const V d2 = scaledTanhNearZero(b2 + d1, g) - stageBias;
+    const V d3 = scaledTanhNearZero(b3 + d2, g) - stageBias;
+    const V d4 = scaledTanhNearZero(b4 + d3, g) - stageBias;
 
     s.s1 = a1 + d1;
     s.s2 = a2 + d2;
@@ -189,9 +238,9 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
 template <typename V>
 inline ResonanceTerms<V> termsFor(V r) noexcept
 {
+    const V inputGain = splat(1.0f, r) + splat(1.8f, r) * r;
     const V og = splat(1.0f, r) + splat(1.6f, r) * r;
-    return { tanhNearZero(splat(0.16f, r) * r * splat(0.5f, r)), tanhWithinRange(splat(0.22f, r) * r),
-             tanhWithinRange(splat(0.13f, r) * r),
+    return { inputGain, scaledTanhWithinRange(splat(0.22f, r) * r, inputGain), tanhWithinRange(splat(0.13f, r) * r),
              splat(0.45f, r) / og + splat(0.55f, r) };
 }
 } // namespace DiodeLadderKernel

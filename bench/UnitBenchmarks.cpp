@@ -1,5 +1,6 @@
 // Per-sample cost of the voice's sound units. Each iteration renders one block; the
-// "ns_per_sample" counter is the time of one call (one sample of one unit, or of the whole bank).
+// "ns_per_sample" counter is the time per sample: of one unit, or of all four filters for the
+// bank and for JUCE's ladder filter on the same four channels.
 
 #include "engine/DecayEnvelope.h"
 #include "engine/DiodeLadderFilter.h"
@@ -174,6 +175,31 @@ void BM_DiodeLadderFilterBank(benchmark::State& state)
     setPerSampleCounter(state);
 }
 BENCHMARK(BM_DiodeLadderFilterBank);
+
+// The same four filters one call at a time, for comparison with the bank.
+void BM_DiodeLadderFilterFourSeparately(benchmark::State& state)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const auto inputs = makeInputs();
+    std::array<DiodeLadderFilter, 4> filters;
+    for (auto& f : filters)
+        f.prepare(rate);
+    float out[4 * blockSize];
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+            for (size_t f = 0; f < 4; ++f)
+            {
+                filters[f].targetCutoff = f < 2 ? 1200.0f : 3500.0f;
+                filters[f].resonance = f < 2 ? 0.7f : 0.3f;
+                out[4 * i + static_cast<int>(f)] = filters[f].processSample(inputs[f][static_cast<size_t>(i)]);
+            }
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    setPerSampleCounter(state);
+}
+BENCHMARK(BM_DiodeLadderFilterFourSeparately);
 
 // JUCE's ladder filter on the same four channels, block-wise as it is meant to run.
 void BM_JuceLadderFilterFourChannels(benchmark::State& state)

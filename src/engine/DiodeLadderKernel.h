@@ -6,8 +6,6 @@
 
 #if defined(__SSE__)
  #include <xmmintrin.h>
-#elif defined(__ARM_NEON)
- #include <arm_neon.h>
 #endif
 
 namespace DiodeLadderKernel
@@ -135,9 +133,7 @@ inline V scaledTanh(V a, V scale) noexcept
 template <typename V>
 inline V tanh(V a) noexcept
 {
-    const V limit = splat(7.90531110763549805f, a);
-    const V wide = tanhWithinRange(maxOf(minOf(a, limit), -limit));
-    return select(absOf(a) < splat(2.0f, a), tanhNearZero(a), wide);
+    return scaledTanh(a, splat(1.0f, a));
 }
 
 // tan(w) / (1 + tan(w)) for 0 <= w <= 0.45 pi, through t = tan(w / 2): 2t / (1 + 2t - t^2).
@@ -186,6 +182,9 @@ struct StepGains
 // the feedback's. Between one stage's division and the next stage's polynomial there is then
 // only a subtract and an add. The results agree to rounding, and as both tanh of a difference
 // are worked out the same way, silence still gives exactly zero.
+// Each stage mixes its old value with a tanh less a small bias, so the stages stay within about
+// +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
+// output the unclamped wide one; only the first stage, which sees the input, needs the clamp.
 template <typename V>
 inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
 {

@@ -119,6 +119,10 @@ struct SequencerClock
     // the block tempo. The step being played keeps its length.
     void updateSettings(float seqRate, float swingAmount, float length, double blockTempo) noexcept;
 
+    // Decides whether the block runs and, when synced, holds the lock: a start or a host jump
+    // plays the step under the host position from the block's first sample, cut short so that the
+    // next step begins on the host's grid line; between jumps each block takes the host's phase,
+    // so the clock never drifts from the host however long the track.
     SeqBlockStart beginBlock(const SeqBlockInput& input) noexcept;
 
     // One sample of a running block, called before the sample is rendered.

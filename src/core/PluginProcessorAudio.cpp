@@ -68,16 +68,68 @@ float delayMilliseconds(const std::atomic<float>* timeMs, const std::atomic<floa
     return static_cast<float>(std::min(480.0, (60000.0 / std::max(1.0, blockTempo)) / cyclesPerBeat));
 }
 
-float drive(float y, float d) noexcept
+// Values that depend only on slowly changing inputs, remembered by their exact input so that a
+// repeat costs a comparison and gives the very same result.
+struct ChainMemo
 {
-    const float b = 0.02f * (d - 1.0f);
-    return (std::tanh(y * d + b) - std::tanh(b)) * (0.5f / d + 0.5f);
+    static constexpr float none = std::numeric_limits<float>::quiet_NaN();
+
+    struct Pan
+    {
+        float pan = none, left = 0.0f, right = 0.0f;
+    };
+    struct Exp2
+    {
+        float exponent = none, value = 1.0f;
+    };
+    struct Drive
+    {
+        float gain = none, bias = 0.0f, tanhBias = 0.0f, makeUp = 1.0f;
+    };
+
+    Pan osc1Pan, osc2Pan, subPan;
+    Exp2 osc1Detune, osc2Detune;
+    Drive driveA, driveB;
+};
+
+const ChainMemo::Pan& panGains(ChainMemo::Pan& memo, float pan) noexcept
+{
+    if (!(pan == memo.pan))
+    {
+        const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * pi / 4.0f;
+        memo = { pan, std::cos(angle), std::sin(angle) };
+    }
+    return memo;
+}
+
+float detuneRatio(ChainMemo::Exp2& memo, float semitones) noexcept
+{
+    const float exponent = semitones / 12.0f;
+    if (!(exponent == memo.exponent))
+        memo = { exponent, std::exp2(exponent) };
+    return memo.value;
+}
+
+const ChainMemo::Drive& driveTerms(ChainMemo::Drive& memo, float d) noexcept
+{
+    if (!(d == memo.gain))
+    {
+        const float b = 0.02f * (d - 1.0f);
+        memo = { d, b, std::tanh(b), 0.5f / d + 0.5f };
+    }
+    return memo;
+}
+
+float drive(float y, const ChainMemo::Drive& terms) noexcept
+{
+    return (std::tanh(y * terms.gain + terms.bias) - terms.tanhBias) * terms.makeUp;
 }
 
 void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
 {
     follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
-    published.store(follower);
+    // Stored every sample: the widgets need no ordering, and a full fence here costs audibly.
+    published.store(follower, std::memory_order_relaxed);
 }
 
 float gainReductionDb(float gain) noexcept
@@ -91,12 +143,11 @@ struct StereoBus
     float right = 0.0f;
 };
 
-void panInto(StereoBus& a, StereoBus& b, StereoBus& dry, int route, float pan, float s) noexcept
+void panInto(StereoBus& a, StereoBus& b, StereoBus& dry, int route, const ChainMemo::Pan& gains, float s) noexcept
 {
-    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * pi / 4.0f;
     StereoBus& bus = route == 1 ? a : (route == 2 ? b : dry);
-    bus.left += std::cos(angle) * s;
-    bus.right += std::sin(angle) * s;
+    bus.left += gains.left * s;
+    bus.right += gains.right * s;
 }
 
 float filterCutoff(float envelope, float envMod, float base) noexcept
@@ -104,7 +155,6 @@ float filterCutoff(float envelope, float envMod, float base) noexcept
     const float cutoff = envelope * envMod * 14000.0f + base;
     return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
 }
-} // namespace
 
 // Renders one stereo output sample through the whole voice and writes it to every channel.
 void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight,
@@ -115,7 +165,7 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
                                  std::atomic<float>& subLevel, std::atomic<float>& masterLevel,
                                  float& osc1Follower, float& osc2Follower, float& subFollower,
                                  float& masterFollower, juce::AudioBuffer<float>& buffer, int sampleIndex,
-                                 float& peakBefore, float& peakAfter, float& maxGainReduction)
+                                 float& peakBefore, float& peakAfter, float& maxGainReduction, ChainMemo& memo)
 {
     v.filterACutoff = filterACutoff.getNextValue();
     v.filterAResonance = filterAResonance.getNextValue();
@@ -131,14 +181,14 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
     v.advanceGlide();
 
     float s1 = 0.0f;
-    v.osc1.frequency = std::exp2(v.osc1Detune / 12.0f) * v.currentFreq;
+    v.osc1.frequency = detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq;
     if (v.osc1Enabled)
         s1 = v.osc1.renderNextSample() * v.osc1Level;
     s1 = v.osc1Delay.process(s1);
     const float e1 = v.osc1Env.tick();
 
     float s2 = 0.0f;
-    v.osc2.frequency = std::exp2(v.osc2Detune / 12.0f) * v.currentFreq;
+    v.osc2.frequency = detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq;
     if (v.osc2Enabled)
         s2 = v.osc2.renderNextSample() * v.osc2Level;
     s2 = v.osc2Delay.process(s2);
@@ -164,9 +214,9 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
     v.lastSubSample = s3;
 
     StereoBus busA, busB, dry;
-    panInto(busA, busB, dry, v.osc1Route, v.osc1Pan, s1);
-    panInto(busA, busB, dry, v.osc2Route, v.osc2Pan, s2);
-    panInto(busA, busB, dry, v.subRoute, v.subPan, s3);
+    panInto(busA, busB, dry, v.osc1Route, panGains(memo.osc1Pan, v.osc1Pan), s1);
+    panInto(busA, busB, dry, v.osc2Route, panGains(memo.osc2Pan, v.osc2Pan), s2);
+    panInto(busA, busB, dry, v.subRoute, panGains(memo.subPan, v.subPan), s3);
 
     const float eA = v.filterAEnv.tick();
     const float cutoffA = filterCutoff(eA, v.filterAEnvMod, v.filterACutoff);
@@ -192,10 +242,12 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
 
     const float eAmp = v.ampEnv.tick();
 
-    const float aL = drive(filterOut[0], v.filterADriveGain);
-    const float aR = drive(filterOut[1], v.filterADriveGain);
-    const float bL = drive(filterOut[2], v.filterBDriveGain);
-    const float bR = drive(filterOut[3], v.filterBDriveGain);
+    const auto& driveA = driveTerms(memo.driveA, v.filterADriveGain);
+    const auto& driveB = driveTerms(memo.driveB, v.filterBDriveGain);
+    const float aL = drive(filterOut[0], driveA);
+    const float aR = drive(filterOut[1], driveA);
+    const float bL = drive(filterOut[2], driveB);
+    const float bR = drive(filterOut[3], driveB);
 
     const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
     float left = vol * (accentGain * (eAmp * ((aL + bL) + dry.left)));
@@ -224,6 +276,7 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
     for (int ch = 2; ch < channels; ++ch)
         buffer.getWritePointer(ch)[sampleIndex] = (left + right) * 0.5f;
 }
+} // namespace
 
 //==============================================================================
 namespace
@@ -466,16 +519,17 @@ void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int num
     p.voice.setAccent(false);
 }
 
-// Meter accumulators of one block.
-struct BlockMeters
+// Meter accumulators and remembered chain values of one block.
+struct BlockRender
 {
     float peakBefore = 0.0f;
     float peakAfter = 0.0f;
     float maxGainReduction = 0.0f;
+    ChainMemo memo;
 };
 
 void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
-                   BlockMeters& meters)
+                   BlockRender& meters)
 {
     for (int i = from; i < to; ++i)
         writeDeclickedLimitedSample(p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother,
@@ -484,7 +538,7 @@ void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, in
                                     p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
                                     p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
                                     p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i,
-                                    meters.peakBefore, meters.peakAfter, meters.maxGainReduction);
+                                    meters.peakBefore, meters.peakAfter, meters.maxGainReduction, meters.memo);
 }
 } // namespace
 
@@ -575,7 +629,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     if (seqStart.started)
         heldNotes.clear();
 
-    BlockMeters meters;
+    BlockRender meters;
     if (seqStart.running)
     {
         for (int i = 0; i < numSamples; ++i)

@@ -128,7 +128,7 @@ float drive(float y, const ChainMemo::Drive& terms) noexcept
 void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
 {
     follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
-    // Stored every sample: the widgets need no ordering, and a full fence here costs audibly.
+    // Stored every sample: the widgets need no ordering, and a full fence here costs measurably.
     published.store(follower, std::memory_order_relaxed);
 }
 

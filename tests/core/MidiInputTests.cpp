@@ -234,21 +234,63 @@ TEST(MidiInput, NotesHeldWhenTheSequencerStartsAreForgotten)
     EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::release);
 }
 
-TEST(MidiInput, SyncedSequencerFollowsTheHostTransportAndMidiPlaysWhileItStands)
+TEST(MidiInput, PlaysExactlyWhileTheSequencerStands)
+{
+    struct Case
+    {
+        const char* name;
+        bool sync, run, hostPosition, hostPlaying, sequencerRuns;
+    };
+    const Case cases[] = {
+        { "synced, host stopped", true, true, true, false, false },
+        { "synced, no host position", true, true, false, false, false },
+        { "synced, host playing", true, false, true, true, true },
+        { "free, run off, host playing", false, false, true, true, false },
+        { "free, run on", false, true, false, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        RenderFixture fx;
+        for (int i = 0; i < 64; ++i)
+            fx.setParam("s" + juce::String(i) + "_gate", 0.0f);
+        fx.setParam("seqSync", c.sync ? 1.0f : 0.0f);
+        fx.setParam("seqRun", c.run ? 1.0f : 0.0f);
+        fx.playHead.hasPosition = c.hostPosition;
+        fx.playHead.playing = c.hostPlaying;
+        fx.playHead.ppq = 0.0;
+        fx.prepare();
+        fx.render(256);
+        fx.noteOn(60);
+        fx.render(256);
+        EXPECT_EQ(fx.proc().seqClock.running.load(), c.sequencerRuns) << c.name;
+        EXPECT_EQ(held(fx).empty(), c.sequencerRuns) << c.name;
+    }
+}
+
+TEST(MidiInput, SequencerStepsStartAndEndTheVoice)
 {
     RenderFixture fx;
-    fx.setParam("seqSync", 1.0f);
-    fx.setParam("seqRun", 1.0f); // no effect while synced
+    for (int i = 0; i < 64; ++i)
+        fx.setParam("s" + juce::String(i) + "_gate", i == 0 ? 1.0f : 0.0f);
+    fx.setParam("s0_noteClass", 5.0f);
+    fx.setParam("s0_octave", 1.0f);
+    fx.setParam("s0_accent", 1.0f);
+    fx.setParam("s1_tie", 0.0f);
+    fx.setParam("tune", 2.0f);
+    fx.setParam("waveform", 2.0f);
+    fx.setParam("phase", 0.25f); // a sine from its crest: the step sounds at the first sample
+    fx.setParam("osc1Route", 0.0f);
+    fx.setParam("seqRun", 1.0f);
     fx.prepare();
 
-    fx.noteOn(60);
-    fx.render(256); // no play head position: stopped
-    EXPECT_FALSE(fx.proc().seqClock.running.load());
-    EXPECT_EQ(held(fx), std::vector<int> { 60 });
+    const auto out = fx.render(1);
+    EXPECT_NE(out.getSample(0, 0), 0.0f);
+    EXPECT_EQ(fx.proc().seqClock.currentStep.load(), 0);
+    EXPECT_EQ(fx.voice().currentFreq, midiPitch(36 + 5 + 12 + 2));
+    EXPECT_TRUE(fx.voice().accent);
+    EXPECT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::attackStage);
 
-    fx.playHead.hasPosition = true;
-    fx.playHead.playing = true;
-    fx.playHead.ppq = 0.0;
-    fx.render(256);
-    EXPECT_TRUE(fx.proc().seqClock.running.load());
+    fx.render(6000); // a "1/16" step at 120 bpm is 5513 samples
+    EXPECT_EQ(fx.proc().seqClock.currentStep.load(), 1);
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::release);
 }

@@ -46,6 +46,27 @@ TEST(VoiceRender, ExactSilenceBeforeTheFirstNoteAndAfterTheRelease)
     EXPECT_EQ(peak(note, 1, 4410 + 4410), 0.0f);
 }
 
+TEST(VoiceRender, EmptyBlockRendersNothingButUpdatesTheBlockValues)
+{
+    RenderFixture fx;
+    fx.prepare();
+    fx.noteOn(48);
+    fx.render(512);
+    const float envLevel = fx.proc().modEnvelopes[0].value;
+    const float ampLevel = fx.voice().ampEnv.value;
+
+    fx.setParam("accent", 0.9f);
+    juce::AudioBuffer<float> empty(2, 0);
+    juce::MidiBuffer midi;
+    fx.processRaw(empty, midi);
+    EXPECT_EQ(fx.proc().modEnvelopes[0].value, envLevel);
+    EXPECT_EQ(fx.voice().ampEnv.value, ampLevel);
+    EXPECT_FLOAT_EQ(fx.voice().accentAmount, 0.9f);
+    EXPECT_EQ(fx.proc().uiInputLevelDb.load(), -120.0f);
+    EXPECT_EQ(fx.proc().uiOutputLevelDb.load(), -120.0f);
+    EXPECT_EQ(fx.proc().uiGainReductionDb.load(), 0.0f);
+}
+
 TEST(VoiceRender, MidiNotesPlayAtEqualTemperedPitch)
 {
     for (const int note : { 33, 45, 57, 69, 81, 93 })

@@ -47,7 +47,8 @@ int roundedTuneOffset(float tune) noexcept { return static_cast<int>(std::lround
 
 float midiNoteFrequency(int note, int tuneOffset) noexcept
 {
-    return 440.0f * std::exp2(static_cast<float>(note + tuneOffset - 69) / 12.0f);
+    // The same law as the sequencer's steps, so a key and a step of one note agree to the bit.
+    return 440.0f * std::pow(2.0f, static_cast<float>(note + tuneOffset - 69) / 12.0f);
 }
 
 void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept

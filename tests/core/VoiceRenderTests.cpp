@@ -8,7 +8,7 @@ using namespace render_measure;
 
 namespace
 {
-float midiPitch(int note) { return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f); }
+float midiPitch(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
 // Osc 1 as a long sine straight to the output, the limiter out of the way.
 void dryPatch(RenderFixture& fx)

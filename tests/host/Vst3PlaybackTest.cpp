@@ -1,0 +1,67 @@
+#include "support/JuceTestEnvironment.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// Plays MIDI into the built bundle through JUCE's VST3 hosting, as a host would.
+namespace
+{
+std::unique_ptr<juce::AudioPluginInstance> loadBundle()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
+    if (found.isEmpty())
+        return nullptr;
+    juce::String error;
+    return format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
+}
+
+float renderPeak(juce::AudioPluginInstance& plugin, int blocks, juce::MidiBuffer midi = {})
+{
+    juce::AudioBuffer<float> buffer(2, 512);
+    float peak = 0.0f;
+    for (int b = 0; b < blocks; ++b)
+    {
+        plugin.processBlock(buffer, midi);
+        midi.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const float x = buffer.getSample(ch, i);
+                EXPECT_TRUE(std::isfinite(x));
+                peak = std::max(peak, std::abs(x));
+            }
+    }
+    return peak;
+}
+} // namespace
+
+// The host's transport stands (no position), so MIDI drives the voice with the default patch.
+TEST(Vst3Playback, MidiNotePlaysAndItsReleaseFallsBackToSilence)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    plugin->setPlayConfigDetails(0, 2, 44100.0, 512);
+    plugin->prepareToPlay(44100.0, 512);
+
+    EXPECT_EQ(renderPeak(*plugin, 4), 0.0f);
+
+    juce::MidiBuffer noteOn;
+    noteOn.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);
+    const float sounding = renderPeak(*plugin, 20, noteOn);
+    EXPECT_GT(sounding, 0.05f);
+    EXPECT_LT(sounding, 1.5f);
+
+    juce::MidiBuffer noteOff;
+    noteOff.addEvent(juce::MidiMessage::noteOff(1, 45), 0);
+    renderPeak(*plugin, 20, noteOff);
+    EXPECT_EQ(renderPeak(*plugin, 4), 0.0f);
+
+    plugin->releaseResources();
+}

@@ -12,24 +12,40 @@ void QuarvoAudioProcessor::materializeDefaultModRoutings()
     }
 }
 
+juce::RangedAudioParameter* QuarvoAudioProcessor::findModTargetParameter(const juce::String& targetId) const noexcept
+{
+    // Rebuilt routings hold copies of the choice strings, which share their text: a pointer
+    // comparison finds them. Knob-made ones and other IDs take the tree's lookup, which
+    // neither allocates nor locks.
+    const auto text = targetId.getCharPointer().getAddress();
+    for (int i = 1; i < numModRouteTargetChoices; ++i)
+        if (modRouteTargetChoices[i].getCharPointer().getAddress() == text)
+            return modTargetParameters[static_cast<size_t>(i)];
+    return parameters.getParameter(targetId);
+}
+
 float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, float baseValue,
                                               const float* modSourceValues) const
 {
-    // The tree's lookup by ID neither allocates nor locks.
-    const auto* param = parameters.getParameter(targetId);
-    if (param == nullptr)
-        return baseValue;
-
-    float v = param->convertTo0to1(baseValue);
+    // Most targets have no routing: they cost one hold of the lock and a few string compares.
+    // The range is looked up and converted only at the first routing found.
+    const juce::RangedAudioParameter* param = nullptr;
+    float v = 0.0f;
     bool anyRouting = false;
     modMatrix.forEachRoutingFor(targetId, [&](const ModRouting& routing) {
-        anyRouting = true;
+        if (!anyRouting)
+        {
+            anyRouting = true;
+            param = findModTargetParameter(routing.targetId);
+            if (param != nullptr)
+                v = param->convertTo0to1(baseValue);
+        }
         // Knobs store sources unchecked; out-of-range ones must not read past the four values.
         const int source = juce::jlimit(0, 3, routing.source);
         v = v + (routing.depth * modSourceValues[source]) * 0.5f;
     });
 
-    if (! anyRouting)
+    if (param == nullptr)
         return baseValue;
 
     return param->convertFrom0to1(juce::jlimit(0.0f, 1.0f, v));

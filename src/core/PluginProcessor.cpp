@@ -9,6 +9,9 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
         jassert(slot != nullptr);
     });
 
+    for (int i = 1; i < numModRouteTargetChoices; ++i)
+        modTargetParameters[static_cast<size_t>(i)] = parameters.getParameter(modRouteTargetChoices[i]);
+
     // The note stack grows on the audio thread otherwise; 128 covers every MIDI note.
     heldNotes.reserve(128);
 

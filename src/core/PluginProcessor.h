@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ModRouteTargets.h"
 #include "core/RawParameterValues.h"
 #include "engine/Lfo.h"
 #include "engine/ModEnvelope.h"
@@ -123,5 +124,11 @@ public:
     RawParameterValues rawValues;
 
 private:
+    // The parameters of the modulation targets, by their index in modRouteTargetChoices (0 is
+    // "None"), so the audio thread finds a routed target's range without a lookup by ID.
+    std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
+
+    juce::RangedAudioParameter* findModTargetParameter(const juce::String& targetId) const noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)
 };

@@ -157,3 +157,29 @@ TEST(Modulation, UnroutedValuesPassThroughUnsnapped)
     // Without a routing the base value is returned as is, not snapped to the interval.
     EXPECT_EQ(processor.getModulatedValue("tune", 0.123456f, sources), 0.123456f);
 }
+
+TEST(Modulation, RebuiltAndKnobMadeRoutingsMoveEveryTargetAlike)
+{
+    // A rebuilt routing holds the choice list's own string, a knob-made one a string of its own;
+    // both must reach the same parameter's range.
+    QuarvoAudioProcessor rebuilt, knobMade;
+    const float sources[4] { 0.8f, 0, 0, 0 };
+    for (int index = 1; index < numModRouteTargetChoices; ++index)
+    {
+        const juce::String id = modRouteTargetChoices[index];
+        SCOPED_TRACE(id.toStdString());
+        rebuilt.setParamNormalized("modRoute0Target", static_cast<float>(index));
+        rebuilt.setParamNormalized("modRoute0Depth", -0.35f);
+        rebuilt.materializeDefaultModRoutings();
+        knobMade.modMatrix.setSingleRouting(0, juce::String(id.toRawUTF8()), -0.35f);
+
+        const auto* param = rebuilt.parameters.getParameter(id);
+        ASSERT_NE(param, nullptr);
+        const float base = param->convertFrom0to1(0.6f);
+        const float expected = param->convertFrom0to1(param->convertTo0to1(base) - 0.35f * 0.8f * 0.5f);
+        const float viaRebuild = rebuilt.getModulatedValue(id, base, sources);
+        EXPECT_EQ(viaRebuild, knobMade.getModulatedValue(id, base, sources));
+        EXPECT_FLOAT_EQ(viaRebuild, expected);
+        EXPECT_NE(viaRebuild, base);
+    }
+}

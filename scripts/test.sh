@@ -8,7 +8,7 @@ if [[ -z "${DISPLAY:-}" && -z "${ZELKOR_UNDER_XVFB:-}" ]]; then
     exec env ZELKOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc)
 ctest --test-dir build/release --output-on-failure -j"$jobs"

@@ -6,6 +6,7 @@
 
 #include "core/ParamIDs.h"
 #include "engine/DiodeLadderFilterBank.h"
+#include "engine/DiodeLadderKernel.h"
 
 #include <algorithm>
 #include <array>
@@ -116,14 +117,26 @@ const ChainMemo::Drive& driveTerms(ChainMemo::Drive& memo, float d) noexcept
     if (!(d == memo.gain))
     {
         const float b = 0.02f * (d - 1.0f);
-        memo = { d, b, std::tanh(b), 0.5f / d + 0.5f };
+        // The same tanh as the per-sample one below, so that silence still drives to exactly 0.
+        memo = { d, b, DiodeLadderKernel::tanh(b), 0.5f / d + 0.5f };
     }
     return memo;
 }
 
-float drive(float y, const ChainMemo::Drive& terms) noexcept
+// The four filter outputs driven at once, A's pair by a and B's by b. The ladder's own tanh,
+// lane by lane the same single-precision steps as the scalar one, and a few ulp from the
+// library's at a fraction of its cost.
+void drive(const float* y, const ChainMemo::Drive& a, const ChainMemo::Drive& b, float* out) noexcept
 {
-    return (std::tanh(y * terms.gain + terms.bias) - terms.tanhBias) * terms.makeUp;
+    using DiodeLadderKernel::Float4;
+    const Float4 in { y[0], y[1], y[2], y[3] };
+    const Float4 gain { a.gain, a.gain, b.gain, b.gain };
+    const Float4 bias { a.bias, a.bias, b.bias, b.bias };
+    const Float4 tanhBias { a.tanhBias, a.tanhBias, b.tanhBias, b.tanhBias };
+    const Float4 makeUp { a.makeUp, a.makeUp, b.makeUp, b.makeUp };
+    const Float4 driven = (DiodeLadderKernel::tanh(in * gain + bias) - tanhBias) * makeUp;
+    for (int i = 0; i < 4; ++i)
+        out[i] = driven[i];
 }
 
 void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
@@ -245,10 +258,12 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
 
     const auto& driveA = driveTerms(memo.driveA, v.filterADriveGain);
     const auto& driveB = driveTerms(memo.driveB, v.filterBDriveGain);
-    const float aL = drive(filterOut[0], driveA);
-    const float aR = drive(filterOut[1], driveA);
-    const float bL = drive(filterOut[2], driveB);
-    const float bR = drive(filterOut[3], driveB);
+    float driven[4];
+    drive(filterOut, driveA, driveB, driven);
+    const float aL = driven[0];
+    const float aR = driven[1];
+    const float bL = driven[2];
+    const float bR = driven[3];
 
     const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
     float left = vol * (accentGain * (eAmp * ((aL + bL) + dry.left)));

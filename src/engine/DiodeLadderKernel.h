@@ -120,14 +120,19 @@ inline V scaledTanhWithinRange(V a, V scale) noexcept
     return ((scale * a) * r.p) / r.q;
 }
 
-// scale x tanh(a) for any argument: the near-zero form up to 2, above that the wide-range one
-// on the argument clamped to 7.9, where tanh is 1 to float precision.
+// scale x tanh(a) for any argument: the near-zero form up to 2, above that the wide-range one,
+// and beyond 7.9, where tanh is 1 to float precision, that form's value at 7.9 with a's sign
+// (a NaN counts as above). Choosing the saturated value after the fact rather than clamping the
+// argument first keeps the clamp out of the ladder's chain of dependent operations.
 template <typename V>
 inline V scaledTanh(V a, V scale) noexcept
 {
     const V limit = splat(7.90531110763549805f, a);
-    const V wide = scaledTanhWithinRange(maxOf(minOf(a, limit), -limit), scale);
-    return select(absOf(a) < splat(2.0f, a), scaledTanhNearZero(a, scale), wide);
+    const V saturated = scaledTanhWithinRange(limit, scale);
+    const V magnitude = absOf(a);
+    const V outside = select(a < splat(0.0f, a), -saturated, saturated);
+    const V wide = select(magnitude <= limit, scaledTanhWithinRange(a, scale), outside);
+    return select(magnitude < splat(2.0f, a), scaledTanhNearZero(a, scale), wide);
 }
 
 template <typename V>
@@ -184,7 +189,7 @@ struct StepGains
 // are worked out the same way, silence still gives exactly zero.
 // Each stage mixes its old value with a tanh less a small bias, so the stages stay within about
 // +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
-// output the unclamped wide one; only the first stage, which sees the input, needs the clamp.
+// output the unclamped wide one; only the first stage, which sees the input, needs the limit.
 template <typename V>
 inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
 {

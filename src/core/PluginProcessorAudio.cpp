@@ -179,7 +179,7 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
                                  std::atomic<float>& subLevel, std::atomic<float>& masterLevel,
                                  float& osc1Follower, float& osc2Follower, float& subFollower,
                                  float& masterFollower, juce::AudioBuffer<float>& buffer, int sampleIndex,
-                                 float& peakBefore, float& peakAfter, float& maxGainReduction, ChainMemo& memo)
+                                 float& peakBefore, float& peakAfter, float& lowestGain, ChainMemo& memo)
 {
     v.filterACutoff = filterACutoff.getNextValue();
     v.filterAResonance = filterAResonance.getNextValue();
@@ -279,8 +279,9 @@ void writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLim
     right = limiterRight.process(right);
 
     peakAfter = std::max({ peakAfter, std::abs(left), std::abs(right) });
-    maxGainReduction = std::max({ maxGainReduction, gainReductionDb(limiterLeft.gain),
-                                  gainReductionDb(limiterRight.gain) });
+    // The reduction in dB falls as the gain rises, so the block's largest one is that of its
+    // lowest gain: one logarithm per block instead of two per sample.
+    lowestGain = std::min({ lowestGain, limiterLeft.gain, limiterRight.gain });
 
     followLevel(masterFollower, std::abs((left + right) * 0.5f), masterLevel);
 
@@ -540,7 +541,7 @@ struct BlockRender
 {
     float peakBefore = 0.0f;
     float peakAfter = 0.0f;
-    float maxGainReduction = 0.0f;
+    float lowestGain = 1.0f; // no reduction
     ChainMemo memo;
 };
 
@@ -554,7 +555,7 @@ void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, in
                                     p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
                                     p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
                                     p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i,
-                                    meters.peakBefore, meters.peakAfter, meters.maxGainReduction, meters.memo);
+                                    meters.peakBefore, meters.peakAfter, meters.lowestGain, meters.memo);
 }
 } // namespace
 
@@ -677,5 +678,5 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
 
     uiInputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakBefore)));
     uiOutputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakAfter)));
-    uiGainReductionDb.store(meters.maxGainReduction);
+    uiGainReductionDb.store(gainReductionDb(meters.lowestGain));
 }

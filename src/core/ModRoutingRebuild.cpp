@@ -1,6 +1,8 @@
 #include "core/ModRouteTargets.h"
 #include "core/PluginProcessor.h"
 
+#include <cstring>
+
 void QuarvoAudioProcessor::materializeDefaultModRoutings()
 {
     for (int r = 0; r < 4; ++r)
@@ -27,23 +29,34 @@ juce::RangedAudioParameter* QuarvoAudioProcessor::findModTargetParameter(const j
 float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, float baseValue,
                                               const float* modSourceValues) const
 {
-    // Most targets have no routing: they cost one hold of the lock and a few string compares.
-    // The range is looked up and converted only at the first routing found.
+    // Most targets have no routing: they cost one hold of the lock and a byte compare per
+    // routing (equal UTF-8 bytes are equal strings). The range is looked up and converted only
+    // at the first routing found.
+    const char* const wanted = targetId.toRawUTF8();
     const juce::RangedAudioParameter* param = nullptr;
     float v = 0.0f;
     bool anyRouting = false;
-    modMatrix.forEachRoutingFor(targetId, [&](const ModRouting& routing) {
-        if (!anyRouting)
+
+    {
+        const juce::ScopedLock sl(modMatrix.lock);
+        for (const auto& routing : modMatrix.routings)
         {
-            anyRouting = true;
-            param = findModTargetParameter(routing.targetId);
-            if (param != nullptr)
-                v = param->convertTo0to1(baseValue);
+            const char* const id = routing.targetId.toRawUTF8();
+            if (id != wanted && std::strcmp(id, wanted) != 0)
+                continue;
+
+            if (!anyRouting)
+            {
+                anyRouting = true;
+                param = findModTargetParameter(routing.targetId);
+                if (param != nullptr)
+                    v = param->convertTo0to1(baseValue);
+            }
+            // Knobs store sources unchecked; out-of-range ones must not read past the four values.
+            const int source = juce::jlimit(0, 3, routing.source);
+            v = v + (routing.depth * modSourceValues[source]) * 0.5f;
         }
-        // Knobs store sources unchecked; out-of-range ones must not read past the four values.
-        const int source = juce::jlimit(0, 3, routing.source);
-        v = v + (routing.depth * modSourceValues[source]) * 0.5f;
-    });
+    }
 
     if (param == nullptr)
         return baseValue;

@@ -39,9 +39,11 @@ namespace detail
     inline void storeRow(float* p, Float4 v) noexcept { std::memcpy(p, &v, sizeof(v)); }
 } // namespace detail
 
-// in and out hold one sample per filter, in the order a, b, c, d.
-inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b, DiodeLadderFilter& c, DiodeLadderFilter& d,
-                    const float* in, float* out) noexcept
+// in and out hold one sample per filter, in the order a, b, c, d. Forced inline: left to itself
+// the compiler calls it out of line from the voice's chain, through memory.
+__attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b,
+                                                   DiodeLadderFilter& c, DiodeLadderFilter& d, const float* in,
+                                                   float* out) noexcept
 {
     using namespace DiodeLadderKernel;
     using namespace detail;

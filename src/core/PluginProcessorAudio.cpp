@@ -52,9 +52,32 @@ float midiNoteFrequency(int note, int tuneOffset) noexcept
     return 440.0f * std::pow(2.0f, static_cast<float>(note + tuneOffset - 69) / 12.0f);
 }
 
-void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept
+// The voice envelopes' fixed attack and release times give the same few coefficients for every
+// envelope at one rate: each is worked out once per block, exactly as setTimes would.
+struct FixedCoefficient
 {
-    env.setTimes(attack, std::max(0.0005f, decay), release);
+    float seconds;
+    float rate = std::numeric_limits<float>::quiet_NaN();
+    float coef = 0.0f;
+
+    float at(float envelopeRate) noexcept
+    {
+        if (!(envelopeRate == rate))
+        {
+            rate = envelopeRate;
+            coef = DecayEnvelope::coefficientFor(seconds, envelopeRate);
+        }
+        return coef;
+    }
+};
+
+void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay, FixedCoefficient& release) noexcept
+{
+    // setTimes(attack, max(0.0005, decay), release) with the fixed coefficients shared.
+    const auto rate = static_cast<float>(env.sampleRate);
+    env.attackCoef = attack.at(rate);
+    env.decayCoef = DecayEnvelope::coefficientFor(std::max(0.0005f, decay), rate);
+    env.releaseCoef = release.at(rate);
 }
 
 // The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
@@ -408,6 +431,7 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
         return p.getModulatedValue(id, value->load(), mod);
     };
+    FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
 
     voice.osc1.waveform = asIndex(raw.waveform);
     voice.osc1.phaseOffset = frac(modulated(ParamIDs::phase, raw.phase));
@@ -419,7 +443,7 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.osc1Level = modulated(ParamIDs::osc1Level, raw.osc1Level);
     voice.osc1Enabled = isOn(raw.osc1Enabled);
     voice.osc1Detune = modulated(ParamIDs::osc1Detune, raw.osc1Detune);
-    setEnvelopeTimes(voice.ampEnv, 0.003f, modulated(ParamIDs::decay, raw.decay), 0.01f);
+    setEnvelopeTimes(voice.ampEnv, attack3ms, modulated(ParamIDs::decay, raw.decay), release10ms);
     voice.accentAmount = modulated(ParamIDs::accent, raw.accent);
 
     const float slideMs = modulated(ParamIDs::slideTime, raw.slideTime);
@@ -431,13 +455,13 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
 
     const float tune = modulated(ParamIDs::tune, raw.tune);
 
-    setEnvelopeTimes(voice.osc1Env, 0.003f, modulated(ParamIDs::osc1Decay, raw.osc1Decay), 0.01f);
-    setEnvelopeTimes(voice.osc2Env, 0.003f, modulated(ParamIDs::osc2Decay, raw.osc2Decay), 0.01f);
+    setEnvelopeTimes(voice.osc1Env, attack3ms, modulated(ParamIDs::osc1Decay, raw.osc1Decay), release10ms);
+    setEnvelopeTimes(voice.osc2Env, attack3ms, modulated(ParamIDs::osc2Decay, raw.osc2Decay), release10ms);
     voice.subEnabled = isOn(raw.subEnabled);
     voice.sub.waveform = asIndex(raw.subWaveform) == 0 ? 2 : 3;
     voice.subLevel = modulated(ParamIDs::subLevel, raw.subLevel);
     voice.subOctaveShift = asIndex(raw.subOctave) - 1;
-    setEnvelopeTimes(voice.subEnv, 0.003f, modulated(ParamIDs::subDecay, raw.subDecay), 0.01f);
+    setEnvelopeTimes(voice.subEnv, attack3ms, modulated(ParamIDs::subDecay, raw.subDecay), release10ms);
 
     const auto route = [](const std::atomic<float>* value) {
         const int r = asIndex(value);
@@ -447,9 +471,9 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.osc2Route = route(raw.osc2Route);
     voice.subRoute = route(raw.subRoute);
 
-    setEnvelopeTimes(voice.filterAEnv, 0.002f, modulated(ParamIDs::filterADecay, raw.filterADecay), 0.05f);
+    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ParamIDs::filterADecay, raw.filterADecay), release50ms);
     voice.filterAEnvMod = modulated(ParamIDs::filterAEnvMod, raw.filterAEnvMod);
-    setEnvelopeTimes(voice.filterBEnv, 0.002f, modulated(ParamIDs::filterBDecay, raw.filterBDecay), 0.05f);
+    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ParamIDs::filterBDecay, raw.filterBDecay), release50ms);
     voice.filterBEnvMod = modulated(ParamIDs::filterBEnvMod, raw.filterBEnvMod);
 
     setSmootherTarget(p.filterACutoffSmoother, modulated(ParamIDs::filterACutoff, raw.filterACutoff));

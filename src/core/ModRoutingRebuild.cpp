@@ -20,9 +20,13 @@ juce::RangedAudioParameter* QuarvoAudioProcessor::findModTargetParameter(const j
     // comparison finds them. Knob-made ones and other IDs take the tree's lookup, which
     // neither allocates nor locks.
     const auto text = targetId.getCharPointer().getAddress();
-    for (int i = 1; i < numModRouteTargetChoices; ++i)
-        if (modRouteTargetChoices[i].getCharPointer().getAddress() == text)
-            return modTargetParameters[static_cast<size_t>(i)];
+    size_t index = 0;
+    for (const auto& choice : modRouteTargetChoices)
+    {
+        if (index > 0 && choice.getCharPointer().getAddress() == text)
+            return modTargetParameters[index];
+        ++index;
+    }
     return parameters.getParameter(targetId);
 }
 
@@ -32,7 +36,7 @@ float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, floa
     // Most targets have no routing: they cost one hold of the lock and a byte compare per
     // routing (equal UTF-8 bytes are equal strings). The range is looked up and converted only
     // at the first routing found.
-    const char* const wanted = targetId.toRawUTF8();
+    const char* const wanted = targetId.getCharPointer().getAddress();
     const juce::RangedAudioParameter* param = nullptr;
     float v = 0.0f;
     bool anyRouting = false;
@@ -41,7 +45,7 @@ float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, floa
         const juce::ScopedLock sl(modMatrix.lock);
         for (const auto& routing : modMatrix.routings)
         {
-            const char* const id = routing.targetId.toRawUTF8();
+            const char* const id = routing.targetId.getCharPointer().getAddress();
             if (id != wanted && std::strcmp(id, wanted) != 0)
                 continue;
 

@@ -347,13 +347,15 @@ void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, in
                    BlockRender& meters)
 {
     for (int i = from; i < to; ++i)
-        VoiceChain::renderSample(p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother,
-                                 p.filterAResonanceSmoother, p.filterADriveSmoother, p.filterBCutoffSmoother,
-                                 p.filterBResonanceSmoother, p.filterBDriveSmoother, p.subPanSmoother,
-                                 p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
-                                 p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
-                                 p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i,
-                                 meters.peakBefore, meters.peakAfter, meters.lowestGain, meters.memo);
+        VoiceChain::writeDeclickedLimitedSample(p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother,
+                                                p.filterAResonanceSmoother, p.filterADriveSmoother,
+                                                p.filterBCutoffSmoother, p.filterBResonanceSmoother,
+                                                p.filterBDriveSmoother, p.subPanSmoother, p.volumeSmoother,
+                                                p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
+                                                p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel,
+                                                p.osc1LevelFollower, p.osc2LevelFollower, p.subLevelFollower,
+                                                p.masterLevelFollower, buffer, i, meters.peakBefore, meters.peakAfter,
+                                                meters.lowestGain, meters.memo);
 }
 } // namespace
 

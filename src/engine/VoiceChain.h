@@ -124,13 +124,15 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
 // Renders one stereo output sample through the whole voice and writes it to every channel.
 // Forced inline so that the whole chain stays in the caller's per-sample loop.
 __attribute__((always_inline)) inline void
-renderSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight, Smoother& filterACutoff,
-             Smoother& filterAResonance, Smoother& filterADrive, Smoother& filterBCutoff,
-             Smoother& filterBResonance, Smoother& filterBDrive, Smoother& subPan, Smoother& volume,
-             Smoother& osc1Pan, Smoother& osc2Pan, std::atomic<float>& osc1Level, std::atomic<float>& osc2Level,
-             std::atomic<float>& subLevel, std::atomic<float>& masterLevel, float& osc1Follower,
-             float& osc2Follower, float& subFollower, float& masterFollower, juce::AudioBuffer<float>& buffer,
-             int sampleIndex, float& peakBefore, float& peakAfter, float& lowestGain, Memo& memo)
+writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight,
+                            Smoother& filterACutoff, Smoother& filterAResonance, Smoother& filterADrive,
+                            Smoother& filterBCutoff, Smoother& filterBResonance, Smoother& filterBDrive,
+                            Smoother& subPan, Smoother& volume, Smoother& osc1Pan, Smoother& osc2Pan,
+                            std::atomic<float>& osc1Level, std::atomic<float>& osc2Level,
+                            std::atomic<float>& subLevel, std::atomic<float>& masterLevel, float& osc1Follower,
+                            float& osc2Follower, float& subFollower, float& masterFollower,
+                            juce::AudioBuffer<float>& buffer, int sampleIndex, float& peakBefore, float& peakAfter,
+                            float& lowestGain, Memo& memo)
 {
     v.filterACutoff = filterACutoff.getNextValue();
     v.filterAResonance = filterAResonance.getNextValue();

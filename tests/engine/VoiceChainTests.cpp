@@ -62,9 +62,10 @@ TEST(VoiceChain, IdleVoiceWritesSilenceToEveryChannel)
     VoiceChain::Memo memo;
 
     for (int i = 0; i < 16; ++i)
-        VoiceChain::renderSample(voice, left, right, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9],
-                                 levels[0], levels[1], levels[2], levels[3], followers[0], followers[1],
-                                 followers[2], followers[3], buffer, i, peakBefore, peakAfter, lowestGain, memo);
+        VoiceChain::writeDeclickedLimitedSample(voice, left, right, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7],
+                                                s[8], s[9], levels[0], levels[1], levels[2], levels[3], followers[0],
+                                                followers[1], followers[2], followers[3], buffer, i, peakBefore,
+                                                peakAfter, lowestGain, memo);
 
     for (int ch = 0; ch < 3; ++ch)
         for (int i = 0; i < 16; ++i)

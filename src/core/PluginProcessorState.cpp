@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -33,6 +34,16 @@ bool declaresDocumentType(const void* data, int sizeInBytes)
     const auto textLength = static_cast<size_t>(juce::jmin(declaredLength, sizeInBytes - 8));
     return containsIgnoringCase(text, textLength, "<!doctype") || containsIgnoringCase(text, textLength, "<!entity");
 }
+
+// A "value" such as "nan" reads as NaN, which no range clamps: the parameter and the host would
+// hold NaN from then on. Such a value counts as missing, so its parameter returns to its default.
+void dropNanValues(juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& tree)
+{
+    for (auto* child : xml.getChildIterator())
+        if (child->hasAttribute("value") && std::isnan(child->getStringAttribute("value").getDoubleValue())
+            && tree.getParameter(child->getStringAttribute("id")) != nullptr)
+            child->removeAttribute("value");
+}
 } // namespace
 
 void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
@@ -49,7 +60,10 @@ void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes
         const auto xml = getXmlFromBinary(data, sizeInBytes);
         // Compared by hand: the framework's tag test asserts on a case-only match.
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase("PARAMETERS"))
+        {
+            dropNanValues(*xml, parameters);
             parameters.replaceState(juce::ValueTree::fromXml(*xml));
+        }
     }
 
     materializeDefaultModRoutings();

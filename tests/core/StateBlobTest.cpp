@@ -194,6 +194,17 @@ TEST_F(StateBlob, ValuesOutsideTheRangeAreClamped)
     EXPECT_FLOAT_EQ(plain(processor, "seqRate"), 0.0f);
 }
 
+TEST_F(StateBlob, NanValuesReturnTheirParametersToTheDefault)
+{
+    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="nan"/><PARAM id="s1_gate" value="NaN"/><PARAM id="volume" value="inf"/><PARAM id="ghost" value="nan"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "volume"), 1.0f);
+    expectAllDefaultsBut("volume");
+
+    const auto text = textOf(saveState(processor));
+    EXPECT_EQ(text.find(R"(id="tune" value="nan")"), std::string::npos);
+    EXPECT_NE(text.find(R"(id="ghost" value="nan")"), std::string::npos); // foreign content is kept
+}
+
 TEST_F(StateBlob, InvalidBlobsChangeNothingButTheRoutingsAreRebuilt)
 {
     QuarvoAudioProcessor other;

@@ -24,11 +24,10 @@ struct DiodeLadderFilter
     int32_t driftCounter = 0;
     int32_t driftPeriod = 2048;
 
-    // Derived from resonance and refreshed only when it changes: the input gain, the feedback
-    // bias's tanh times the input gain, the output bias's tanh and the output level. Not part
-    // of the filter's state.
+    // Derived from resonance and refreshed only when it changes, in the order of
+    // DiodeLadderKernel::ResonanceTerms. Not part of the filter's state.
     float termsResonance = -1.0f;
-    float resonanceTerms[4] = { 1.0f, 0.0f, 0.0f, 1.0f };
+    float resonanceTerms[8] = { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f };
 
     // Sets the rate and its coefficients, clears the stages, drift and drift counter and puts
     // the smoothed cutoff at its target. rngState, driftTarget, resonance and targetCutoff stay.

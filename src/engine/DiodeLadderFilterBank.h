@@ -72,14 +72,22 @@ __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLa
         storeRow(b.resonanceTerms, r1);
         storeRow(c.resonanceTerms, r2);
         storeRow(d.resonanceTerms, r3);
+        Float4 r4 = terms.stageBias, r5 = terms.stageBiasP, r6 = terms.stageBiasQ, r7 = terms.outputGain;
+        transpose(r4, r5, r6, r7);
+        storeRow(a.resonanceTerms + 4, r4);
+        storeRow(b.resonanceTerms + 4, r5);
+        storeRow(c.resonanceTerms + 4, r6);
+        storeRow(d.resonanceTerms + 4, r7);
         for (int i = 0; i < 4; ++i)
             f[i]->termsResonance = res[i];
     }
     else
     {
-        terms = { loadRow(a.resonanceTerms), loadRow(b.resonanceTerms), loadRow(c.resonanceTerms),
-                  loadRow(d.resonanceTerms) };
+        terms = { loadRow(a.resonanceTerms),     loadRow(b.resonanceTerms),     loadRow(c.resonanceTerms),
+                  loadRow(d.resonanceTerms),     loadRow(a.resonanceTerms + 4), loadRow(b.resonanceTerms + 4),
+                  loadRow(c.resonanceTerms + 4), loadRow(d.resonanceTerms + 4) };
         transpose(terms.inputGain, terms.feedbackBias, terms.outputBiasTanh, terms.outputLevel);
+        transpose(terms.stageBias, terms.stageBiasP, terms.stageBiasQ, terms.outputGain);
     }
 
     Lanes<Float4> lanes { loadRow(a.stage), loadRow(b.stage), loadRow(c.stage), loadRow(d.stage) };

@@ -75,33 +75,10 @@ inline Ratio<V> nearZeroRatio(V a) noexcept
              (splat(62370.0f, a) * y + splat(135135.0f, a)) + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2 };
 }
 
-// For |a| <= 7.9: a minimax-style odd rational function, within a few ulp.
-template <typename V>
-inline Ratio<V> withinRangeRatio(V a) noexcept
-{
-    const V y = a * a;
-    const V y2 = y * y;
-    const V y4 = y2 * y2;
-    const V p01 = splat(6.37261928875436e-04f, a) * y + splat(4.89352455891786e-03f, a);
-    const V p23 = splat(5.12229709037114e-08f, a) * y + splat(1.48572235717979e-05f, a);
-    const V p45 = splat(2.00018790482477e-13f, a) * y + splat(-8.60467152213735e-11f, a);
-    const V p6 = splat(-2.76076847742355e-16f, a);
-    return { (p01 + p23 * y2) + (p45 + p6 * y2) * y4,
-             (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
-                 + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2 };
-}
-
 template <typename V>
 inline V tanhNearZero(V a) noexcept
 {
     const auto r = nearZeroRatio(a);
-    return (a * r.p) / r.q;
-}
-
-template <typename V>
-inline V tanhWithinRange(V a) noexcept
-{
-    const auto r = withinRangeRatio(a);
     return (a * r.p) / r.q;
 }
 
@@ -113,11 +90,30 @@ inline V scaledTanhNearZero(V a, V scale) noexcept
     return ((scale * a) * r.p) / r.q;
 }
 
+// For |a| <= 7.9: a minimax-style odd rational function, within a few ulp. scale x a is
+// multiplied into the numerator's parts before they are summed, not into the sum: two more
+// multiplies, but a shorter chain from a to the division.
 template <typename V>
 inline V scaledTanhWithinRange(V a, V scale) noexcept
 {
-    const auto r = withinRangeRatio(a);
-    return ((scale * a) * r.p) / r.q;
+    const V y = a * a;
+    const V y2 = y * y;
+    const V y4 = y2 * y2;
+    const V sa = scale * a;
+    const V p01 = splat(6.37261928875436e-04f, a) * y + splat(4.89352455891786e-03f, a);
+    const V p23 = splat(5.12229709037114e-08f, a) * y + splat(1.48572235717979e-05f, a);
+    const V p45 = splat(2.00018790482477e-13f, a) * y + splat(-8.60467152213735e-11f, a);
+    const V p6 = splat(-2.76076847742355e-16f, a);
+    const V n = (sa * p01 + (sa * y2) * p23) + (sa * y4) * (p45 + p6 * y2);
+    const V q = (splat(2.26843463243900e-03f, a) * y + splat(4.89352518554385e-03f, a))
+                + (splat(1.19825839466702e-06f, a) * y + splat(1.18534705686654e-04f, a)) * y2;
+    return n / q;
+}
+
+template <typename V>
+inline V tanhWithinRange(V a) noexcept
+{
+    return scaledTanhWithinRange(a, splat(1.0f, a));
 }
 
 // scale x tanh(a) for any argument: the near-zero form up to 2, above that the wide-range one,
@@ -128,11 +124,12 @@ template <typename V>
 inline V scaledTanh(V a, V scale) noexcept
 {
     const V limit = splat(7.90531110763549805f, a);
-    const V saturated = scaledTanhWithinRange(limit, scale);
+    const V saturated = scale * tanhWithinRange(limit); // a constant times scale
     const V magnitude = absOf(a);
     const V outside = select(a < splat(0.0f, a), -saturated, saturated);
-    const V wide = select(magnitude <= limit, scaledTanhWithinRange(a, scale), outside);
-    return select(magnitude < splat(2.0f, a), scaledTanhNearZero(a, scale), wide);
+    const V others = select(magnitude < splat(2.0f, a), scaledTanhNearZero(a, scale), outside);
+    // The wide form, the last to be ready, is chosen in one step at the end.
+    return select(splat(2.0f, a) <= magnitude && magnitude <= limit, scaledTanhWithinRange(a, scale), others);
 }
 
 template <typename V>
@@ -171,6 +168,10 @@ struct ResonanceTerms
     V feedbackBias;     // inputGain x tanh(feedback bias)
     V outputBiasTanh;
     V outputLevel;
+    V stageBias;        // the stage bias sb, and the near-zero tanh's numerator and denominator
+    V stageBiasP;       // at sb, so that the per-sample G tanh(sb) is a multiply and a division
+    V stageBiasQ;
+    V outputGain;
 };
 
 // Outputs of one step that the filter keeps as fields.
@@ -202,13 +203,13 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V k = splat(4.2f, x) * r * comp;
     const V inputGain = terms.inputGain;
 
-    const V sb = splat(0.16f, x) * r * splat(0.5f, x);
+    const V sb = terms.stageBias;
     const V fb = splat(0.22f, x) * r;
     const V ob = splat(0.13f, x) * r;
-    const V og = one + splat(1.6f, x) * r;
+    const V og = terms.outputGain;
 
     // Work that does not wait for the chain of tanh.
-    const V stageBias = scaledTanhNearZero(sb, g); // G tanh(sb)
+    const V stageBias = ((g * sb) * terms.stageBiasP) / terms.stageBiasQ; // G tanh(sb), as the stages work it out
     const V keep = one - g;
     const V a1 = s.s1 * keep;
     const V a2 = s.s2 * keep;
@@ -244,7 +245,15 @@ inline ResonanceTerms<V> termsFor(V r) noexcept
 {
     const V inputGain = splat(1.0f, r) + splat(1.8f, r) * r;
     const V og = splat(1.0f, r) + splat(1.6f, r) * r;
-    return { inputGain, scaledTanhWithinRange(splat(0.22f, r) * r, inputGain), tanhWithinRange(splat(0.13f, r) * r),
-             splat(0.45f, r) / og + splat(0.55f, r) };
+    const V sb = splat(0.16f, r) * r * splat(0.5f, r);
+    const auto sbRatio = nearZeroRatio(sb);
+    return { inputGain,
+             scaledTanhWithinRange(splat(0.22f, r) * r, inputGain),
+             tanhWithinRange(splat(0.13f, r) * r),
+             splat(0.45f, r) / og + splat(0.55f, r),
+             sb,
+             sbRatio.p,
+             sbRatio.q,
+             og };
 }
 } // namespace DiodeLadderKernel

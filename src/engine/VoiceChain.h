@@ -121,6 +121,18 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
     return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
 }
 
+// Both filters of a stereo pair follow one envelope, cutoff and resonance.
+inline void steerFilterPair(DiodeLadderFilter& left, DiodeLadderFilter& right, float envelope, float envMod,
+                            float baseCutoff, float resonance) noexcept
+{
+    const float cutoff = filterCutoff(envelope, envMod, baseCutoff);
+    const float clampedResonance = std::clamp(resonance, 0.0f, 1.0f);
+    left.targetCutoff = cutoff;
+    left.resonance = clampedResonance;
+    right.targetCutoff = cutoff;
+    right.resonance = clampedResonance;
+}
+
 // Renders one stereo output sample through the whole voice and writes it to every channel.
 // Forced inline so that the whole chain stays in the caller's per-sample loop.
 __attribute__((always_inline)) inline void
@@ -185,21 +197,10 @@ writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter&
     panInto(busA, busB, dry, v.osc2Route, panGains(memo.osc2Pan, v.osc2Pan), s2);
     panInto(busA, busB, dry, v.subRoute, panGains(memo.subPan, v.subPan), s3);
 
-    const float eA = v.filterAEnv.tick();
-    const float cutoffA = filterCutoff(eA, v.filterAEnvMod, v.filterACutoff);
-    const float resonanceA = std::clamp(v.filterAResonance, 0.0f, 1.0f);
-    v.filterALeft.targetCutoff = cutoffA;
-    v.filterALeft.resonance = resonanceA;
-    v.filterARight.targetCutoff = cutoffA;
-    v.filterARight.resonance = resonanceA;
-
-    const float eB = v.filterBEnv.tick();
-    const float cutoffB = filterCutoff(eB, v.filterBEnvMod, v.filterBCutoff);
-    const float resonanceB = std::clamp(v.filterBResonance, 0.0f, 1.0f);
-    v.filterBLeft.targetCutoff = cutoffB;
-    v.filterBLeft.resonance = resonanceB;
-    v.filterBRight.targetCutoff = cutoffB;
-    v.filterBRight.resonance = resonanceB;
+    steerFilterPair(v.filterALeft, v.filterARight, v.filterAEnv.tick(), v.filterAEnvMod, v.filterACutoff,
+                    v.filterAResonance);
+    steerFilterPair(v.filterBLeft, v.filterBRight, v.filterBEnv.tick(), v.filterBEnvMod, v.filterBCutoff,
+                    v.filterBResonance);
 
     // Both pairs run every sample, routed or not, so they drift together.
     const float filterIn[4] = { busA.left, busA.right, busB.left, busB.right };

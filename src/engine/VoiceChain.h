@@ -121,6 +121,20 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
     return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
 }
 
+// One main oscillator through its delay line and then its envelope: the envelope follows the
+// delay, so a delayed oscillator moves against its envelope. A switched-off oscillator still
+// feeds silence through its delay so that the line empties.
+inline float delayedOscillatorSample(Oscillator& osc, LatencyLine& delay, DecayEnvelope& env, bool enabled,
+                                     float level, float frequency) noexcept
+{
+    osc.frequency = frequency;
+    float s = 0.0f;
+    if (enabled)
+        s = osc.renderNextSample() * level;
+    s = delay.process(s);
+    return s * env.tick();
+}
+
 // Both filters of a stereo pair follow one envelope, cutoff and resonance.
 inline void steerFilterPair(DiodeLadderFilter& left, DiodeLadderFilter& right, float envelope, float envMod,
                             float baseCutoff, float resonance) noexcept
@@ -159,23 +173,10 @@ writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter&
 
     v.advanceGlide();
 
-    float s1 = 0.0f;
-    v.osc1.frequency = detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq;
-    if (v.osc1Enabled)
-        s1 = v.osc1.renderNextSample() * v.osc1Level;
-    s1 = v.osc1Delay.process(s1);
-    const float e1 = v.osc1Env.tick();
-
-    float s2 = 0.0f;
-    v.osc2.frequency = detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq;
-    if (v.osc2Enabled)
-        s2 = v.osc2.renderNextSample() * v.osc2Level;
-    s2 = v.osc2Delay.process(s2);
-    const float e2 = v.osc2Env.tick();
-
-    // The envelope follows the delay, so a delayed oscillator moves against its envelope.
-    s1 *= e1;
-    s2 *= e2;
+    const float s1 = delayedOscillatorSample(v.osc1, v.osc1Delay, v.osc1Env, v.osc1Enabled, v.osc1Level,
+                                             detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq);
+    const float s2 = delayedOscillatorSample(v.osc2, v.osc2Delay, v.osc2Env, v.osc2Enabled, v.osc2Level,
+                                             detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq);
 
     float s3 = 0.0f;
     if (v.subEnabled)

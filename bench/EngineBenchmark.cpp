@@ -54,7 +54,11 @@ void setUpBusyPatch(QuarvoAudioProcessor& p, bool sequencerRuns)
         set(p, env + "_loop", 1.0f);
     }
 
-    const struct { int target; float depth; } routes[] { { 3, 0.5f }, { 8, -0.4f }, { 22, 0.3f }, { 19, 0.6f } };
+    const struct
+    {
+        int target;
+        float depth;
+    } routes[] { { 3, 0.5f }, { 8, -0.4f }, { 22, 0.3f }, { 19, 0.6f } };
     for (int r = 0; r < 4; ++r)
     {
         set(p, "modRoute" + juce::String(r) + "Target", static_cast<float>(routes[r].target));
@@ -96,18 +100,25 @@ void renderEngine(benchmark::State& state, bool sequencerRuns)
         benchmark::DoNotOptimize(buffer.getReadPointer(0)[blockSize - 1]);
     }
 
-    state.counters["realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blocks * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blocks * blockSize / sampleRate,
+                           benchmark::Counter::kIsRate);
     // Sanity: a busy run must have stepped through the pattern and made sound.
     state.counters["out_dB"] = processor->uiOutputLevelDb.load();
     state.counters["step"] = processor->seqClock.currentStep.load();
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blocks * blockSize,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blocks * blockSize,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_EngineBusy(benchmark::State& state) { renderEngine(state, true); }
-void BM_EngineIdle(benchmark::State& state) { renderEngine(state, false); }
+void BM_EngineBusy(benchmark::State& state)
+{
+    renderEngine(state, true);
+}
+void BM_EngineIdle(benchmark::State& state)
+{
+    renderEngine(state, false);
+}
 } // namespace
 
 BENCHMARK(BM_EngineBusy)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);

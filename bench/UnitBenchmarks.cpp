@@ -23,9 +23,9 @@ constexpr double rate = 48000.0;
 
 void setPerSampleCounter(benchmark::State& state)
 {
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * blockSize,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * blockSize,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Four slightly detuned saws, like two stereo buses fed by two oscillators.
@@ -192,7 +192,8 @@ void BM_DiodeLadderFilterFourSeparately(benchmark::State& state)
             {
                 filters[f].targetCutoff = f < 2 ? 1200.0f : 3500.0f;
                 filters[f].resonance = f < 2 ? 0.7f : 0.3f;
-                out[4 * i + static_cast<int>(f)] = filters[f].processSample(inputs[f][static_cast<size_t>(i)]);
+                out[4 * i + static_cast<int>(f)] =
+                    filters[f].processSample(inputs[f][static_cast<size_t>(i)]);
             }
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();

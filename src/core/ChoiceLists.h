@@ -12,7 +12,7 @@ inline constexpr const char* subOctaves[] { "-2", "-1", "0" };
 inline constexpr const char* routes[] { "None", "A", "B" };
 
 // Note lengths of the synced oscillator delays and the synced LFO rates.
-inline constexpr const char* syncRates[] { "32/1", "16/1", "8/1", "4/1", "2/1", "1/1",
+inline constexpr const char* syncRates[] { "32/1", "16/1", "8/1", "4/1",  "2/1", "1/1",
                                            "1/2",  "1/4",  "1/8", "1/16", "1/32" };
 
 // 2, 4 or 8 steps per beat.

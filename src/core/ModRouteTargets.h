@@ -4,6 +4,7 @@
 
 // The choices of every route-target parameter: "None", then the 29 parameters the engine
 // modulates. A route target is saved as its index here, so the order is fixed.
+// clang-format off
 inline const juce::StringArray modRouteTargetChoices {
     "None",          "tune",          "decay",          "filterACutoff",   "filterAResonance",
     "filterAEnvMod", "filterADecay",  "filterADrive",   "filterBCutoff",   "filterBResonance",
@@ -12,6 +13,7 @@ inline const juce::StringArray modRouteTargetChoices {
     "slideTime",     "limiterThreshold", "osc1Pan",     "osc2Pan",         "osc1Level",
     "osc2Level",     "osc1Detune",    "osc2Detune",     "phase",           "osc2Phase"
 };
+// clang-format on
 
 inline constexpr int numModRouteTargetChoices = 30;
 

@@ -14,7 +14,8 @@ void QuarvoAudioProcessor::materializeDefaultModRoutings()
     }
 }
 
-juce::RangedAudioParameter* QuarvoAudioProcessor::findModTargetParameter(const juce::String& targetId) const noexcept
+juce::RangedAudioParameter*
+QuarvoAudioProcessor::findModTargetParameter(const juce::String& targetId) const noexcept
 {
     // Rebuilt routings hold copies of the choice strings, which share their text: a pointer
     // comparison finds them. Knob-made ones and other IDs take the tree's lookup, which

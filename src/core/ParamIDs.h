@@ -68,15 +68,30 @@ inline juce::String indexed(const char* prefix, int index, const char* suffix)
     return juce::String(prefix) + juce::String(index) + suffix;
 }
 
-inline juce::String step(int step, const char* suffix) { return indexed("s", step, suffix); }
-inline juce::String lfo(int lfo, const char* suffix) { return indexed("lfo", lfo, suffix); }
-inline juce::String env(int env, const char* suffix) { return indexed("env", env, suffix); }
+inline juce::String step(int step, const char* suffix)
+{
+    return indexed("s", step, suffix);
+}
+inline juce::String lfo(int lfo, const char* suffix)
+{
+    return indexed("lfo", lfo, suffix);
+}
+inline juce::String env(int env, const char* suffix)
+{
+    return indexed("env", env, suffix);
+}
 
 inline juce::String lfoPoint(int lfo, int point, const char* suffix)
 {
     return indexed("lfo", lfo, "_pt") + juce::String(point) + suffix;
 }
 
-inline juce::String modRouteTarget(int route) { return indexed("modRoute", route, "Target"); }
-inline juce::String modRouteDepth(int route) { return indexed("modRoute", route, "Depth"); }
+inline juce::String modRouteTarget(int route)
+{
+    return indexed("modRoute", route, "Target");
+}
+inline juce::String modRouteDepth(int route)
+{
+    return indexed("modRoute", route, "Depth");
+}
 } // namespace ParamIdBuilder

@@ -28,25 +28,27 @@ struct LayoutBuilder
                   float skew, float defaultValue)
     {
         params.push_back(std::make_unique<juce::AudioParameterFloat>(
-            juce::ParameterID { id, 0 }, name, juce::NormalisableRange<float>(start, end, interval, skew), defaultValue));
+            juce::ParameterID { id, 0 }, name, juce::NormalisableRange<float>(start, end, interval, skew),
+            defaultValue));
     }
 
     void addBool(const juce::String& id, const juce::String& name, bool defaultValue)
     {
-        params.push_back(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { id, 0 }, name, defaultValue));
+        params.push_back(
+            std::make_unique<juce::AudioParameterBool>(juce::ParameterID { id, 0 }, name, defaultValue));
     }
 
     void addChoice(const juce::String& id, const juce::String& name, const juce::StringArray& choices,
                    int defaultIndex)
     {
-        params.push_back(
-            std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { id, 0 }, name, choices, defaultIndex));
+        params.push_back(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { id, 0 }, name,
+                                                                      choices, defaultIndex));
     }
 
     void addInt(const juce::String& id, const juce::String& name, int min, int max, int defaultValue)
     {
-        params.push_back(
-            std::make_unique<juce::AudioParameterInt>(juce::ParameterID { id, 0 }, name, min, max, defaultValue));
+        params.push_back(std::make_unique<juce::AudioParameterInt>(juce::ParameterID { id, 0 }, name, min,
+                                                                   max, defaultValue));
     }
 };
 
@@ -112,8 +114,10 @@ void addFixedParameters(LayoutBuilder& b, const juce::StringArray& routeChoices,
     for (int r = 0; r < 4; ++r)
     {
         const juce::String index(r);
-        b.addChoice("modRoute" + index + "Target", "Mod Route " + index + " Target", modRouteTargetChoices, 0);
-        b.addFloat("modRoute" + index + "Depth", "Mod Route " + index + " Depth", -1.0f, 1.0f, 0.001f, 1.0f, 0.3f);
+        b.addChoice("modRoute" + index + "Target", "Mod Route " + index + " Target", modRouteTargetChoices,
+                    0);
+        b.addFloat("modRoute" + index + "Depth", "Mod Route " + index + " Depth", -1.0f, 1.0f, 0.001f, 1.0f,
+                   0.3f);
     }
 
     for (const char* prefix : { "osc1", "osc2" })

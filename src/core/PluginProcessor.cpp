@@ -23,24 +23,48 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
 
 QuarvoAudioProcessor::~QuarvoAudioProcessor() = default;
 
-const juce::String QuarvoAudioProcessor::getName() const { return "Quarvo Clone"; }
+const juce::String QuarvoAudioProcessor::getName() const
+{
+    return "Quarvo Clone";
+}
 
-double QuarvoAudioProcessor::getTailLengthSeconds() const { return 0.5; }
-bool QuarvoAudioProcessor::acceptsMidi() const { return true; }
-bool QuarvoAudioProcessor::producesMidi() const { return false; }
+double QuarvoAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.5;
+}
+bool QuarvoAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool QuarvoAudioProcessor::producesMidi() const
+{
+    return false;
+}
 
 juce::AudioProcessorEditor* QuarvoAudioProcessor::createEditor()
 {
     return new juce::GenericAudioProcessorEditor(*this);
 }
 
-bool QuarvoAudioProcessor::hasEditor() const { return true; }
+bool QuarvoAudioProcessor::hasEditor() const
+{
+    return true;
+}
 
 // One program without a name; the host's program calls change nothing.
-int QuarvoAudioProcessor::getNumPrograms() { return 1; }
-int QuarvoAudioProcessor::getCurrentProgram() { return 0; }
+int QuarvoAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int QuarvoAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void QuarvoAudioProcessor::setCurrentProgram(int) {}
-const juce::String QuarvoAudioProcessor::getProgramName(int) { return {}; }
+const juce::String QuarvoAudioProcessor::getProgramName(int)
+{
+    return {};
+}
 void QuarvoAudioProcessor::changeProgramName(int, const juce::String&) {}
 
 bool QuarvoAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -54,7 +54,8 @@ public:
     void materializeDefaultModRoutings();
 
     // The block's modulated plain value of one parameter. No allocation: safe on the audio thread.
-    float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues) const;
+    float getModulatedValue(const juce::String& targetId, float baseValue,
+                            const float* modSourceValues) const;
 
     // Which part of the pattern the randomizer rewrites; the sound is rewritten for every scope.
     enum class RandomizeScope

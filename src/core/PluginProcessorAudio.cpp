@@ -25,7 +25,7 @@ bool approximatelyEqual(float a, float b) noexcept
         return a == b;
     const float diff = std::abs(a - b);
     return diff <= std::numeric_limits<float>::min()
-        || diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
+           || diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
 }
 
 void setSmootherTarget(Smoother& smoother, float target) noexcept
@@ -34,14 +34,29 @@ void setSmootherTarget(Smoother& smoother, float target) noexcept
         smoother.setTargetValue(target);
 }
 
-float frac(float x) noexcept { return x - std::floor(x); }
+float frac(float x) noexcept
+{
+    return x - std::floor(x);
+}
 
-bool isOn(const std::atomic<float>* p) noexcept { return p->load() > 0.5f; }
-int asIndex(const std::atomic<float>* p) noexcept { return static_cast<int>(p->load()); }
-float plain(const std::atomic<float>* p) noexcept { return p->load(); }
+bool isOn(const std::atomic<float>* p) noexcept
+{
+    return p->load() > 0.5f;
+}
+int asIndex(const std::atomic<float>* p) noexcept
+{
+    return static_cast<int>(p->load());
+}
+float plain(const std::atomic<float>* p) noexcept
+{
+    return p->load();
+}
 
 // Halves away from zero: 0.5 gives 1, -0.5 gives -1.
-int roundedTuneOffset(float tune) noexcept { return static_cast<int>(std::lround(tune)); }
+int roundedTuneOffset(float tune) noexcept
+{
+    return static_cast<int>(std::lround(tune));
+}
 
 float midiNoteFrequency(int note, int tuneOffset) noexcept
 {
@@ -68,7 +83,8 @@ struct FixedCoefficient
     }
 };
 
-void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay, FixedCoefficient& release) noexcept
+void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay,
+                      FixedCoefficient& release) noexcept
 {
     // setTimes(attack, max(0.0005, decay), release) with the fixed coefficients shared.
     const auto rate = static_cast<float>(env.sampleRate);
@@ -85,8 +101,8 @@ float delayMilliseconds(const std::atomic<float>* timeMs, const std::atomic<floa
     if (!isOn(sync))
         return plain(timeMs);
     const int index = std::clamp(asIndex(rate), 0, 10);
-    const double cyclesPerBeat = std::max(
-        0.0001, static_cast<double>(lfoSyncRateToStepsPerBeat(index)) * (isOn(triplet) ? 1.5 : 1.0));
+    const double cyclesPerBeat =
+        std::max(0.0001, static_cast<double>(lfoSyncRateToStepsPerBeat(index)) * (isOn(triplet) ? 1.5 : 1.0));
     return static_cast<float>(std::min(480.0, (60000.0 / std::max(1.0, blockTempo)) / cyclesPerBeat));
 }
 
@@ -245,16 +261,20 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.osc2Route = route(raw.osc2Route);
     voice.subRoute = route(raw.subRoute);
 
-    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ParamIDs::filterADecay, raw.filterADecay), release50ms);
+    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ParamIDs::filterADecay, raw.filterADecay),
+                     release50ms);
     voice.filterAEnvMod = modulated(ParamIDs::filterAEnvMod, raw.filterAEnvMod);
-    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ParamIDs::filterBDecay, raw.filterBDecay), release50ms);
+    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ParamIDs::filterBDecay, raw.filterBDecay),
+                     release50ms);
     voice.filterBEnvMod = modulated(ParamIDs::filterBEnvMod, raw.filterBEnvMod);
 
     setSmootherTarget(p.filterACutoffSmoother, modulated(ParamIDs::filterACutoff, raw.filterACutoff));
-    setSmootherTarget(p.filterAResonanceSmoother, modulated(ParamIDs::filterAResonance, raw.filterAResonance));
+    setSmootherTarget(p.filterAResonanceSmoother,
+                      modulated(ParamIDs::filterAResonance, raw.filterAResonance));
     setSmootherTarget(p.filterADriveSmoother, modulated(ParamIDs::filterADrive, raw.filterADrive));
     setSmootherTarget(p.filterBCutoffSmoother, modulated(ParamIDs::filterBCutoff, raw.filterBCutoff));
-    setSmootherTarget(p.filterBResonanceSmoother, modulated(ParamIDs::filterBResonance, raw.filterBResonance));
+    setSmootherTarget(p.filterBResonanceSmoother,
+                      modulated(ParamIDs::filterBResonance, raw.filterBResonance));
     setSmootherTarget(p.filterBDriveSmoother, modulated(ParamIDs::filterBDrive, raw.filterBDrive));
     setSmootherTarget(p.subPanSmoother, modulated(ParamIDs::subPan, raw.subPan));
     setSmootherTarget(p.volumeSmoother, modulated(ParamIDs::volume, raw.volume));
@@ -347,15 +367,13 @@ void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, in
                    BlockRender& meters)
 {
     for (int i = from; i < to; ++i)
-        VoiceChain::writeDeclickedLimitedSample(p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother,
-                                                p.filterAResonanceSmoother, p.filterADriveSmoother,
-                                                p.filterBCutoffSmoother, p.filterBResonanceSmoother,
-                                                p.filterBDriveSmoother, p.subPanSmoother, p.volumeSmoother,
-                                                p.osc1PanSmoother, p.osc2PanSmoother, p.uiOscLevel[0],
-                                                p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel,
-                                                p.osc1LevelFollower, p.osc2LevelFollower, p.subLevelFollower,
-                                                p.masterLevelFollower, buffer, i, meters.peakBefore, meters.peakAfter,
-                                                meters.lowestGain, meters.memo);
+        VoiceChain::writeDeclickedLimitedSample(
+            p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother, p.filterAResonanceSmoother,
+            p.filterADriveSmoother, p.filterBCutoffSmoother, p.filterBResonanceSmoother,
+            p.filterBDriveSmoother, p.subPanSmoother, p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother,
+            p.uiOscLevel[0], p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
+            p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i, meters.peakBefore,
+            meters.peakAfter, meters.lowestGain, meters.memo);
 }
 } // namespace
 

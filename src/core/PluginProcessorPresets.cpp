@@ -10,7 +10,10 @@ namespace
 class ProcessorPatch : public PatchAccess
 {
 public:
-    explicit ProcessorPatch(QuarvoAudioProcessor& p) : processor(p) {}
+    explicit ProcessorPatch(QuarvoAudioProcessor& p)
+        : processor(p)
+    {
+    }
 
     float getPlainValue(const juce::String& id) const override
     {
@@ -33,9 +36,12 @@ Randomizer::Scope toRandomizerScope(QuarvoAudioProcessor::RandomizeScope scope)
 {
     switch (scope)
     {
-        case QuarvoAudioProcessor::RandomizeScope::Melody: return Randomizer::Scope::Melody;
-        case QuarvoAudioProcessor::RandomizeScope::Rhythm: return Randomizer::Scope::Rhythm;
-        case QuarvoAudioProcessor::RandomizeScope::Both: break;
+        case QuarvoAudioProcessor::RandomizeScope::Melody:
+            return Randomizer::Scope::Melody;
+        case QuarvoAudioProcessor::RandomizeScope::Rhythm:
+            return Randomizer::Scope::Rhythm;
+        case QuarvoAudioProcessor::RandomizeScope::Both:
+            break;
     }
     return Randomizer::Scope::Both;
 }

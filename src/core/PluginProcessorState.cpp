@@ -11,8 +11,9 @@ bool containsIgnoringCase(const char* text, size_t length, const char* needle)
     for (size_t i = 0; i + n <= length; ++i)
     {
         size_t j = 0;
-        while (j < n && juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(text[i + j]))
-                            == static_cast<juce::juce_wchar>(needle[j]))
+        while (j < n
+               && juce::CharacterFunctions::toLowerCase(static_cast<juce::juce_wchar>(text[i + j]))
+                      == static_cast<juce::juce_wchar>(needle[j]))
             ++j;
         if (j == n)
             return true;
@@ -27,12 +28,14 @@ bool declaresDocumentType(const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
         return false;
-    const auto declaredLength = static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    const auto declaredLength =
+        static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
     if (declaredLength <= 0)
         return false;
     const auto* text = static_cast<const char*>(data) + 8;
     const auto textLength = static_cast<size_t>(juce::jmin(declaredLength, sizeInBytes - 8));
-    return containsIgnoringCase(text, textLength, "<!doctype") || containsIgnoringCase(text, textLength, "<!entity");
+    return containsIgnoringCase(text, textLength, "<!doctype")
+           || containsIgnoringCase(text, textLength, "<!entity");
 }
 
 // A "value" such as "nan" reads as NaN, which no range clamps: the parameter and the host would
@@ -55,7 +58,7 @@ void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data != nullptr && ! declaresDocumentType(data, sizeInBytes))
+    if (data != nullptr && !declaresDocumentType(data, sizeInBytes))
     {
         const auto xml = getXmlFromBinary(data, sizeInBytes);
         // Compared by hand: the framework's tag test asserts on a case-only match.

@@ -15,8 +15,8 @@ struct RawParameterValues
     Ptr waveform = nullptr, tune = nullptr, decay = nullptr, accent = nullptr, volume = nullptr,
         slideTime = nullptr, limiterThreshold = nullptr, useFlats = nullptr, phase = nullptr,
         osc2Enabled = nullptr, osc2Waveform = nullptr, osc2Level = nullptr, osc2Detune = nullptr,
-        osc2Phase = nullptr, osc1Level = nullptr, osc1Pan = nullptr, osc2Pan = nullptr,
-        osc1Enabled = nullptr, osc1Detune = nullptr;
+        osc2Phase = nullptr, osc1Level = nullptr, osc1Pan = nullptr, osc2Pan = nullptr, osc1Enabled = nullptr,
+        osc1Detune = nullptr;
 
     Ptr osc1Latency = nullptr, osc1LatencySync = nullptr, osc1LatencyRate = nullptr,
         osc1LatencyTriplet = nullptr, osc2Latency = nullptr, osc2LatencySync = nullptr,
@@ -27,10 +27,9 @@ struct RawParameterValues
     Ptr subEnabled = nullptr, subWaveform = nullptr, subLevel = nullptr, subOctave = nullptr,
         subPan = nullptr, subDecay = nullptr, subLocked = nullptr;
 
-    Ptr filterACutoff = nullptr, filterAResonance = nullptr, filterAEnvMod = nullptr,
-        filterADecay = nullptr, filterADrive = nullptr, filterBCutoff = nullptr,
-        filterBResonance = nullptr, filterBEnvMod = nullptr, filterBDecay = nullptr,
-        filterBDrive = nullptr;
+    Ptr filterACutoff = nullptr, filterAResonance = nullptr, filterAEnvMod = nullptr, filterADecay = nullptr,
+        filterADrive = nullptr, filterBCutoff = nullptr, filterBResonance = nullptr, filterBEnvMod = nullptr,
+        filterBDecay = nullptr, filterBDrive = nullptr;
 
     Ptr osc1Route = nullptr, osc2Route = nullptr, subRoute = nullptr, filterLocked = nullptr;
 
@@ -145,7 +144,7 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     slot(B("swing"), swing);
     slot(B("patternLength"), patternLength);
 
-    const auto perLfo = [&slot](const char* suffix, Ptr (&ptrs)[2]) {
+    const auto perLfo = [&slot](const char* suffix, Ptr(&ptrs)[2]) {
         for (int n = 0; n < 2; ++n)
             slot(ParamIdBuilder::lfo(n, suffix), ptrs[n]);
     };
@@ -156,7 +155,7 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     perLfo("_syncRate", lfoSyncRate);
     perLfo("_triplet", lfoTriplet);
 
-    const auto perPoint = [&slot](const char* suffix, Ptr (&ptrs)[2][16]) {
+    const auto perPoint = [&slot](const char* suffix, Ptr(&ptrs)[2][16]) {
         for (int n = 0; n < 2; ++n)
             for (int k = 0; k < 16; ++k)
                 slot(ParamIdBuilder::lfoPoint(n, k, suffix), ptrs[n][k]);
@@ -166,7 +165,7 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     perPoint("_curve", lfoPtCurve);
     perPoint("_active", lfoPtActive);
 
-    const auto perEnv = [&slot](const char* suffix, Ptr (&ptrs)[2]) {
+    const auto perEnv = [&slot](const char* suffix, Ptr(&ptrs)[2]) {
         for (int n = 0; n < 2; ++n)
             slot(ParamIdBuilder::env(n, suffix), ptrs[n]);
     };
@@ -176,7 +175,7 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     perEnv("_release", envRelease);
     perEnv("_loop", envLoop);
 
-    const auto perStep = [&slot](const char* suffix, Ptr (&ptrs)[64]) {
+    const auto perStep = [&slot](const char* suffix, Ptr(&ptrs)[64]) {
         for (int i = 0; i < 64; ++i)
             slot(ParamIdBuilder::step(i, suffix), ptrs[i]);
     };

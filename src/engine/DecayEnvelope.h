@@ -7,7 +7,13 @@
 // factors c = 1 - exp(-1 / (t * sampleRate)); setTimes computes them from seconds.
 struct DecayEnvelope
 {
-    enum Stage : int32_t { idle = 0, attack = 1, decay = 2, release = 3 };
+    enum Stage : int32_t
+    {
+        idle = 0,
+        attack = 1,
+        decay = 2,
+        release = 3
+    };
 
     double sampleRate = 44100.0;
     int32_t stage = idle;

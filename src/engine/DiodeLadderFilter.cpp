@@ -42,8 +42,9 @@ float DiodeLadderFilter::processSample(float input) noexcept
         refreshResonanceTerms();
 
     Lanes<float> lanes { stage[0], stage[1], stage[2], stage[3] };
-    const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2], resonanceTerms[3],
-                                        resonanceTerms[4], resonanceTerms[5], resonanceTerms[6], resonanceTerms[7] };
+    const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2],
+                                        resonanceTerms[3], resonanceTerms[4], resonanceTerms[5],
+                                        resonanceTerms[6], resonanceTerms[7] };
     StepGains<float> gains {};
     const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms, gains);
 

@@ -13,37 +13,40 @@ namespace DiodeLadderFilterBank
 {
 namespace detail
 {
-    using DiodeLadderKernel::Float4;
+using DiodeLadderKernel::Float4;
 
-    // Rows of four floats (one per filter) to columns (one per field), and back.
-    inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
-    {
+// Rows of four floats (one per filter) to columns (one per field), and back.
+inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
+{
 #if defined(__SSE__)
-        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
 #else
-        const Float4 a = r0, b = r1, c = r2, d = r3;
-        r0 = Float4 { a[0], b[0], c[0], d[0] };
-        r1 = Float4 { a[1], b[1], c[1], d[1] };
-        r2 = Float4 { a[2], b[2], c[2], d[2] };
-        r3 = Float4 { a[3], b[3], c[3], d[3] };
+    const Float4 a = r0, b = r1, c = r2, d = r3;
+    r0 = Float4 { a[0], b[0], c[0], d[0] };
+    r1 = Float4 { a[1], b[1], c[1], d[1] };
+    r2 = Float4 { a[2], b[2], c[2], d[2] };
+    r3 = Float4 { a[3], b[3], c[3], d[3] };
 #endif
-    }
+}
 
-    inline Float4 loadRow(const float* p) noexcept
-    {
-        Float4 v;
-        std::memcpy(&v, p, sizeof(v));
-        return v;
-    }
+inline Float4 loadRow(const float* p) noexcept
+{
+    Float4 v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
 
-    inline void storeRow(float* p, Float4 v) noexcept { std::memcpy(p, &v, sizeof(v)); }
+inline void storeRow(float* p, Float4 v) noexcept
+{
+    std::memcpy(p, &v, sizeof(v));
+}
 } // namespace detail
 
 // in and out hold one sample per filter, in the order a, b, c, d. Forced inline: left to itself
 // the compiler calls it out of line from the voice's chain, through memory.
 __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b,
-                                                   DiodeLadderFilter& c, DiodeLadderFilter& d, const float* in,
-                                                   float* out) noexcept
+                                                   DiodeLadderFilter& c, DiodeLadderFilter& d,
+                                                   const float* in, float* out) noexcept
 {
     using namespace DiodeLadderKernel;
     using namespace detail;
@@ -66,7 +69,8 @@ __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLa
         // Worked out for all four at once and used from registers: reloading rows just
         // stored would stall the start of the chain.
         terms = termsFor(r);
-        Float4 r0 = terms.inputGain, r1 = terms.feedbackBias, r2 = terms.outputBiasTanh, r3 = terms.outputLevel;
+        Float4 r0 = terms.inputGain, r1 = terms.feedbackBias, r2 = terms.outputBiasTanh,
+               r3 = terms.outputLevel;
         transpose(r0, r1, r2, r3);
         storeRow(a.resonanceTerms, r0);
         storeRow(b.resonanceTerms, r1);
@@ -94,8 +98,8 @@ __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLa
     transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
 
     StepGains<Float4> gains {};
-    const Float4 y = step(lanes, Float4 { in[0], in[1], in[2], in[3] }, Float4 { fc[0], fc[1], fc[2], fc[3] }, r,
-                          Float4 { rate[0], rate[1], rate[2], rate[3] }, terms, gains);
+    const Float4 y = step(lanes, Float4 { in[0], in[1], in[2], in[3] }, Float4 { fc[0], fc[1], fc[2], fc[3] },
+                          r, Float4 { rate[0], rate[1], rate[2], rate[3] }, terms, gains);
 
     transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
     storeRow(a.stage, lanes.s1);

@@ -5,15 +5,21 @@
 // operation in both, so a filter gives bit-identical results alone or in the bank.
 
 #if defined(__SSE__)
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace DiodeLadderKernel
 {
 typedef float Float4 __attribute__((vector_size(16)));
 
-inline float minOf(float a, float b) noexcept { return a < b ? a : b; }
-inline float maxOf(float a, float b) noexcept { return a > b ? a : b; }
+inline float minOf(float a, float b) noexcept
+{
+    return a < b ? a : b;
+}
+inline float maxOf(float a, float b) noexcept
+{
+    return a > b ? a : b;
+}
 
 inline Float4 minOf(Float4 a, Float4 b) noexcept
 {
@@ -39,14 +45,29 @@ inline Float4 maxOf(Float4 a, Float4 b) noexcept
 #endif
 }
 
-inline float splat(float v, float) noexcept { return v; }
-inline Float4 splat(float v, Float4) noexcept { return Float4 { v, v, v, v }; }
+inline float splat(float v, float) noexcept
+{
+    return v;
+}
+inline Float4 splat(float v, Float4) noexcept
+{
+    return Float4 { v, v, v, v };
+}
 
-inline float select(bool useFirst, float first, float second) noexcept { return useFirst ? first : second; }
+inline float select(bool useFirst, float first, float second) noexcept
+{
+    return useFirst ? first : second;
+}
 
-inline float absOf(float a) noexcept { return a < 0.0f ? -a : a; }
+inline float absOf(float a) noexcept
+{
+    return a < 0.0f ? -a : a;
+}
 
-inline Float4 absOf(Float4 a) noexcept { return maxOf(a, -a); }
+inline Float4 absOf(Float4 a) noexcept
+{
+    return maxOf(a, -a);
+}
 
 // Lane-wise useFirst ? first : second, the mask being all ones or all zeros per lane.
 template <typename Mask>
@@ -54,7 +75,8 @@ inline Float4 select(Mask useFirst, Float4 first, Float4 second) noexcept
 {
     typedef int Int4 __attribute__((vector_size(16)));
     const auto m = reinterpret_cast<Int4>(useFirst);
-    return reinterpret_cast<Float4>((m & reinterpret_cast<Int4>(first)) | (~m & reinterpret_cast<Int4>(second)));
+    return reinterpret_cast<Float4>((m & reinterpret_cast<Int4>(first))
+                                    | (~m & reinterpret_cast<Int4>(second)));
 }
 
 // The rational functions below give tanh(a) as a * p / q. The ladder asks for a scaled tanh
@@ -72,7 +94,8 @@ inline Ratio<V> nearZeroRatio(V a) noexcept
     const V y = a * a;
     const V y2 = y * y;
     return { (splat(17325.0f, a) * y + splat(135135.0f, a)) + (y + splat(378.0f, a)) * y2,
-             (splat(62370.0f, a) * y + splat(135135.0f, a)) + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2 };
+             (splat(62370.0f, a) * y + splat(135135.0f, a))
+                 + (splat(28.0f, a) * y + splat(3150.0f, a)) * y2 };
 }
 
 template <typename V>
@@ -147,7 +170,8 @@ inline V stageGainFor(V w) noexcept
     const V z = h * h;
     const V z2 = z * z;
     const V poly = ((splat(9.38540185543e-3f, w) * z + splat(3.11992232697e-3f, w)) * z2
-                    + (splat(2.44301354525e-2f, w) * z + splat(5.34112807005e-2f, w))) * z2
+                    + (splat(2.44301354525e-2f, w) * z + splat(5.34112807005e-2f, w)))
+                       * z2
                    + (splat(1.33387994085e-1f, w) * z + splat(3.33331568548e-1f, w));
     const V t = poly * z * h + h;
     const V twoT = t + t;
@@ -165,11 +189,11 @@ template <typename V>
 struct ResonanceTerms
 {
     V inputGain;
-    V feedbackBias;     // inputGain x tanh(feedback bias)
+    V feedbackBias; // inputGain x tanh(feedback bias)
     V outputBiasTanh;
     V outputLevel;
-    V stageBias;        // the stage bias sb, and the near-zero tanh's numerator and denominator
-    V stageBiasP;       // at sb, so that the per-sample G tanh(sb) is a multiply and a division
+    V stageBias;  // the stage bias sb, and the near-zero tanh's numerator and denominator
+    V stageBiasP; // at sb, so that the per-sample G tanh(sb) is a multiply and a division
     V stageBiasQ;
     V outputGain;
 };
@@ -192,7 +216,8 @@ struct StepGains
 // +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
 // output the unclamped wide one; only the first stage, which sees the input, needs the limit.
 template <typename V>
-inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms, StepGains<V>& gains) noexcept
+inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms,
+              StepGains<V>& gains) noexcept
 {
     const V one = splat(1.0f, x);
     const V w = splat(3.14159265358979323846f, x) * fc / rate;
@@ -209,7 +234,8 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V og = terms.outputGain;
 
     // Work that does not wait for the chain of tanh.
-    const V stageBias = ((g * sb) * terms.stageBiasP) / terms.stageBiasQ; // G tanh(sb), as the stages work it out
+    const V stageBias =
+        ((g * sb) * terms.stageBiasP) / terms.stageBiasQ; // G tanh(sb), as the stages work it out
     const V keep = one - g;
     const V a1 = s.s1 * keep;
     const V a2 = s.s2 * keep;

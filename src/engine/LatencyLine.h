@@ -7,7 +7,7 @@
 // Fractional delay line of up to half a second, read with linear interpolation.
 struct LatencyLine
 {
-    std::vector<float> buffer;   // empty until prepared; then passes input through
+    std::vector<float> buffer; // empty until prepared; then passes input through
     int32_t writeIndex = 0;
     float delaySamples = 0.0f;
     double sampleRate = 44100.0;

@@ -4,65 +4,64 @@
 
 namespace
 {
-    constexpr double int64Limit = 9223372036854775808.0; // 2^63
+constexpr double int64Limit = 9223372036854775808.0; // 2^63
 
-    std::int64_t floorToInt64(double whole) noexcept
-    {
-        if (whole >= int64Limit)
-            return std::numeric_limits<std::int64_t>::max();
-        if (whole < -int64Limit)
-            return std::numeric_limits<std::int64_t>::min();
-        return static_cast<std::int64_t>(whole);
-    }
+std::int64_t floorToInt64(double whole) noexcept
+{
+    if (whole >= int64Limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (whole < -int64Limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(whole);
+}
 
-    // The seed of a host cycle's random value; unsigned so that every cycle number
-    // wraps the same way in every build.
-    juce::int64 hostCycleSeed(std::int64_t cycle) noexcept
-    {
-        return static_cast<juce::int64>(static_cast<std::uint64_t>(cycle) * 2654435761ull + 1ull);
-    }
+// The seed of a host cycle's random value; unsigned so that every cycle number
+// wraps the same way in every build.
+juce::int64 hostCycleSeed(std::int64_t cycle) noexcept
+{
+    return static_cast<juce::int64>(static_cast<std::uint64_t>(cycle) * 2654435761ull + 1ull);
+}
 
-    // Moves the generator on by count draws in a few steps instead of count.
-    // juce::Random is the 48-bit LCG x' = (0x5deece66d x + 11) mod 2^48 with one
-    // step per nextFloat; a test pins this against drawing one by one.
-    void skipDraws(juce::Random& random, std::uint64_t count) noexcept
+// Moves the generator on by count draws in a few steps instead of count.
+// juce::Random is the 48-bit LCG x' = (0x5deece66d x + 11) mod 2^48 with one
+// step per nextFloat; a test pins this against drawing one by one.
+void skipDraws(juce::Random& random, std::uint64_t count) noexcept
+{
+    std::uint64_t mul = 0x5deece66dull, add = 11ull;
+    std::uint64_t totalMul = 1ull, totalAdd = 0ull;
+    for (; count > 0; count >>= 1)
     {
-        std::uint64_t mul = 0x5deece66dull, add = 11ull;
-        std::uint64_t totalMul = 1ull, totalAdd = 0ull;
-        for (; count > 0; count >>= 1)
+        if ((count & 1ull) != 0)
         {
-            if ((count & 1ull) != 0)
-            {
-                totalMul *= mul;
-                totalAdd = totalAdd * mul + add;
-            }
-            add = (mul + 1ull) * add;
-            mul *= mul;
+            totalMul *= mul;
+            totalAdd = totalAdd * mul + add;
         }
-        const auto seed = static_cast<std::uint64_t>(random.getSeed());
-        random.setSeed(static_cast<juce::int64>((totalMul * seed + totalAdd) & 0xffffffffffffull));
+        add = (mul + 1ull) * add;
+        mul *= mul;
     }
+    const auto seed = static_cast<std::uint64_t>(random.getSeed());
+    random.setSeed(static_cast<juce::int64>((totalMul * seed + totalAdd) & 0xffffffffffffull));
+}
 
-    // One draw per completed cycle. Only the last two draws are kept, so a block that
-    // spans a huge number of cycles (absurd tempo) jumps over the others: the result
-    // is the same as drawing each, at a bounded cost.
-    void drawCompletedCycles(Lfo& lfo, double completed) noexcept
+// One draw per completed cycle. Only the last two draws are kept, so a block that
+// spans a huge number of cycles (absurd tempo) jumps over the others: the result
+// is the same as drawing each, at a bounded cost.
+void drawCompletedCycles(Lfo& lfo, double completed) noexcept
+{
+    std::uint64_t count = completed >= 18446744073709551616.0 ? std::numeric_limits<std::uint64_t>::max()
+                                                              : static_cast<std::uint64_t>(completed);
+    if (count > 2)
     {
-        std::uint64_t count = completed >= 18446744073709551616.0
-                                  ? std::numeric_limits<std::uint64_t>::max()
-                                  : static_cast<std::uint64_t>(completed);
-        if (count > 2)
-        {
-            skipDraws(lfo.random, count - 2);
-            count = 2;
-        }
-        for (; count > 0; --count)
-        {
-            lfo.shPrev = lfo.shNext;
-            lfo.shNext = lfo.nextRandomValue();
-        }
+        skipDraws(lfo.random, count - 2);
+        count = 2;
+    }
+    for (; count > 0; --count)
+    {
+        lfo.shPrev = lfo.shNext;
+        lfo.shNext = lfo.nextRandomValue();
     }
 }
+} // namespace
 
 float lfoSyncRateToStepsPerBeat(int index) noexcept
 {
@@ -96,21 +95,30 @@ float Lfo::shapeValue(double p) const noexcept
 {
     switch (waveform)
     {
-        case 0: return static_cast<float>(std::sin(juce::MathConstants<double>::twoPi * p));
-        case 1: return 1.0f - 4.0f * std::abs(static_cast<float>(p - 0.5));
-        case 2: return static_cast<float>(2.0 * p - 1.0);
-        case 3: return static_cast<float>(1.0 - 2.0 * p);
-        case 4: return p < 0.5 ? 1.0f : -1.0f;
-        case 5: return shPrev;
-        case 6: return shPrev + static_cast<float>(p) * (shNext - shPrev);
-        case 7: return evaluateCustom(static_cast<float>(p));
-        default: return 0.0f;
+        case 0:
+            return static_cast<float>(std::sin(juce::MathConstants<double>::twoPi * p));
+        case 1:
+            return 1.0f - 4.0f * std::abs(static_cast<float>(p - 0.5));
+        case 2:
+            return static_cast<float>(2.0 * p - 1.0);
+        case 3:
+            return static_cast<float>(1.0 - 2.0 * p);
+        case 4:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case 5:
+            return shPrev;
+        case 6:
+            return shPrev + static_cast<float>(p) * (shNext - shPrev);
+        case 7:
+            return evaluateCustom(static_cast<float>(p));
+        default:
+            return 0.0f;
     }
 }
 
 void Lfo::noteStart() noexcept
 {
-    if (! retrigger)
+    if (!retrigger)
         return;
     phase = 0.0;
     shPrev = shNext;
@@ -146,12 +154,12 @@ float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq,
         }
     }
 
-    const double rate = lfo.sync ? (lfo.bpm / 60.0) * static_cast<double>(f)
-                                 : static_cast<double>(lfo.rateHz);
+    const double rate =
+        lfo.sync ? (lfo.bpm / 60.0) * static_cast<double>(f) : static_cast<double>(lfo.rateHz);
     double increment = static_cast<double>(numSamples) * (rate / lfo.sampleRate);
     // A broken tempo or sample rate (negative, infinite, not a number) holds the LFO
     // rather than leaving its phase outside 0..1 for good.
-    if (! (increment >= 0.0 && increment < std::numeric_limits<double>::infinity()))
+    if (!(increment >= 0.0 && increment < std::numeric_limits<double>::infinity()))
         increment = 0.0;
 
     lfo.phase = lfo.phase + increment;

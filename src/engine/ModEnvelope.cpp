@@ -5,14 +5,14 @@
 
 namespace
 {
-    // One-pole step size for a segment time; recomputed each step so that
-    // parameter changes act at once.
-    float segmentCoefficient(double sampleRate, float seconds) noexcept
-    {
-        const float s = static_cast<float>(sampleRate);
-        return 1.0f - std::exp(-1.0f / (s * std::max(0.001f, seconds)));
-    }
+// One-pole step size for a segment time; recomputed each step so that
+// parameter changes act at once.
+float segmentCoefficient(double sampleRate, float seconds) noexcept
+{
+    const float s = static_cast<float>(sampleRate);
+    return 1.0f - std::exp(-1.0f / (s * std::max(0.001f, seconds)));
 }
+} // namespace
 
 void ModEnvelope::stepOnce() noexcept
 {
@@ -64,6 +64,6 @@ void ModEnvelope::noteStart() noexcept
 
 void ModEnvelope::noteEnd() noexcept
 {
-    if (! loop)
+    if (!loop)
         stage = releaseStage;
 }

@@ -9,10 +9,10 @@
 struct Oscillator
 {
     double sampleRate = 44100.0;
-    double phase = 0.0;          // 0 (inclusive) .. 1 (exclusive)
-    float phaseOffset = 0.0f;    // 0..1, where a fresh note start puts the phase
-    float frequency = 110.0f;    // Hz
-    int32_t waveform = 0;        // 0 saw, 1 square, 2 sine, 3 triangle, anything else silence
+    double phase = 0.0;       // 0 (inclusive) .. 1 (exclusive)
+    float phaseOffset = 0.0f; // 0..1, where a fresh note start puts the phase
+    float frequency = 110.0f; // Hz
+    int32_t waveform = 0;     // 0 saw, 1 square, 2 sine, 3 triangle, anything else silence
 
     // Returns the sample at the present phase, then advances the phase by one sample.
     float renderNextSample() noexcept;
@@ -24,8 +24,7 @@ inline float Oscillator::renderNextSample() noexcept
     const double p = phase;
 
     // Two-sample polyBLEP correction around the wrap of a phase t.
-    const auto blep = [dt](double t) noexcept
-    {
+    const auto blep = [dt](double t) noexcept {
         if (t < dt)
         {
             const double x = t / dt;

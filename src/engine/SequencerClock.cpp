@@ -65,9 +65,8 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
         return result;
     }
 
-    const double blockBeats = sampleRate > 0.0
-                                  ? bpm / 60.0 * (std::max(0, input.numSamples) / sampleRate)
-                                  : 0.0;
+    const double blockBeats =
+        sampleRate > 0.0 ? bpm / 60.0 * (std::max(0, input.numSamples) / sampleRate) : 0.0;
     const double hostSteps = input.hostPpq * stepsPerBeat;
     if (!input.hasHostPpq || !(std::fabs(hostSteps) < largestHostSteps))
     {

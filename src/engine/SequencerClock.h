@@ -39,8 +39,12 @@ struct SeqStep
     static SeqStep fromRaw(float noteClass, float octave, float gate, float accent, float slide,
                            float tie) noexcept
     {
-        return { truncatedOrZero(noteClass), truncatedOrZero(octave), gate > 0.5f, accent > 0.5f,
-                 slide > 0.5f, tie > 0.5f };
+        return { truncatedOrZero(noteClass),
+                 truncatedOrZero(octave),
+                 gate > 0.5f,
+                 accent > 0.5f,
+                 slide > 0.5f,
+                 tie > 0.5f };
     }
 
     // Values no step parameter can hold (not finite, far out of range) read as 0.
@@ -106,9 +110,9 @@ struct SequencerClock
     // block that brought a host position, and the current step on the host's step grid, so that
     // the clock follows the host's grid instead of its own rounded step lengths.
     double beatsSinceLastHostPpq = 0.0;
-    std::int64_t hostStep = 0;    // grid index of the current step
-    double stepStartSteps = 0.0;  // where it began, in steps from the host's song start
-    double stepEndSteps = 0.0;    // where the next one begins
+    std::int64_t hostStep = 0;   // grid index of the current step
+    double stepStartSteps = 0.0; // where it began, in steps from the host's song start
+    double stepEndSteps = 0.0;   // where the next one begins
 
     // Quarter notes the clock and the host may part before the lock resyncs.
     static constexpr double lockTolerance = 0.02;

@@ -6,7 +6,7 @@
 // coefficient and rising with the release coefficient. No look-ahead.
 struct SimpleLimiter
 {
-    float threshold = 0.7f;      // linear amplitude
+    float threshold = 0.7f; // linear amplitude
     float attackCoef = 0.5f;
     float releaseCoef = 0.01f;
     float gain = 1.0f;

@@ -108,7 +108,8 @@ struct StereoBus
     float right = 0.0f;
 };
 
-inline void panInto(StereoBus& a, StereoBus& b, StereoBus& dry, int route, const Memo::Pan& gains, float s) noexcept
+inline void panInto(StereoBus& a, StereoBus& b, StereoBus& dry, int route, const Memo::Pan& gains,
+                    float s) noexcept
 {
     StereoBus& bus = route == 1 ? a : (route == 2 ? b : dry);
     bus.left += gains.left * s;
@@ -149,16 +150,14 @@ inline void steerFilterPair(DiodeLadderFilter& left, DiodeLadderFilter& right, f
 
 // Renders one stereo output sample through the whole voice and writes it to every channel.
 // Forced inline so that the whole chain stays in the caller's per-sample loop.
-__attribute__((always_inline)) inline void
-writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight,
-                            Smoother& filterACutoff, Smoother& filterAResonance, Smoother& filterADrive,
-                            Smoother& filterBCutoff, Smoother& filterBResonance, Smoother& filterBDrive,
-                            Smoother& subPan, Smoother& volume, Smoother& osc1Pan, Smoother& osc2Pan,
-                            std::atomic<float>& osc1Level, std::atomic<float>& osc2Level,
-                            std::atomic<float>& subLevel, std::atomic<float>& masterLevel, float& osc1Follower,
-                            float& osc2Follower, float& subFollower, float& masterFollower,
-                            juce::AudioBuffer<float>& buffer, int sampleIndex, float& peakBefore, float& peakAfter,
-                            float& lowestGain, Memo& memo)
+__attribute__((always_inline)) inline void writeDeclickedLimitedSample(
+    Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight, Smoother& filterACutoff,
+    Smoother& filterAResonance, Smoother& filterADrive, Smoother& filterBCutoff, Smoother& filterBResonance,
+    Smoother& filterBDrive, Smoother& subPan, Smoother& volume, Smoother& osc1Pan, Smoother& osc2Pan,
+    std::atomic<float>& osc1Level, std::atomic<float>& osc2Level, std::atomic<float>& subLevel,
+    std::atomic<float>& masterLevel, float& osc1Follower, float& osc2Follower, float& subFollower,
+    float& masterFollower, juce::AudioBuffer<float>& buffer, int sampleIndex, float& peakBefore,
+    float& peakAfter, float& lowestGain, Memo& memo)
 {
     v.filterACutoff = filterACutoff.getNextValue();
     v.filterAResonance = filterAResonance.getNextValue();
@@ -207,7 +206,7 @@ writeDeclickedLimitedSample(Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter&
     const float filterIn[4] = { busA.left, busA.right, busB.left, busB.right };
     float filterOut[4];
     DiodeLadderFilterBank::process(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight, filterIn,
-                                                          filterOut);
+                                   filterOut);
 
     const float eAmp = v.ampEnv.tick();
 

@@ -9,11 +9,16 @@ std::vector<FactoryPreset> getFactoryPresets()
 {
     using NameRow = std::array<juce::String, 6>;
     static const std::array<NameRow, 5> presetNames {
-        NameRow { "Quarvo Classic", "Resonant Roller", "Squelch Machine", "Quarvo Fury", "Chicago Warehouse", "Acid Rain" },
-        NameRow { "Groove Bounce", "Deep Pulse", "Club Standard", "Peak Time", "Warehouse Groove", "Late Night Roller" },
-        NameRow { "Shuffled Roots", "Warm Bounce", "Tribal Pulse", "Sundown Groove", "Earthy Swing", "Savanna Bass" },
-        NameRow { "Driving 16ths", "Industrial Grind", "Concrete Pulse", "Dark Matter", "Rave Engine", "Steel Foundry" },
-        NameRow { "Late Night Vibes", "Soft Focus", "Velvet Groove", "Moonlight Bounce", "Chill Pulse", "Deep Blue" },
+        NameRow { "Quarvo Classic", "Resonant Roller", "Squelch Machine", "Quarvo Fury", "Chicago Warehouse",
+                  "Acid Rain" },
+        NameRow { "Groove Bounce", "Deep Pulse", "Club Standard", "Peak Time", "Warehouse Groove",
+                  "Late Night Roller" },
+        NameRow { "Shuffled Roots", "Warm Bounce", "Tribal Pulse", "Sundown Groove", "Earthy Swing",
+                  "Savanna Bass" },
+        NameRow { "Driving 16ths", "Industrial Grind", "Concrete Pulse", "Dark Matter", "Rave Engine",
+                  "Steel Foundry" },
+        NameRow { "Late Night Vibes", "Soft Focus", "Velvet Groove", "Moonlight Bounce", "Chill Pulse",
+                  "Deep Blue" },
     };
     static constexpr std::array<int, 6> stepCounts { 16, 16, 32, 32, 64, 64 };
     // Each Techno preset gets its own anchor spacing.

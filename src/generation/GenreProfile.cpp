@@ -2,33 +2,33 @@
 
 GenreProfile::GenreProfile()
     : sawChance(0.6f),
-      decayRange{ 0.2f, 0.4f },
-      accentRange{ 0.4f, 0.65f },
-      bpmRange{ 122.0f, 128.0f },
-      swingRange{ 0.0f, 0.2f },
-      slideTimeRange{ 40.0f, 90.0f },
-      filterACutoffRange{ 300.0f, 800.0f },
-      filterAResonanceRange{ 0.4f, 0.7f },
-      filterAEnvModRange{ 0.3f, 0.6f },
-      filterADecayRange{ 0.2f, 0.4f },
-      filterBCutoffRange{ 300.0f, 900.0f },
-      filterBResonanceRange{ 0.3f, 0.6f },
-      filterBEnvModRange{ 0.2f, 0.5f },
-      filterBDecayRange{ 0.2f, 0.5f },
-      driveRange{ 0.1f, 0.3f },
-      osc1DecayRange{ 0.2f, 0.5f },
-      osc2DecayRange{ 0.2f, 0.5f },
+      decayRange { 0.2f, 0.4f },
+      accentRange { 0.4f, 0.65f },
+      bpmRange { 122.0f, 128.0f },
+      swingRange { 0.0f, 0.2f },
+      slideTimeRange { 40.0f, 90.0f },
+      filterACutoffRange { 300.0f, 800.0f },
+      filterAResonanceRange { 0.4f, 0.7f },
+      filterAEnvModRange { 0.3f, 0.6f },
+      filterADecayRange { 0.2f, 0.4f },
+      filterBCutoffRange { 300.0f, 900.0f },
+      filterBResonanceRange { 0.3f, 0.6f },
+      filterBEnvModRange { 0.2f, 0.5f },
+      filterBDecayRange { 0.2f, 0.5f },
+      driveRange { 0.1f, 0.3f },
+      osc1DecayRange { 0.2f, 0.5f },
+      osc2DecayRange { 0.2f, 0.5f },
       gateChance(0.65f),
       accentChance(0.25f),
       slideChance(0.15f),
       tieChance(0.08f),
       passingNoteChance(0.0f),
       rhythmCycle(4),
-      notePool{ 0, 0, 0, 3, 5, 7, 10 },
-      octavePool{ 0, 0, 0, 1 },
+      notePool { 0, 0, 0, 3, 5, 7, 10 },
+      octavePool { 0, 0, 0, 1 },
       useChords(false),
-      chordRoots{ 0, 0, 3, 5, 7, 8, 10 },
-      chords{ { 0, 3, 7 }, { 0, 4, 7 }, { 0, 3, 7, 10 }, { 0, 4, 7, 11 } },
+      chordRoots { 0, 0, 3, 5, 7, 8, 10 },
+      chords { { 0, 3, 7 }, { 0, 4, 7 }, { 0, 3, 7, 10 }, { 0, 4, 7, 11 } },
       hasFixedRoute(false),
       fixedRouteSource(0),
       fixedRouteTarget("filterACutoff"),
@@ -38,35 +38,35 @@ GenreProfile::GenreProfile()
       fixedLfoRateHz(0.2f),
       fixedLfoSyncRate(5),
       fixedEnvLoop(true),
-      fixedEnvAdsr{ { 0.05f, 0.6f, 0.3f, 0.6f } },
+      fixedEnvAdsr { { 0.05f, 0.6f, 0.3f, 0.6f } },
       modSourceChance(0.2f),
       subOn(false),
-      subLevelRange{ 0.5f, 0.85f },
-      subDecayRange{ 0.2f, 0.5f }
+      subLevelRange { 0.5f, 0.85f },
+      subDecayRange { 0.2f, 0.5f }
 {
 }
 
 bool GenreProfile::operator==(const GenreProfile& o) const
 {
     return name == o.name && sawChance == o.sawChance && decayRange == o.decayRange
-        && accentRange == o.accentRange && bpmRange == o.bpmRange && swingRange == o.swingRange
-        && slideTimeRange == o.slideTimeRange && filterACutoffRange == o.filterACutoffRange
-        && filterAResonanceRange == o.filterAResonanceRange && filterAEnvModRange == o.filterAEnvModRange
-        && filterADecayRange == o.filterADecayRange && filterBCutoffRange == o.filterBCutoffRange
-        && filterBResonanceRange == o.filterBResonanceRange && filterBEnvModRange == o.filterBEnvModRange
-        && filterBDecayRange == o.filterBDecayRange && driveRange == o.driveRange
-        && osc1DecayRange == o.osc1DecayRange && osc2DecayRange == o.osc2DecayRange
-        && gateChance == o.gateChance && accentChance == o.accentChance && slideChance == o.slideChance
-        && tieChance == o.tieChance && passingNoteChance == o.passingNoteChance
-        && rhythmCycle == o.rhythmCycle && notePool == o.notePool && octavePool == o.octavePool
-        && useChords == o.useChords && chordRoots == o.chordRoots && chords == o.chords
-        && hasFixedRoute == o.hasFixedRoute && fixedRouteSource == o.fixedRouteSource
-        && fixedRouteTarget == o.fixedRouteTarget && fixedRouteDepth == o.fixedRouteDepth
-        && fixedLfoWaveform == o.fixedLfoWaveform && fixedLfoSync == o.fixedLfoSync
-        && fixedLfoRateHz == o.fixedLfoRateHz && fixedLfoSyncRate == o.fixedLfoSyncRate
-        && fixedEnvLoop == o.fixedEnvLoop && fixedEnvAdsr == o.fixedEnvAdsr
-        && modSourceChance == o.modSourceChance && subOn == o.subOn
-        && subLevelRange == o.subLevelRange && subDecayRange == o.subDecayRange;
+           && accentRange == o.accentRange && bpmRange == o.bpmRange && swingRange == o.swingRange
+           && slideTimeRange == o.slideTimeRange && filterACutoffRange == o.filterACutoffRange
+           && filterAResonanceRange == o.filterAResonanceRange && filterAEnvModRange == o.filterAEnvModRange
+           && filterADecayRange == o.filterADecayRange && filterBCutoffRange == o.filterBCutoffRange
+           && filterBResonanceRange == o.filterBResonanceRange && filterBEnvModRange == o.filterBEnvModRange
+           && filterBDecayRange == o.filterBDecayRange && driveRange == o.driveRange
+           && osc1DecayRange == o.osc1DecayRange && osc2DecayRange == o.osc2DecayRange
+           && gateChance == o.gateChance && accentChance == o.accentChance && slideChance == o.slideChance
+           && tieChance == o.tieChance && passingNoteChance == o.passingNoteChance
+           && rhythmCycle == o.rhythmCycle && notePool == o.notePool && octavePool == o.octavePool
+           && useChords == o.useChords && chordRoots == o.chordRoots && chords == o.chords
+           && hasFixedRoute == o.hasFixedRoute && fixedRouteSource == o.fixedRouteSource
+           && fixedRouteTarget == o.fixedRouteTarget && fixedRouteDepth == o.fixedRouteDepth
+           && fixedLfoWaveform == o.fixedLfoWaveform && fixedLfoSync == o.fixedLfoSync
+           && fixedLfoRateHz == o.fixedLfoRateHz && fixedLfoSyncRate == o.fixedLfoSyncRate
+           && fixedEnvLoop == o.fixedEnvLoop && fixedEnvAdsr == o.fixedEnvAdsr
+           && modSourceChance == o.modSourceChance && subOn == o.subOn && subLevelRange == o.subLevelRange
+           && subDecayRange == o.subDecayRange;
 }
 
 namespace

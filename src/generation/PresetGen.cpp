@@ -28,7 +28,8 @@ struct StepState
     std::vector<int> history;
 };
 
-void writeStep(FactoryPreset& preset, int step, int note, int octave, bool gate, bool accent, bool slide, bool tie)
+void writeStep(FactoryPreset& preset, int step, int note, int octave, bool gate, bool accent, bool slide,
+               bool tie)
 {
     auto& v = preset.values;
     v[stepId(step, "_noteClass")] = static_cast<float>(note);
@@ -67,8 +68,8 @@ void playStep(FactoryPreset& preset, int step, const std::vector<int>& pool, con
     if (profile.passingNoteChance > random.nextFloat())
         note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
 
-    const int octave = profile.octavePool[static_cast<size_t>(
-        random.nextInt(static_cast<int>(profile.octavePool.size())))];
+    const int octave =
+        profile.octavePool[static_cast<size_t>(random.nextInt(static_cast<int>(profile.octavePool.size())))];
     const bool accent = random.nextFloat() < profile.accentChance;
     const bool slide = random.nextFloat() < profile.slideChance;
 
@@ -119,10 +120,10 @@ void generateSimpleSteps(FactoryPreset& preset, const GenreProfile& profile, juc
 
 const std::array<juce::String, 12>& candidateTargets()
 {
-    static const std::array<juce::String, 12> targets {
-        "filterACutoff", "filterAResonance", "filterAEnvMod", "filterBCutoff", "filterBResonance", "filterBEnvMod",
-        "osc1Pan",       "osc2Pan",          "filterADrive",  "filterBDrive",  "subLevel",         "accent"
-    };
+    static const std::array<juce::String, 12> targets { "filterACutoff", "filterAResonance", "filterAEnvMod",
+                                                        "filterBCutoff", "filterBResonance", "filterBEnvMod",
+                                                        "osc1Pan",       "osc2Pan",          "filterADrive",
+                                                        "filterBDrive",  "subLevel",         "accent" };
     return targets;
 }
 
@@ -178,8 +179,8 @@ void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce:
         v[lfo + "_retrigger"] = 0.0f;
     }
 
-    const juce::String target = forced ? profile.fixedRouteTarget
-                                       : candidateTargets()[static_cast<size_t>(random.nextInt(12))];
+    const juce::String target =
+        forced ? profile.fixedRouteTarget : candidateTargets()[static_cast<size_t>(random.nextInt(12))];
     v[routePrefix + "Target"] = static_cast<float>(::modRouteTargetIndex(target));
     v[routePrefix + "Depth"] = forced ? profile.fixedRouteDepth : random.nextFloat() * 0.3f + 0.2f;
 }
@@ -227,7 +228,8 @@ int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious
     return pool.back();
 }
 
-std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const GenreProfile& profile,
+                                                juce::Random& random, int steps)
 {
     StepState state;
     std::vector<ChordChunk> chunks;
@@ -236,10 +238,11 @@ std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const Gen
     while (position < 64)
     {
         const int length = std::min(chunkLengths[static_cast<size_t>(random.nextInt(6))], 64 - position);
-        const int root = profile.chordRoots[static_cast<size_t>(
-            random.nextInt(static_cast<int>(profile.chordRoots.size())))];
-        const auto& chord = profile.chords[static_cast<size_t>(
-            random.nextInt(static_cast<int>(profile.chords.size())))];
+        const int root =
+            profile
+                .chordRoots[static_cast<size_t>(random.nextInt(static_cast<int>(profile.chordRoots.size())))];
+        const auto& chord =
+            profile.chords[static_cast<size_t>(random.nextInt(static_cast<int>(profile.chords.size())))];
 
         // Parity of position / length with the chunk's own length, not a chunk count.
         const bool halved = (position / length) % 2 == 1;
@@ -270,7 +273,8 @@ std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const Gen
     return chunks;
 }
 
-void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps)
+void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random,
+                            int steps)
 {
     auto& v = preset.values;
 

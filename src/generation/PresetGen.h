@@ -21,7 +21,8 @@ inline constexpr std::array<int, 6> chunkLengths { 4, 8, 12, 16, 20, 24 };
 void generateInto(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps);
 
 // The part of generateInto before the steps: sound, sequencer settings and the four routes.
-void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps);
+void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random,
+                            int steps);
 
 // One stretch of a chord pattern: its steps choose among the chord's tones.
 struct ChordChunk
@@ -35,7 +36,8 @@ struct ChordChunk
 
 // Writes all 64 steps chunk by chunk over chords (profiles with useChords) and returns the
 // chunks it made, in order.
-std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int steps);
+std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const GenreProfile& profile,
+                                                juce::Random& random, int steps);
 
 // The next note class from the pool: mostly a near step from the previous note, sometimes a leap.
 // An empty pool returns previous without a draw.

@@ -3,7 +3,8 @@
 #include "generation/ScaleIntervals.h"
 
 Randomizer::Randomizer(PatchAccess& patchToRewrite, juce::Random& randomSource)
-    : patch(patchToRewrite), random(randomSource)
+    : patch(patchToRewrite),
+      random(randomSource)
 {
 }
 

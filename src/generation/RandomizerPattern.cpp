@@ -72,8 +72,9 @@ void Randomizer::rewriteMelody()
     const auto& lengths = PresetGen::chunkLengths;
     for (int position = 0; position < patternLength;)
     {
-        const int length = std::min(lengths[static_cast<size_t>(random.nextInt(static_cast<int>(lengths.size())))],
-                                    patternLength - position);
+        const int length =
+            std::min(lengths[static_cast<size_t>(random.nextInt(static_cast<int>(lengths.size())))],
+                     patternLength - position);
         const int degree = intervals[static_cast<size_t>(random.nextInt(static_cast<int>(intervals.size())))];
         const int chordRoot = (degree + keyRoot) % 12;
         const auto& chord =
@@ -111,7 +112,8 @@ void Randomizer::melodyStep(int step, const std::vector<int>& pool)
     const auto& octaves = profile->octavePool;
     if (random.nextFloat() < 0.5f && !octaves.empty())
         write(stepId(step, "_octave"),
-              static_cast<float>(octaves[static_cast<size_t>(random.nextInt(static_cast<int>(octaves.size())))]));
+              static_cast<float>(
+                  octaves[static_cast<size_t>(random.nextInt(static_cast<int>(octaves.size())))]));
 
     previousNote = note;
     hasPreviousNote = true;

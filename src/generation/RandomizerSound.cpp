@@ -104,7 +104,8 @@ void Randomizer::rewriteOscillator(int oscillator)
         detunes.push_back(7.0f);
         detunes.push_back(-7.0f);
     }
-    write(oscId(oscillator, "Detune"), detunes[static_cast<size_t>(random.nextInt(static_cast<int>(detunes.size())))]);
+    write(oscId(oscillator, "Detune"),
+          detunes[static_cast<size_t>(random.nextInt(static_cast<int>(detunes.size())))]);
 
     write(oscId(oscillator, "Pan"), drawRange(-0.3f, 0.3f));
 }
@@ -174,7 +175,8 @@ void Randomizer::rewriteModulation(int genreIndex)
 
         // A fixed target whose source is switched off is not offered; the source then draws.
         juce::String target;
-        if (fixedRoute && std::find(targets.begin(), targets.end(), profile->fixedRouteTarget) != targets.end())
+        if (fixedRoute
+            && std::find(targets.begin(), targets.end(), profile->fixedRouteTarget) != targets.end())
             target = profile->fixedRouteTarget;
         else
             target = targets[static_cast<size_t>(random.nextInt(static_cast<int>(targets.size())))];

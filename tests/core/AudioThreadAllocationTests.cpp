@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -26,8 +26,14 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -40,7 +46,8 @@ int allocationsDuring(RenderFixture& fx, int blocks, int blockLength, bool withN
         juce::MidiBuffer midi;
         if (withNotes)
         {
-            midi.addEvent(juce::MidiMessage::noteOn(1, 36 + (b % 24), static_cast<juce::uint8>(60 + b % 60)), 3);
+            midi.addEvent(juce::MidiMessage::noteOn(1, 36 + (b % 24), static_cast<juce::uint8>(60 + b % 60)),
+                          3);
             midi.addEvent(juce::MidiMessage::noteOn(2, 40 + (b % 12), static_cast<juce::uint8>(110)), 50);
             midi.addEvent(juce::MidiMessage::noteOff(1, 36 + (b % 24)), 90);
             if (b % 3 == 0)
@@ -96,8 +103,9 @@ TEST(AudioThread, BlockProcessingAllocatesNothing)
         const char* name;
         bool sync, run, hostPlaying;
     };
-    for (const auto c : { Case { "MIDI", false, false, false }, Case { "free-running sequencer", false, true, false },
-                          Case { "host-locked sequencer", true, false, true } })
+    for (const auto c :
+         { Case { "MIDI", false, false, false }, Case { "free-running sequencer", false, true, false },
+           Case { "host-locked sequencer", true, false, true } })
     {
         RenderFixture fx(48000.0, 256);
         busyPatch(fx);

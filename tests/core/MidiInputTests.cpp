@@ -9,9 +9,15 @@ using namespace render_measure;
 
 namespace
 {
-float midiPitch(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float midiPitch(int note)
+{
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
-std::vector<int> held(RenderFixture& fx) { return fx.proc().heldNotes; }
+std::vector<int> held(RenderFixture& fx)
+{
+    return fx.proc().heldNotes;
+}
 } // namespace
 
 TEST(MidiInput, LegatoNoteGlidesToItsPitchWithinTheSlideTimeWithoutReattack)

@@ -23,7 +23,9 @@ using Pairs = std::vector<std::pair<int, juce::String>>;
 TEST(ModMatrix, SetSingleRoutingReplacesOnlyThatSourcesRoutings)
 {
     ModMatrix matrix;
-    matrix.routings = { { 1, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "osc1Pan", 0.3f }, { 2, "tune", 0.4f } };
+    matrix.routings = {
+        { 1, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "osc1Pan", 0.3f }, { 2, "tune", 0.4f }
+    };
 
     matrix.setSingleRouting(1, "volume", 0.9f);
     EXPECT_EQ(pairsOf(matrix.routings), (Pairs { { 0, "decay" }, { 2, "tune" }, { 1, "volume" } }));
@@ -41,7 +43,9 @@ TEST(ModMatrix, SetSingleRoutingReplacesOnlyThatSourcesRoutings)
 TEST(ModMatrix, GetRoutingsForCopiesMatchesInInsertionOrder)
 {
     ModMatrix matrix;
-    matrix.routings = { { 3, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "tune", -0.3f }, { 0, "Tune", 0.4f } };
+    matrix.routings = {
+        { 3, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "tune", -0.3f }, { 0, "Tune", 0.4f }
+    };
     const auto found = matrix.getRoutingsFor("tune");
     EXPECT_EQ(pairsOf(found), (Pairs { { 3, "tune" }, { 1, "tune" } }));
     EXPECT_FLOAT_EQ(found[1].depth, -0.3f);
@@ -81,7 +85,9 @@ TEST(DefaultRoutings, RebuildDiscardsKnobRoutingsAndKeepsOnePerSource)
     processor.setParamNormalized("modRoute1Depth", 0.25f);
     {
         const juce::ScopedLock sl(processor.modMatrix.lock);
-        processor.modMatrix.routings = { { 1, "osc1Pan", 0.3f }, { 0, "tune", 0.3f }, { 3, "osc2Phase", 0.3f } };
+        processor.modMatrix.routings = { { 1, "osc1Pan", 0.3f },
+                                         { 0, "tune", 0.3f },
+                                         { 3, "osc2Phase", 0.3f } };
     }
 
     processor.materializeDefaultModRoutings();
@@ -122,6 +128,7 @@ TEST(Modulation, MovesTheTargetWithinItsNormalisedRange)
         std::array<float, 4> sources;
         float expected;
     };
+    // clang-format off
     const Case cases[] {
         { "one routing", { { 0, "accent", 0.6f } }, "accent", 0.5f, { 1, 0, 0, 0 }, 0.8f },
         { "sum clamped once", { { 0, "accent", 0.6f }, { 1, "accent", 1.0f } }, "accent", 0.5f, { 1, 1, 0, 0 }, 1.0f },
@@ -137,6 +144,7 @@ TEST(Modulation, MovesTheTargetWithinItsNormalisedRange)
               return range.snapToLegalValue(range.convertFrom0to1(0.5f));
           }() },
     };
+    // clang-format on
 
     for (const auto& c : cases)
     {

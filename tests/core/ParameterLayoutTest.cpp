@@ -40,7 +40,8 @@ void expectMatches(const expected::Param& e, juce::AudioProcessorParameter* raw,
             EXPECT_FALSE(p->range.symmetricSkew);
             // The default is handed over as computed; the host reads it on the interval's grid.
             EXPECT_FLOAT_EQ(p->get(), e.defaultValue);
-            EXPECT_FLOAT_EQ(raw->getDefaultValue(), p->range.convertTo0to1(snappedDefault(p->range, e.defaultValue)));
+            EXPECT_FLOAT_EQ(raw->getDefaultValue(),
+                            p->range.convertTo0to1(snappedDefault(p->range, e.defaultValue)));
             break;
         }
         case expected::Kind::Bool:
@@ -92,15 +93,33 @@ TEST(ParameterLayout, NormalisedDefaultsTheHostReads)
         float normalised;
     };
     const Case cases[] {
-        { "filterACutoff", 0.4718f }, { "filterBCutoff", 0.4718f }, { "decay", 0.4516f },
-        { "osc1Decay", 0.4516f },     { "filterBDecay", 0.4516f },  { "subDecay", 0.4834f },
-        { "tune", 0.5f },             { "osc2Detune", 0.5f },       { "limiterThreshold", 0.875f },
-        { "slideTime", 0.1724f },     { "seqBpm", 0.3077f },        { "modRoute2Depth", 0.65f },
-        { "subPan", 0.5f },           { "subOctave", 0.5f },        { "osc2Route", 0.5f },
-        { "osc1LatencyRate", 0.9f },  { "seqRate", 0.5f },          { "patternLength", 1.0f },
-        { "lfo1_rateHz", 0.5005f },   { "env0_attack", 0.1751f },   { "env1_decay", 0.4432f },
-        { "env0_release", 0.5007f },  { "env1_sustain", 0.7f },     { "lfo0_syncRate", 0.9f },
-        { "s5_octave", 0.5f },        { "lfo1_pt3_curve", 0.5f },   { "lfo0_pt12_y", 0.5f },
+        { "filterACutoff", 0.4718f },
+        { "filterBCutoff", 0.4718f },
+        { "decay", 0.4516f },
+        { "osc1Decay", 0.4516f },
+        { "filterBDecay", 0.4516f },
+        { "subDecay", 0.4834f },
+        { "tune", 0.5f },
+        { "osc2Detune", 0.5f },
+        { "limiterThreshold", 0.875f },
+        { "slideTime", 0.1724f },
+        { "seqBpm", 0.3077f },
+        { "modRoute2Depth", 0.65f },
+        { "subPan", 0.5f },
+        { "subOctave", 0.5f },
+        { "osc2Route", 0.5f },
+        { "osc1LatencyRate", 0.9f },
+        { "seqRate", 0.5f },
+        { "patternLength", 1.0f },
+        { "lfo1_rateHz", 0.5005f },
+        { "env0_attack", 0.1751f },
+        { "env1_decay", 0.4432f },
+        { "env0_release", 0.5007f },
+        { "env1_sustain", 0.7f },
+        { "lfo0_syncRate", 0.9f },
+        { "s5_octave", 0.5f },
+        { "lfo1_pt3_curve", 0.5f },
+        { "lfo0_pt12_y", 0.5f },
     };
     QuarvoAudioProcessor processor;
     for (const auto& c : cases)
@@ -120,9 +139,11 @@ TEST(ParameterLayout, WrittenValuesSnapToTheInterval)
         float reads;
     };
     const Case cases[] {
-        { "filterACutoff", 1234.4f, 1234.0f }, { "seqBpm", 128.26f, 128.3f },  { "slideTime", 60.04f, 60.0f },
-        { "tune", 1.234f, 1.23f },            { "osc2Detune", -3.456f, -3.46f }, { "osc1Latency", 12.346f, 12.35f },
-        { "limiterThreshold", -6.004f, -6.0f }, { "accent", 0.1234f, 0.123f }, { "lfo0_pt1_x", 0.5556f, 0.556f },
+        { "filterACutoff", 1234.4f, 1234.0f },  { "seqBpm", 128.26f, 128.3f },
+        { "slideTime", 60.04f, 60.0f },         { "tune", 1.234f, 1.23f },
+        { "osc2Detune", -3.456f, -3.46f },      { "osc1Latency", 12.346f, 12.35f },
+        { "limiterThreshold", -6.004f, -6.0f }, { "accent", 0.1234f, 0.123f },
+        { "lfo0_pt1_x", 0.5556f, 0.556f },
     };
     QuarvoAudioProcessor processor;
     for (const auto& c : cases)
@@ -135,7 +156,9 @@ TEST(ParameterLayout, WrittenValuesSnapToTheInterval)
 TEST(ParameterLayout, BreakpointSlotsReportTheirDefaultsOnTheGrid)
 {
     QuarvoAudioProcessor processor;
-    const auto plain = [&processor](const char* id) { return processor.parameters.getRawParameterValue(id)->load(); };
+    const auto plain = [&processor](const char* id) {
+        return processor.parameters.getRawParameterValue(id)->load();
+    };
     EXPECT_FLOAT_EQ(plain("lfo0_pt1_x"), 0.143f);
     EXPECT_FLOAT_EQ(plain("lfo1_pt1_y"), 0.782f);
     EXPECT_FLOAT_EQ(plain("lfo0_pt7_x"), 1.0f);

@@ -16,7 +16,8 @@ std::map<juce::String, float> snapshot(QuarvoAudioProcessor& processor)
     std::map<juce::String, float> values;
     for (auto* p : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
-            values[ranged->getParameterID()] = processor.parameters.getRawParameterValue(ranged->getParameterID())->load();
+            values[ranged->getParameterID()] =
+                processor.parameters.getRawParameterValue(ranged->getParameterID())->load();
     return values;
 }
 
@@ -34,7 +35,11 @@ void addKnobRouting(QuarvoAudioProcessor& processor, int source, const juce::Str
 // Parameter changes as the host sees them: values in order, and any change gestures.
 struct HostView : juce::AudioProcessorListener
 {
-    explicit HostView(QuarvoAudioProcessor& p) : processor(p) { processor.addListener(this); }
+    explicit HostView(QuarvoAudioProcessor& p)
+        : processor(p)
+    {
+        processor.addListener(this);
+    }
     ~HostView() override { processor.removeListener(this); }
 
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
@@ -149,12 +154,14 @@ TEST(RandomizePattern, LeavesTheParametersOutsideItsReachAndStepsBeyondTheLength
 
     HostView host(processor);
     processor.random.setSeed(2024);
-    for (auto scope : { QuarvoAudioProcessor::RandomizeScope::Melody, QuarvoAudioProcessor::RandomizeScope::Rhythm,
-                        QuarvoAudioProcessor::RandomizeScope::Both })
+    for (auto scope :
+         { QuarvoAudioProcessor::RandomizeScope::Melody, QuarvoAudioProcessor::RandomizeScope::Rhythm,
+           QuarvoAudioProcessor::RandomizeScope::Both })
         processor.randomizePattern(scope, 0.0f, 3);
     const auto after = snapshot(processor);
 
-    for (const char* id : { "tune", "volume", "seqBpm", "seqRate", "patternLength", "useFlats", "seqRun", "seqSync" })
+    for (const char* id :
+         { "tune", "volume", "seqBpm", "seqRate", "patternLength", "useFlats", "seqRun", "seqSync" })
         EXPECT_EQ(after.at(id), before.at(id)) << id;
     for (int step = 16; step < 64; ++step)
         for (const char* field : { "_noteClass", "_octave", "_gate", "_accent", "_slide", "_tie" })

@@ -99,14 +99,17 @@ TEST(ProcessorObject, EveryRawValuePointsAtItsParametersValue)
 
     // A few named pointers, to catch a slot wired to the wrong ID.
     EXPECT_EQ(processor.rawValues.filterBDrive, processor.parameters.getRawParameterValue("filterBDrive"));
-    EXPECT_EQ(processor.rawValues.lfoPtCurve[1][9], processor.parameters.getRawParameterValue("lfo1_pt9_curve"));
+    EXPECT_EQ(processor.rawValues.lfoPtCurve[1][9],
+              processor.parameters.getRawParameterValue("lfo1_pt9_curve"));
     EXPECT_EQ(processor.rawValues.stepTie[63], processor.parameters.getRawParameterValue("s63_tie"));
-    EXPECT_EQ(processor.rawValues.modRouteDepth[2], processor.parameters.getRawParameterValue("modRoute2Depth"));
+    EXPECT_EQ(processor.rawValues.modRouteDepth[2],
+              processor.parameters.getRawParameterValue("modRoute2Depth"));
     EXPECT_EQ(processor.rawValues.envRelease[0], processor.parameters.getRawParameterValue("env0_release"));
 }
 
 TEST(ProcessorObject, ParamIdConstantsNameTheFirst51Parameters)
 {
+    // clang-format off
     const juce::String constants[] {
         ParamIDs::waveform,     ParamIDs::tune,          ParamIDs::decay,         ParamIDs::accent,
         ParamIDs::volume,       ParamIDs::slideTime,     ParamIDs::limiterThreshold, ParamIDs::useFlats,
@@ -122,6 +125,7 @@ TEST(ProcessorObject, ParamIdConstantsNameTheFirst51Parameters)
         ParamIDs::filterBEnvMod, ParamIDs::filterBDecay, ParamIDs::filterBDrive,  ParamIDs::osc1Route,
         ParamIDs::osc2Route,    ParamIDs::subRoute,      ParamIDs::filterLocked,
     };
+    // clang-format on
     std::set<juce::String> fromConstants(std::begin(constants), std::end(constants));
     std::set<juce::String> first51;
     const auto all = expected::allParameters();
@@ -184,7 +188,7 @@ TEST(ProcessorObject, PresetsAreFixedButTheRandomSourceIsNot)
     }
 
     bool differs = false;
-    for (int i = 0; i < 4 && ! differs; ++i)
+    for (int i = 0; i < 4 && !differs; ++i)
         differs = first.random.nextInt64() != second.random.nextInt64();
     EXPECT_TRUE(differs);
 }

@@ -4,32 +4,32 @@
 
 namespace
 {
-    void setStep(RenderFixture& fx, int i, int noteClass, int octave, bool gate, bool slide = false,
-                 bool accent = false)
-    {
-        const juce::String s = "s" + juce::String(i);
-        fx.setParam(s + "_noteClass", static_cast<float>(noteClass));
-        fx.setParam(s + "_octave", static_cast<float>(octave));
-        fx.setParam(s + "_gate", gate ? 1.0f : 0.0f);
-        fx.setParam(s + "_slide", slide ? 1.0f : 0.0f);
-        fx.setParam(s + "_accent", accent ? 1.0f : 0.0f);
-        fx.setParam(s + "_tie", 0.0f);
-    }
-
-    float stepPitch(int noteClass, int octave)
-    {
-        return SequencerClock::stepFrequency(SeqStep { noteClass, octave, true, false, false, false }, 0);
-    }
-
-    // One block of n samples with the play head at the given position.
-    void hostBlock(RenderFixture& fx, int n, double ppq)
-    {
-        fx.playHead.ppq = ppq;
-        juce::AudioBuffer<float> buffer(2, n);
-        juce::MidiBuffer midi;
-        fx.processRaw(buffer, midi);
-    }
+void setStep(RenderFixture& fx, int i, int noteClass, int octave, bool gate, bool slide = false,
+             bool accent = false)
+{
+    const juce::String s = "s" + juce::String(i);
+    fx.setParam(s + "_noteClass", static_cast<float>(noteClass));
+    fx.setParam(s + "_octave", static_cast<float>(octave));
+    fx.setParam(s + "_gate", gate ? 1.0f : 0.0f);
+    fx.setParam(s + "_slide", slide ? 1.0f : 0.0f);
+    fx.setParam(s + "_accent", accent ? 1.0f : 0.0f);
+    fx.setParam(s + "_tie", 0.0f);
 }
+
+float stepPitch(int noteClass, int octave)
+{
+    return SequencerClock::stepFrequency(SeqStep { noteClass, octave, true, false, false, false }, 0);
+}
+
+// One block of n samples with the play head at the given position.
+void hostBlock(RenderFixture& fx, int n, double ppq)
+{
+    fx.playHead.ppq = ppq;
+    juce::AudioBuffer<float> buffer(2, n);
+    juce::MidiBuffer midi;
+    fx.processRaw(buffer, midi);
+}
+} // namespace
 
 // The pattern reaches the voice: a slide glides without a new attack, an empty step releases and
 // the note after it attacks afresh. 120 bpm, "1/16", 44.1 kHz: steps of 5513 samples.

@@ -159,7 +159,10 @@ TEST_F(StateBlob, BytesAfterTheBlobAreIgnored)
 
 TEST_F(StateBlob, RootTagIsMatchedIgnoringCase)
 {
-    restoreState(processor, blobAround(R"(<?xml version="1.0" encoding="UTF-8"?> <parameters><PARAM id="tune" value="5"/></parameters>)"));
+    restoreState(
+        processor,
+        blobAround(
+            R"(<?xml version="1.0" encoding="UTF-8"?> <parameters><PARAM id="tune" value="5"/></parameters>)"));
     EXPECT_FLOAT_EQ(plain(processor, "tune"), 5.0f);
     expectAllDefaultsBut("tune");
     EXPECT_TRUE(routingsOf(processor).empty());
@@ -174,7 +177,10 @@ TEST_F(StateBlob, DocumentWithoutChildrenReturnsEveryParameterToItsDefault)
 
 TEST_F(StateBlob, ForeignContentIsKeptAndWrittenOutAgain)
 {
-    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="-2.5"/><PARAM id="ghost" value="1"/><EXTRA note="kept"/></PARAMETERS>)"));
+    restoreState(
+        processor,
+        blobAround(
+            R"(<PARAMETERS><PARAM id="tune" value="-2.5"/><PARAM id="ghost" value="1"/><EXTRA note="kept"/></PARAMETERS>)"));
     EXPECT_FLOAT_EQ(plain(processor, "tune"), -2.5f);
     expectAllDefaultsBut("tune");
 
@@ -189,14 +195,20 @@ TEST_F(StateBlob, ForeignContentIsKeptAndWrittenOutAgain)
 
 TEST_F(StateBlob, ValuesOutsideTheRangeAreClamped)
 {
-    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="99"/><PARAM id="seqRate" value="-4"/></PARAMETERS>)"));
+    restoreState(
+        processor,
+        blobAround(
+            R"(<PARAMETERS><PARAM id="tune" value="99"/><PARAM id="seqRate" value="-4"/></PARAMETERS>)"));
     EXPECT_FLOAT_EQ(plain(processor, "tune"), 12.0f);
     EXPECT_FLOAT_EQ(plain(processor, "seqRate"), 0.0f);
 }
 
 TEST_F(StateBlob, NanValuesReturnTheirParametersToTheDefault)
 {
-    restoreState(processor, blobAround(R"(<PARAMETERS><PARAM id="tune" value="nan"/><PARAM id="s1_gate" value="NaN"/><PARAM id="volume" value="inf"/><PARAM id="ghost" value="nan"/></PARAMETERS>)"));
+    restoreState(
+        processor,
+        blobAround(
+            R"(<PARAMETERS><PARAM id="tune" value="nan"/><PARAM id="s1_gate" value="NaN"/><PARAM id="volume" value="inf"/><PARAM id="ghost" value="nan"/></PARAMETERS>)"));
     EXPECT_FLOAT_EQ(plain(processor, "volume"), 1.0f);
     expectAllDefaultsBut("volume");
 
@@ -277,9 +289,12 @@ TEST_F(StateBlob, DocumentTypeDeclarationsAreRefusedPromptly)
     const std::string head = R"(<?xml version="1.0" encoding="UTF-8"?> )";
     const std::string tune3 = R"(<PARAMETERS><PARAM id="tune" value="3"/></PARAMETERS>)";
     const std::string blobs[] {
-        head + R"(<!DOCTYPE PARAMETERS [ <!ENTITY y "y;abc"> <!ENTITY x "FFFFF&y;&"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
-        head + "<!DOCTYPE PARAMETERS [ " + nested + " ]><PARAMETERS><PARAM id=\"tune\" value=\"&p;\"/></PARAMETERS>",
-        head + R"(<!DOCTYPE PARAMETERS [ <!ENTITY x "3"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
+        head
+            + R"(<!DOCTYPE PARAMETERS [ <!ENTITY y "y;abc"> <!ENTITY x "FFFFF&y;&"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
+        head + "<!DOCTYPE PARAMETERS [ " + nested
+            + " ]><PARAMETERS><PARAM id=\"tune\" value=\"&p;\"/></PARAMETERS>",
+        head
+            + R"(<!DOCTYPE PARAMETERS [ <!ENTITY x "3"> ]><PARAMETERS><PARAM id="tune" value="&x;"/></PARAMETERS>)",
         head + "<!DOCTYPE PARAMETERS>" + tune3,
         head + "<!doctype PARAMETERS [ <!entity x \"3\"> ]>" + tune3,
     };

@@ -8,7 +8,10 @@ using namespace render_measure;
 
 namespace
 {
-float midiPitch(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float midiPitch(int note)
+{
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 // Osc 1 as a long sine straight to the output, the limiter out of the way.
 void dryPatch(RenderFixture& fx)
@@ -156,8 +159,8 @@ TEST(VoiceRender, PanSplitsASourceByConstantPower)
     {
         float pan, left, right;
     };
-    for (const auto c : { Case { -1.0f, 1.0f, 0.0f }, Case { 0.0f, 0.70711f, 0.70711f }, Case { 1.0f, 0.0f, 1.0f },
-                          Case { -0.5f, 0.92388f, 0.38268f } })
+    for (const auto c : { Case { -1.0f, 1.0f, 0.0f }, Case { 0.0f, 0.70711f, 0.70711f },
+                          Case { 1.0f, 0.0f, 1.0f }, Case { -0.5f, 0.92388f, 0.38268f } })
     {
         RenderFixture fx;
         dryPatch(fx);

@@ -7,33 +7,39 @@
 
 namespace
 {
-    using Point = CustomCurve::Point;
+using Point = CustomCurve::Point;
 
-    // Sorts the given slots the way the engine and the editor do, then evaluates.
-    float evaluateSlots(const std::vector<Point>& points, float phase)
-    {
-        std::array<Point, CustomCurve::maxPoints> slots {};
-        for (std::size_t i = 0; i < points.size(); ++i)
-            slots[i] = points[i];
-        std::array<int, CustomCurve::maxPoints> order {};
-        const int count = CustomCurve::sortActiveSlots(slots, order);
-        std::vector<Point> sorted;
-        for (int i = 0; i < count; ++i)
-            sorted.push_back(slots[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
-        return CustomCurve::evaluate(sorted.data(), sorted.size(), phase);
-    }
-
-    Point on(float x, float y, float curve = 0.0f) { return { x, y, curve, true }; }
-    Point off(float x, float y) { return { x, y, 0.0f, false }; }
-
-    struct Case
-    {
-        const char* name;
-        std::vector<Point> slots;
-        float phase;
-        float expected;
-    };
+// Sorts the given slots the way the engine and the editor do, then evaluates.
+float evaluateSlots(const std::vector<Point>& points, float phase)
+{
+    std::array<Point, CustomCurve::maxPoints> slots {};
+    for (std::size_t i = 0; i < points.size(); ++i)
+        slots[i] = points[i];
+    std::array<int, CustomCurve::maxPoints> order {};
+    const int count = CustomCurve::sortActiveSlots(slots, order);
+    std::vector<Point> sorted;
+    for (int i = 0; i < count; ++i)
+        sorted.push_back(slots[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+    return CustomCurve::evaluate(sorted.data(), sorted.size(), phase);
 }
+
+Point on(float x, float y, float curve = 0.0f)
+{
+    return { x, y, curve, true };
+}
+Point off(float x, float y)
+{
+    return { x, y, 0.0f, false };
+}
+
+struct Case
+{
+    const char* name;
+    std::vector<Point> slots;
+    float phase;
+    float expected;
+};
+} // namespace
 
 TEST(CustomCurve, ValuesAtPhases)
 {
@@ -51,7 +57,10 @@ TEST(CustomCurve, ValuesAtPhases)
         { "curve +1 bends early", { on(0.0f, 0.0f, 1.0f), on(1.0f, 1.0f) }, 0.5f, 0.75f },
         { "curve -1 bends late", { on(0.0f, 0.0f, -1.0f), on(1.0f, 1.0f) }, 0.5f, 0.25f },
         { "the end point's curve is not used", { on(0.0f, 0.0f), on(1.0f, 1.0f, 1.0f) }, 0.5f, 0.5f },
-        { "the closing segment bends by the last point", { on(0.25f, 0.0f), on(0.75f, 1.0f, 1.0f) }, 1.0f, 0.25f },
+        { "the closing segment bends by the last point",
+          { on(0.25f, 0.0f), on(0.75f, 1.0f, 1.0f) },
+          1.0f,
+          0.25f },
         { "bend beyond the segment is clamped", { on(0.0f, 0.0f, 3.0f), on(1.0f, 1.0f) }, 0.5f, 1.0f },
         // Equal x: the segment into the pair ends at the first in slot order,
         // the shape goes on from the second.
@@ -76,7 +85,9 @@ TEST(CustomCurve, DefaultBreakpointsTraceAStraightLinedSine)
     }
 
     for (int k = 0; k < 8; ++k)
-        EXPECT_NEAR(evaluateSlots(slots, slots[static_cast<std::size_t>(k)].x), slots[static_cast<std::size_t>(k)].y, 1e-6f) << k;
+        EXPECT_NEAR(evaluateSlots(slots, slots[static_cast<std::size_t>(k)].x),
+                    slots[static_cast<std::size_t>(k)].y, 1e-6f)
+            << k;
 
     // The last segment runs from x 6/7 to x 1 itself, not round the loop.
     const float mid = (slots[6].x + slots[7].x) * 0.5f;

@@ -94,7 +94,8 @@ TEST(DiodeLadderFilter, StageGainMatchesTangentUpToTheHighestCutoff)
     for (double w = 1.0e-4; w <= 0.45 * 3.14159265358979; w *= 1.01)
     {
         const double g = std::tan(w);
-        EXPECT_NEAR(DiodeLadderKernel::stageGainFor(static_cast<float>(w)), g / (1.0 + g), 3.0e-7 * (g / (1.0 + g)));
+        EXPECT_NEAR(DiodeLadderKernel::stageGainFor(static_cast<float>(w)), g / (1.0 + g),
+                    3.0e-7 * (g / (1.0 + g)));
     }
 }
 
@@ -105,8 +106,9 @@ TEST(DiodeLadderFilter, FollowsThePlainLadderAtEverySetting)
         double rate;
         float cutoff, resonance, level;
     } cases[] = {
-        { 44100.0, 800.0f, 0.0f, 0.5f },   { 44100.0, 800.0f, 0.5f, 1.0f },  { 48000.0, 120.0f, 0.9f, 2.0f },
-        { 48000.0, 5000.0f, 0.7f, 0.3f },  { 96000.0, 18000.0f, 0.3f, 1.0f }, { 44100.0, 18000.0f, 0.0f, 3.0f },
+        { 44100.0, 800.0f, 0.0f, 0.5f },   { 44100.0, 800.0f, 0.5f, 1.0f },
+        { 48000.0, 120.0f, 0.9f, 2.0f },   { 48000.0, 5000.0f, 0.7f, 0.3f },
+        { 96000.0, 18000.0f, 0.3f, 1.0f }, { 44100.0, 18000.0f, 0.0f, 3.0f },
         { 192000.0, 40.0f, 0.8f, 1.0f },
     };
     for (const auto& c : cases)
@@ -141,8 +143,8 @@ TEST(DiodeLadderFilter, ResonanceSetsFeedbackInputGainAndOutputLevel)
         float cutoff, resonance, feedback, inputGain;
     } cases[] = {
         { 1000.0f, 0.0f, 0.0f, 1.0f },
-        { 60.0f, 1.0f, 4.956f, 2.8f },     // compensation 1.18 up to 100 Hz
-        { 8000.0f, 1.0f, 3.696f, 2.8f },   // 0.88 from 4000 Hz
+        { 60.0f, 1.0f, 4.956f, 2.8f },   // compensation 1.18 up to 100 Hz
+        { 8000.0f, 1.0f, 3.696f, 2.8f }, // 0.88 from 4000 Hz
     };
     for (const auto& c : cases)
     {
@@ -239,8 +241,10 @@ TEST(DiodeLadderFilter, PrepareResetsStateButKeepsSettingsAndGenerator)
 TEST(DiodeLadderFilter, BankGivesEachFilterItsOwnResultBitForBit)
 {
     std::array<DiodeLadderFilter, 4> single {
-        makeFilter(44100.0, 300.0f, 0.9f), makeFilter(44100.0, 300.0f, 0.9f),
-        makeFilter(44100.0, 6000.0f, 0.2f), makeFilter(48000.0, 17000.0f, 1.0f),
+        makeFilter(44100.0, 300.0f, 0.9f),
+        makeFilter(44100.0, 300.0f, 0.9f),
+        makeFilter(44100.0, 6000.0f, 0.2f),
+        makeFilter(48000.0, 17000.0f, 1.0f),
     };
     single[1].rngState = 12345u; // drifting apart from its partner
     auto bank = single;

@@ -48,14 +48,12 @@ TEST(LatencyLine, DelaysByWholeAndFractionalSamples)
     const struct
     {
         float delay;
-        int impulseAt;      // first output sample that carries the impulse
+        int impulseAt;       // first output sample that carries the impulse
         float first, second; // that output and the next
     } cases[] = {
-        { 0.0f, 0, 1.0f, 0.0f },       // transparent
-        { 1.0f, 1, 1.0f, 0.0f },
-        { 1.5f, 1, 0.5f, 0.5f },        // the mean of the inputs one and two back
-        { 10.25f, 10, 0.75f, 0.25f },
-        { 44100.0f, 22052, 1.0f, 0.0f }, // a second is held to N - 2 samples
+        { 0.0f, 0, 1.0f, 0.0f },                               // transparent
+        { 1.0f, 1, 1.0f, 0.0f },      { 1.5f, 1, 0.5f, 0.5f }, // the mean of the inputs one and two back
+        { 10.25f, 10, 0.75f, 0.25f }, { 44100.0f, 22052, 1.0f, 0.0f }, // a second is held to N - 2 samples
     };
     for (const auto& c : cases)
     {
@@ -96,8 +94,8 @@ TEST(LatencyLine, ReadPositionJustBelowZeroStaysInsideTheBuffer)
     ASSERT_EQ(line.writeIndex, 15000);
     ASSERT_EQ(static_cast<float>(line.writeIndex) - line.delaySamples + static_cast<float>(size),
               static_cast<float>(size));
-    line.buffer[0] = 1.0f;                               // the sample 15000 back
-    line.buffer[static_cast<size_t>(size - 1)] = 3.0f;   // the one before it
+    line.buffer[0] = 1.0f;                             // the sample 15000 back
+    line.buffer[static_cast<size_t>(size - 1)] = 3.0f; // the one before it
     const float y = line.process(0.0f);
     EXPECT_NEAR(y, 1.0f + 2.0f * 0.000977f, 1.0e-4f);
 

@@ -7,31 +7,31 @@
 
 namespace
 {
-    constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = 6.283185307179586;
 
-    Lfo seededLfo(juce::int64 seed = 42)
-    {
-        Lfo lfo;
-        lfo.random.setSeed(seed);
-        return lfo;
-    }
-
-    // The value a host-locked random shape draws for cycle c, the same everywhere.
-    float hostCycleValue(std::int64_t cycle)
-    {
-        const auto seed = static_cast<juce::int64>(static_cast<std::uint64_t>(cycle) * 2654435761ull + 1ull);
-        return 2.0f * juce::Random(seed).nextFloat() - 1.0f;
-    }
-
-    std::array<Lfo::CustomPoint, 16> twoPointSlots()
-    {
-        std::array<Lfo::CustomPoint, 16> slots {};
-        slots[0] = { 0.8f, 1.0f, 0.0f, true };
-        slots[3] = { 0.2f, 0.0f, 0.0f, true };
-        slots[5] = { 0.5f, -1.0f, 0.0f, false };
-        return slots;
-    }
+Lfo seededLfo(juce::int64 seed = 42)
+{
+    Lfo lfo;
+    lfo.random.setSeed(seed);
+    return lfo;
 }
+
+// The value a host-locked random shape draws for cycle c, the same everywhere.
+float hostCycleValue(std::int64_t cycle)
+{
+    const auto seed = static_cast<juce::int64>(static_cast<std::uint64_t>(cycle) * 2654435761ull + 1ull);
+    return 2.0f * juce::Random(seed).nextFloat() - 1.0f;
+}
+
+std::array<Lfo::CustomPoint, 16> twoPointSlots()
+{
+    std::array<Lfo::CustomPoint, 16> slots {};
+    slots[0] = { 0.8f, 1.0f, 0.0f, true };
+    slots[3] = { 0.2f, 0.0f, 0.0f, true };
+    slots[5] = { 0.5f, -1.0f, 0.0f, false };
+    return slots;
+}
+} // namespace
 
 TEST(Lfo, ConstructionValues)
 {
@@ -53,17 +53,18 @@ TEST(Lfo, ConstructionValues)
 
 TEST(Lfo, ShapeValues)
 {
-    struct Case { int waveform; double phase; float expected; };
+    struct Case
+    {
+        int waveform;
+        double phase;
+        float expected;
+    };
     const std::vector<Case> cases {
-        { 0, 0.0, 0.0f },   { 0, 0.25, 1.0f },  { 0, 0.75, -1.0f },
-        { 1, 0.0, -1.0f },  { 1, 0.25, 0.0f },  { 1, 0.5, 1.0f },   { 1, 0.75, 0.0f },
-        { 2, 0.0, -1.0f },  { 2, 0.75, 0.5f },
-        { 3, 0.0, 1.0f },   { 3, 0.75, -0.5f },
-        { 4, 0.0, 1.0f },   { 4, 0.49, 1.0f },  { 4, 0.5, -1.0f },  { 4, 0.99, -1.0f },
-        { 5, 0.1, 0.3f },   { 5, 0.9, 0.3f },
-        { 6, 0.0, 0.3f },   { 6, 0.5, -0.1f },  { 6, 0.75, -0.3f },
-        { 7, 0.5, 0.5f },   { 7, 0.9, 0.75f },  { 7, 0.1, 0.25f },
-        { 8, 0.3, 0.0f },   { -1, 0.3, 0.0f },
+        { 0, 0.0, 0.0f },   { 0, 0.25, 1.0f }, { 0, 0.75, -1.0f }, { 1, 0.0, -1.0f }, { 1, 0.25, 0.0f },
+        { 1, 0.5, 1.0f },   { 1, 0.75, 0.0f }, { 2, 0.0, -1.0f },  { 2, 0.75, 0.5f }, { 3, 0.0, 1.0f },
+        { 3, 0.75, -0.5f }, { 4, 0.0, 1.0f },  { 4, 0.49, 1.0f },  { 4, 0.5, -1.0f }, { 4, 0.99, -1.0f },
+        { 5, 0.1, 0.3f },   { 5, 0.9, 0.3f },  { 6, 0.0, 0.3f },   { 6, 0.5, -0.1f }, { 6, 0.75, -0.3f },
+        { 7, 0.5, 0.5f },   { 7, 0.9, 0.75f }, { 7, 0.1, 0.25f },  { 8, 0.3, 0.0f },  { -1, 0.3, 0.0f },
     };
 
     Lfo lfo = seededLfo();
@@ -74,7 +75,8 @@ TEST(Lfo, ShapeValues)
     for (const auto& c : cases)
     {
         lfo.waveform = c.waveform;
-        EXPECT_NEAR(lfo.shapeValue(c.phase), c.expected, 1e-6f) << "waveform " << c.waveform << " phase " << c.phase;
+        EXPECT_NEAR(lfo.shapeValue(c.phase), c.expected, 1e-6f)
+            << "waveform " << c.waveform << " phase " << c.phase;
     }
 }
 
@@ -97,9 +99,10 @@ TEST(Lfo, CustomPointListNeverReallocates)
 TEST(Lfo, SyncRateTable)
 {
     const std::vector<std::pair<int, float>> cases {
-        { -5, 1.0f / 128.0f }, { 0, 1.0f / 128.0f }, { 1, 1.0f / 64.0f }, { 2, 1.0f / 32.0f }, { 3, 1.0f / 16.0f },
-        { 4, 1.0f / 8.0f },    { 5, 0.25f },         { 6, 0.5f },         { 7, 1.0f },         { 8, 2.0f },
-        { 9, 4.0f },           { 10, 8.0f },         { 11, 8.0f },        { 99, 8.0f },
+        { -5, 1.0f / 128.0f }, { 0, 1.0f / 128.0f }, { 1, 1.0f / 64.0f }, { 2, 1.0f / 32.0f },
+        { 3, 1.0f / 16.0f },   { 4, 1.0f / 8.0f },   { 5, 0.25f },        { 6, 0.5f },
+        { 7, 1.0f },           { 8, 2.0f },          { 9, 4.0f },         { 10, 8.0f },
+        { 11, 8.0f },          { 99, 8.0f },
     };
     for (const auto& [index, cycles] : cases)
         EXPECT_EQ(lfoSyncRateToStepsPerBeat(index), cycles) << index;
@@ -122,14 +125,22 @@ TEST(Lfo, FreeRunningReportsTheShapeAtTheBlockEnd)
 
 TEST(Lfo, TempoBasedRateWhenNotHostLocked)
 {
-    struct Case { const char* name; bool sync; bool triplet; bool followsHost; std::optional<double> ppq; double expectedPhase; };
+    struct Case
+    {
+        const char* name;
+        bool sync;
+        bool triplet;
+        bool followsHost;
+        std::optional<double> ppq;
+        double expectedPhase;
+    };
     const std::vector<Case> cases {
-        { "block does not follow the host", true, false, false, 5.0, 0.8 },        // 8 Hz
+        { "block does not follow the host", true, false, false, 5.0, 0.8 }, // 8 Hz
         { "host gives no position", true, false, true, std::nullopt, 0.8 },
-        { "triplet", true, true, false, std::nullopt, 0.2 },                        // 12 Hz
+        { "triplet", true, true, false, std::nullopt, 0.2 }, // 12 Hz
         { "position is not a number", true, false, true, std::nan(""), 0.8 },
         { "position is infinite", true, false, true, HUGE_VAL, 0.8 },
-        { "sync off ignores the host", false, false, true, 5.0, 0.3 },            // rateHz 3
+        { "sync off ignores the host", false, false, true, 5.0, 0.3 }, // rateHz 3
     };
 
     for (const auto& c : cases)
@@ -148,7 +159,14 @@ TEST(Lfo, TempoBasedRateWhenNotHostLocked)
 
 TEST(Lfo, HostLockedPhaseFollowsThePosition)
 {
-    struct Case { int rateIndex; bool triplet; double ppq; double phase; std::int64_t cycle; };
+    struct Case
+    {
+        int rateIndex;
+        bool triplet;
+        double ppq;
+        double phase;
+        std::int64_t cycle;
+    };
     const std::vector<Case> cases {
         { 7, false, 10.25, 0.25, 10 },
         { 7, true, 1.0, 0.5, 1 },
@@ -262,7 +280,11 @@ TEST(Lfo, ManyCyclesInOneBlockGiveTheSameDrawsAsOneByOne)
 
 TEST(Lfo, AbsurdOrBrokenTempoKeepsThePhaseInRange)
 {
-    struct Case { double bpm; bool holds; };
+    struct Case
+    {
+        double bpm;
+        bool holds;
+    };
     const std::vector<Case> cases {
         { 1e15, false }, { 1e300, false }, { HUGE_VAL, true }, { std::nan(""), true }, { -120.0, true },
     };

@@ -7,29 +7,32 @@
 
 namespace
 {
-    ModEnvelope envelopeAt48k(bool loop = false)
-    {
-        ModEnvelope env;
-        env.sampleRate = 48000.0;
-        env.loop = loop;
-        return env;
-    }
-
-    // Steps until the stage changes; returns the number of steps taken.
-    int stepsUntilStageChanges(ModEnvelope& env, int limit = 10000000)
-    {
-        const int start = env.stage;
-        int steps = 0;
-        while (env.stage == start && steps < limit)
-        {
-            env.stepOnce();
-            ++steps;
-        }
-        return steps;
-    }
-
-    double seconds(int steps) { return steps / 48000.0; }
+ModEnvelope envelopeAt48k(bool loop = false)
+{
+    ModEnvelope env;
+    env.sampleRate = 48000.0;
+    env.loop = loop;
+    return env;
 }
+
+// Steps until the stage changes; returns the number of steps taken.
+int stepsUntilStageChanges(ModEnvelope& env, int limit = 10000000)
+{
+    const int start = env.stage;
+    int steps = 0;
+    while (env.stage == start && steps < limit)
+    {
+        env.stepOnce();
+        ++steps;
+    }
+    return steps;
+}
+
+double seconds(int steps)
+{
+    return steps / 48000.0;
+}
+} // namespace
 
 TEST(ModEnvelope, ConstructionValues)
 {
@@ -181,8 +184,7 @@ TEST(ModEnvelope, NoteEventsActOnTheStageOnly)
 
 TEST(ModEnvelope, TimesBelowOneMillisecondCountAsOne)
 {
-    auto trajectory = [](float attack)
-    {
+    auto trajectory = [](float attack) {
         ModEnvelope env = envelopeAt48k();
         env.attack = attack;
         env.noteStart();

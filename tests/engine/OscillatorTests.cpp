@@ -22,8 +22,7 @@ float renderOneSubtraction(Oscillator& o)
 {
     const double dt = static_cast<double>(o.frequency) / o.sampleRate;
     const double p = o.phase;
-    const auto blep = [dt](double t)
-    {
+    const auto blep = [dt](double t) {
         if (t < dt)
         {
             const double x = t / dt;

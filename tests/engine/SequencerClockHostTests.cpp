@@ -9,63 +9,83 @@
 
 namespace
 {
-    // A host transport that plays on from a position, at a tempo that may change between blocks,
-    // and remembers where each block began so that grid lines can be turned into sample times.
-    struct HostTransport
+// A host transport that plays on from a position, at a tempo that may change between blocks,
+// and remembers where each block began so that grid lines can be turned into sample times.
+struct HostTransport
+{
+    struct Mark
     {
-        struct Mark { std::int64_t sample; double ppq; double bpm; };
-
-        SequencerClockRig& rig;
-        double sampleRate;
+        std::int64_t sample;
         double ppq;
-        std::vector<Mark> marks;
-        int resyncs = 0;
-
-        HostTransport(SequencerClockRig& r, double sr, double startPpq)
-            : rig(r), sampleRate(sr), ppq(startPpq) {}
-
-        SeqBlockStart play(int numSamples, double bpm)
-        {
-            marks.push_back({ rig.now, ppq, bpm });
-            const auto start = rig.hostBlock(numSamples, ppq, bpm);
-            resyncs += start.resynced ? 1 : 0;
-            ppq += bpm / 60.0 * numSamples / sampleRate;
-            return start;
-        }
-
-        // The exact (fractional) sample at which the host reaches a position.
-        double sampleAt(double position) const
-        {
-            auto mark = marks.front();
-            for (const auto& m : marks)
-                if (m.ppq <= position)
-                    mark = m;
-            return static_cast<double>(mark.sample) + (position - mark.ppq) * 60.0 / mark.bpm * sampleRate;
-        }
+        double bpm;
     };
 
-    // Where step `gridStep` of the host's step grid begins, in quarter notes: swing moves odd
-    // pattern steps earlier.
-    double gridPpq(std::int64_t gridStep, int patternIndex, double swing, int stepsPerBeat)
+    SequencerClockRig& rig;
+    double sampleRate;
+    double ppq;
+    std::vector<Mark> marks;
+    int resyncs = 0;
+
+    HostTransport(SequencerClockRig& r, double sr, double startPpq)
+        : rig(r),
+          sampleRate(sr),
+          ppq(startPpq)
     {
-        const double early = patternIndex % 2 != 0 ? static_cast<double>(0.3f * static_cast<float>(swing)) : 0.0;
-        return (static_cast<double>(gridStep) - early) / stepsPerBeat;
     }
 
-    int stepsPerBeatOf(float rate) { return rate == 0.0f ? 2 : (rate == 1.0f ? 4 : 8); }
+    SeqBlockStart play(int numSamples, double bpm)
+    {
+        marks.push_back({ rig.now, ppq, bpm });
+        const auto start = rig.hostBlock(numSamples, ppq, bpm);
+        resyncs += start.resynced ? 1 : 0;
+        ppq += bpm / 60.0 * numSamples / sampleRate;
+        return start;
+    }
+
+    // The exact (fractional) sample at which the host reaches a position.
+    double sampleAt(double position) const
+    {
+        auto mark = marks.front();
+        for (const auto& m : marks)
+            if (m.ppq <= position)
+                mark = m;
+        return static_cast<double>(mark.sample) + (position - mark.ppq) * 60.0 / mark.bpm * sampleRate;
+    }
+};
+
+// Where step `gridStep` of the host's step grid begins, in quarter notes: swing moves odd
+// pattern steps earlier.
+double gridPpq(std::int64_t gridStep, int patternIndex, double swing, int stepsPerBeat)
+{
+    const double early = patternIndex % 2 != 0 ? static_cast<double>(0.3f * static_cast<float>(swing)) : 0.0;
+    return (static_cast<double>(gridStep) - early) / stepsPerBeat;
 }
+
+int stepsPerBeatOf(float rate)
+{
+    return rate == 0.0f ? 2 : (rate == 1.0f ? 4 : 8);
+}
+} // namespace
 
 // A start plays the step under the host position at the block's first sample, and the next step
 // begins on the host's grid line.
 TEST(SequencerClockHost, StartAtHostPosition)
 {
-    struct Case { double ppq; float rate; float swing; float length; int first; std::int64_t secondOnset; };
+    struct Case
+    {
+        double ppq;
+        float rate;
+        float swing;
+        float length;
+        int first;
+        std::int64_t secondOnset;
+    };
     const Case cases[] {
         { 0.0, 1.0f, 0.0f, 64.0f, 0, 5513 },
-        { 2.3, 1.0f, 0.0f, 64.0f, 9, 4410 },  // floor(9.2); step 10 at 0.2 quarter notes later
-        { -0.25, 1.0f, 0.0f, 16.0f, 15, 5513 }, // pre-roll counts back from the pattern's end
-        { 2.125, 1.0f, 1.0f, 64.0f, 8, 1103 },  // swung step 9 begins at 8.7 steps
-        { 2.2, 1.0f, 1.0f, 64.0f, 9, 6615 },    // 8.8 steps: swing has already begun step 9
+        { 2.3, 1.0f, 0.0f, 64.0f, 9, 4410 },       // floor(9.2); step 10 at 0.2 quarter notes later
+        { -0.25, 1.0f, 0.0f, 16.0f, 15, 5513 },    // pre-roll counts back from the pattern's end
+        { 2.125, 1.0f, 1.0f, 64.0f, 8, 1103 },     // swung step 9 begins at 8.7 steps
+        { 2.2, 1.0f, 1.0f, 64.0f, 9, 6615 },       // 8.8 steps: swing has already begun step 9
         { 268435456.5, 2.0f, 0.0f, 64.0f, 4, -1 }, // 2^31 + 4 steps: past 32-bit step counts
         { 268435456.5, 2.0f, 0.0f, 48.0f, 36, -1 },
         { -268435456.125, 2.0f, 0.0f, 64.0f, 63, -1 },
@@ -96,7 +116,17 @@ TEST(SequencerClockHost, StartAtHostPosition)
 // sample per step at 120 bpm, "1/16", 44.1 kHz.
 TEST(SequencerClockHost, StaysOnTheHostGridWithVaryingBlocks)
 {
-    struct Case { double sampleRate; double bpm; float rate; float swing; int length; double startPpq; std::int64_t firstGridStep; double minutes; };
+    struct Case
+    {
+        double sampleRate;
+        double bpm;
+        float rate;
+        float swing;
+        int length;
+        double startPpq;
+        std::int64_t firstGridStep;
+        double minutes;
+    };
     const Case cases[] {
         { 44100.0, 120.0, 1.0f, 0.0f, 64, 0.0, 0, 10.0 },
         { 48000.0, 140.0, 2.0f, 0.6f, 64, 0.0, 0, 1.0 },
@@ -117,11 +147,13 @@ TEST(SequencerClockHost, StaysOnTheHostGridWithVaryingBlocks)
         while (rig.now < total)
             host.play(blockSize(random), c.bpm);
 
-        const auto trace = ::testing::Message() << c.sampleRate << " Hz, " << c.bpm << " bpm, swing " << c.swing;
+        const auto trace = ::testing::Message()
+                           << c.sampleRate << " Hz, " << c.bpm << " bpm, swing " << c.swing;
         EXPECT_EQ(host.resyncs, 1) << trace;
         const int stepsPerBeat = stepsPerBeatOf(c.rate);
-        const auto expectedSteps = static_cast<std::size_t>(
-            std::floor((c.startPpq + c.bpm / 60.0 * static_cast<double>(rig.now) / c.sampleRate) * stepsPerBeat))
+        const auto expectedSteps =
+            static_cast<std::size_t>(std::floor(
+                (c.startPpq + c.bpm / 60.0 * static_cast<double>(rig.now) / c.sampleRate) * stepsPerBeat))
             - static_cast<std::size_t>(c.firstGridStep);
         EXPECT_NEAR(static_cast<double>(rig.hits.size()), static_cast<double>(expectedSteps), 1.0) << trace;
 
@@ -156,7 +188,8 @@ TEST(SequencerClockHost, FollowsHostTempoChanges)
     EXPECT_EQ(host.resyncs, 1);
     for (std::size_t k = 1; k < rig.hits.size(); ++k)
     {
-        const double late = static_cast<double>(rig.hits[k].sample) - host.sampleAt(static_cast<double>(k) / 4.0);
+        const double late =
+            static_cast<double>(rig.hits[k].sample) - host.sampleAt(static_cast<double>(k) / 4.0);
         ASSERT_GT(late, -0.001) << "step " << k;
         ASSERT_LT(late, 1.001) << "step " << k;
     }

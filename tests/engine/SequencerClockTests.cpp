@@ -7,23 +7,23 @@
 
 namespace
 {
-    using Kind = SeqEvent::Kind;
+using Kind = SeqEvent::Kind;
 
-    // Free-running rig that has played until it holds `count` step starts.
-    void runUntilHits(SequencerClockRig& rig, std::size_t count, double bpm = 120.0, int blockSize = 480)
-    {
-        while (rig.hits.size() < count)
-            rig.freeBlock(blockSize, bpm);
-    }
-
-    std::vector<std::int64_t> gaps(const SequencerClockRig& rig)
-    {
-        std::vector<std::int64_t> result;
-        for (std::size_t i = 1; i < rig.hits.size(); ++i)
-            result.push_back(rig.hits[i].sample - rig.hits[i - 1].sample);
-        return result;
-    }
+// Free-running rig that has played until it holds `count` step starts.
+void runUntilHits(SequencerClockRig& rig, std::size_t count, double bpm = 120.0, int blockSize = 480)
+{
+    while (rig.hits.size() < count)
+        rig.freeBlock(blockSize, bpm);
 }
+
+std::vector<std::int64_t> gaps(const SequencerClockRig& rig)
+{
+    std::vector<std::int64_t> result;
+    for (std::size_t i = 1; i < rig.hits.size(); ++i)
+        result.push_back(rig.hits[i].sample - rig.hits[i - 1].sample);
+    return result;
+}
+} // namespace
 
 TEST(SequencerClock, ConstructionValues)
 {
@@ -51,10 +51,18 @@ TEST(SequencerClock, ConstructionValues)
 TEST(SequencerClock, SettingsFromParameterValues)
 {
     SequencerClock clock;
-    struct Case { float rate; float swing; float length; int stepsPerBeat; float swingOut; int lengthOut; };
+    struct Case
+    {
+        float rate;
+        float swing;
+        float length;
+        int stepsPerBeat;
+        float swingOut;
+        int lengthOut;
+    };
     const Case cases[] {
-        { 0.0f, 0.5f, 16.0f, 2, 0.5f, 16 },  { 1.0f, -0.5f, 12.9f, 4, 0.0f, 12 },
-        { 2.0f, 2.0f, 0.0f, 8, 1.0f, 1 },    { 5.0f, 1.0f, 70.0f, 8, 1.0f, 64 },
+        { 0.0f, 0.5f, 16.0f, 2, 0.5f, 16 }, { 1.0f, -0.5f, 12.9f, 4, 0.0f, 12 },
+        { 2.0f, 2.0f, 0.0f, 8, 1.0f, 1 },   { 5.0f, 1.0f, 70.0f, 8, 1.0f, 64 },
         { 1.9f, 0.25f, 1.0f, 4, 0.25f, 1 },
     };
     for (const auto& c : cases)
@@ -93,9 +101,18 @@ TEST(SequencerClock, StepFromParameterValues)
 
 TEST(SequencerClock, StepPitch)
 {
-    struct Case { int noteClass; int octave; int tune; float hz; };
+    struct Case
+    {
+        int noteClass;
+        int octave;
+        int tune;
+        float hz;
+    };
     const Case cases[] {
-        { 0, 0, 0, 65.406f }, { 9, 1, 0, 220.0f }, { 9, 0, 12, 220.0f }, { 0, -2, 0, 16.352f },
+        { 0, 0, 0, 65.406f },
+        { 9, 1, 0, 220.0f },
+        { 9, 0, 12, 220.0f },
+        { 0, -2, 0, 16.352f },
         { 11, 2, -1, 440.0f * std::pow(2.0f, (36.0f + 11.0f + 24.0f - 1.0f - 69.0f) / 12.0f) },
     };
     for (const auto& c : cases)
@@ -123,8 +140,10 @@ TEST(SequencerClock, FreeRunningStepLength)
                 runUntilHits(rig, 6, bpm);
 
                 const int stepsPerBeat = rate == 0.0f ? 2 : (rate == 1.0f ? 4 : 8);
-                const auto expected = static_cast<std::int64_t>(std::ceil(sampleRate / (bpm / 60.0 * stepsPerBeat)));
-                const auto trace = ::testing::Message() << sampleRate << " Hz, rate " << rate << ", " << bpm << " bpm";
+                const auto expected =
+                    static_cast<std::int64_t>(std::ceil(sampleRate / (bpm / 60.0 * stepsPerBeat)));
+                const auto trace = ::testing::Message()
+                                   << sampleRate << " Hz, rate " << rate << ", " << bpm << " bpm";
                 EXPECT_EQ(rig.hits.front().sample, 600) << trace; // the first sample of the starting block
                 EXPECT_EQ(rig.stepOrder(), (std::vector<int> { 0, 1, 2, 3, 4, 5 })) << trace;
                 for (const auto gap : gaps(rig))
@@ -134,7 +153,12 @@ TEST(SequencerClock, FreeRunningStepLength)
 
 TEST(SequencerClock, SwingLengthensOddSteps)
 {
-    struct Case { float swing; float length; std::vector<std::int64_t> gaps; };
+    struct Case
+    {
+        float swing;
+        float length;
+        std::vector<std::int64_t> gaps;
+    };
     const Case cases[] {
         { 1.0f, 64.0f, { 3859, 7167, 3859, 7167, 3859 } },
         { 0.5f, 64.0f, { 4686, 6340, 4686, 6340, 4686 } },
@@ -181,11 +205,26 @@ TEST(SequencerClock, TempoChangeKeepsTheStepPlaying)
 // What each step asks of the voice, for short patterns played from a start and once round the loop.
 TEST(SequencerClock, GateTieAndSlide)
 {
-    struct Event { Kind kind; bool legato; };
+    struct Event
+    {
+        Kind kind;
+        bool legato;
+    };
     const Event start { Kind::noteStart, false }, glide { Kind::noteStart, true };
     const Event end { Kind::noteEnd, false }, tie { Kind::tie, false };
-    enum : int { G = 1, S = 2, T = 4, A = 8 };
-    struct Case { const char* name; std::vector<int> steps; std::vector<Event> expected; };
+    enum : int
+    {
+        G = 1,
+        S = 2,
+        T = 4,
+        A = 8
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> steps;
+        std::vector<Event> expected;
+    };
     const Case cases[] {
         { "slide over a tie", { G | S, T, G }, { start, tie, glide } },
         { "empty step breaks the slide", { G | S, 0, G }, { start, end, start } },

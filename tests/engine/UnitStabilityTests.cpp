@@ -22,7 +22,10 @@ protected:
     int samples(double seconds) const { return static_cast<int>(seconds * rate()); }
 };
 
-bool within(float x, float bound) { return std::isfinite(x) && std::abs(x) <= bound; }
+bool within(float x, float bound)
+{
+    return std::isfinite(x) && std::abs(x) <= bound;
+}
 
 // A harsh test signal: full-scale square bursts with noise, well above unity.
 float harsh(int i, uint32_t& noise)
@@ -62,7 +65,8 @@ TEST_P(UnitStability, FilterAtFullResonanceAndHighestCutoff)
             uint32_t noise = 1;
             for (int i = 0; i < samples(1.0); ++i)
             {
-                ASSERT_TRUE(within(f.processSample(harsh(i, noise)), 2.0f)) << cutoff << " " << resonance << " " << i;
+                ASSERT_TRUE(within(f.processSample(harsh(i, noise)), 2.0f))
+                    << cutoff << " " << resonance << " " << i;
                 // The stages are convex mixes of tanh values: the ladder's arithmetic relies on it.
                 for (const float s : f.stage)
                     ASSERT_TRUE(within(s, 1.1f)) << cutoff << " " << resonance << " " << i;
@@ -140,6 +144,8 @@ TEST_P(UnitStability, LimiterOnHugeAndSilentInput)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(HostRates, UnitStability, ::testing::Values(22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0),
-                         [](const ::testing::TestParamInfo<double>& param)
-                         { return std::to_string(static_cast<int>(param.param)) + "Hz"; });
+INSTANTIATE_TEST_SUITE_P(HostRates, UnitStability,
+                         ::testing::Values(22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0),
+                         [](const ::testing::TestParamInfo<double>& param) {
+                             return std::to_string(static_cast<int>(param.param)) + "Hz";
+                         });

@@ -10,8 +10,10 @@ TEST(VoiceChain, PanIsEqualPowerAndHardSidesSilenceTheOther)
     {
         float pan, left, right;
     };
-    const Case cases[] = { { -1.0f, 1.0f, 0.0f }, { 0.0f, std::sqrt(0.5f), std::sqrt(0.5f) },
-                           { 1.0f, 0.0f, 1.0f }, { 3.0f, 0.0f, 1.0f } };
+    const Case cases[] = { { -1.0f, 1.0f, 0.0f },
+                           { 0.0f, std::sqrt(0.5f), std::sqrt(0.5f) },
+                           { 1.0f, 0.0f, 1.0f },
+                           { 3.0f, 0.0f, 1.0f } };
     for (const auto& c : cases)
     {
         VoiceChain::Memo::Pan memo;
@@ -62,10 +64,10 @@ TEST(VoiceChain, IdleVoiceWritesSilenceToEveryChannel)
     VoiceChain::Memo memo;
 
     for (int i = 0; i < 16; ++i)
-        VoiceChain::writeDeclickedLimitedSample(voice, left, right, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7],
-                                                s[8], s[9], levels[0], levels[1], levels[2], levels[3], followers[0],
-                                                followers[1], followers[2], followers[3], buffer, i, peakBefore,
-                                                peakAfter, lowestGain, memo);
+        VoiceChain::writeDeclickedLimitedSample(voice, left, right, s[0], s[1], s[2], s[3], s[4], s[5], s[6],
+                                                s[7], s[8], s[9], levels[0], levels[1], levels[2], levels[3],
+                                                followers[0], followers[1], followers[2], followers[3],
+                                                buffer, i, peakBefore, peakAfter, lowestGain, memo);
 
     for (int ch = 0; ch < 3; ++ch)
         for (int i = 0; i < 16; ++i)

@@ -54,8 +54,9 @@ TEST(Voice, ShorterGlideLengthDuringAGlideKeepsThePitchBetweenStartAndTarget)
         int stepsBefore;
         float newLength;
     };
-    const Case cases[] = { { 13230.0f, 100, 441.0f }, { 13230.0f, 1, 220.0f }, { 2646.0f, 2000, 10.0f },
-                           { 441.0f, 0, 13230.0f } };
+    const Case cases[] = {
+        { 13230.0f, 100, 441.0f }, { 13230.0f, 1, 220.0f }, { 2646.0f, 2000, 10.0f }, { 441.0f, 0, 13230.0f }
+    };
     for (const auto& c : cases)
     {
         Voice v = glidingVoice(32.7f, 4186.0f, c.startLength);

@@ -49,21 +49,21 @@ void expectSteps(const FactoryPreset& preset, const std::vector<std::string>& st
 TEST(FactoryPresets, NamesAndGenresOfAllThirty)
 {
     const std::vector<std::pair<const char*, const char*>> expected {
-        { "Quarvo Classic 16", "Acid House" },   { "Resonant Roller 16", "Acid House" },
-        { "Squelch Machine 32", "Acid House" },  { "Quarvo Fury 32", "Acid House" },
+        { "Quarvo Classic 16", "Acid House" },    { "Resonant Roller 16", "Acid House" },
+        { "Squelch Machine 32", "Acid House" },   { "Quarvo Fury 32", "Acid House" },
         { "Chicago Warehouse 64", "Acid House" }, { "Acid Rain 64", "Acid House" },
-        { "Groove Bounce 16", "Tech House" },    { "Deep Pulse 16", "Tech House" },
-        { "Club Standard 32", "Tech House" },    { "Peak Time 32", "Tech House" },
-        { "Warehouse Groove 64", "Tech House" }, { "Late Night Roller 64", "Tech House" },
-        { "Shuffled Roots 16", "Afro House" },   { "Warm Bounce 16", "Afro House" },
-        { "Tribal Pulse 32", "Afro House" },     { "Sundown Groove 32", "Afro House" },
-        { "Earthy Swing 64", "Afro House" },     { "Savanna Bass 64", "Afro House" },
-        { "Driving 16ths 16", "Techno" },        { "Industrial Grind 16", "Techno" },
-        { "Concrete Pulse 32", "Techno" },       { "Dark Matter 32", "Techno" },
-        { "Rave Engine 64", "Techno" },          { "Steel Foundry 64", "Techno" },
-        { "Late Night Vibes 16", "Deep House" }, { "Soft Focus 16", "Deep House" },
-        { "Velvet Groove 32", "Deep House" },    { "Moonlight Bounce 32", "Deep House" },
-        { "Chill Pulse 64", "Deep House" },      { "Deep Blue 64", "Deep House" },
+        { "Groove Bounce 16", "Tech House" },     { "Deep Pulse 16", "Tech House" },
+        { "Club Standard 32", "Tech House" },     { "Peak Time 32", "Tech House" },
+        { "Warehouse Groove 64", "Tech House" },  { "Late Night Roller 64", "Tech House" },
+        { "Shuffled Roots 16", "Afro House" },    { "Warm Bounce 16", "Afro House" },
+        { "Tribal Pulse 32", "Afro House" },      { "Sundown Groove 32", "Afro House" },
+        { "Earthy Swing 64", "Afro House" },      { "Savanna Bass 64", "Afro House" },
+        { "Driving 16ths 16", "Techno" },         { "Industrial Grind 16", "Techno" },
+        { "Concrete Pulse 32", "Techno" },        { "Dark Matter 32", "Techno" },
+        { "Rave Engine 64", "Techno" },           { "Steel Foundry 64", "Techno" },
+        { "Late Night Vibes 16", "Deep House" },  { "Soft Focus 16", "Deep House" },
+        { "Velvet Groove 32", "Deep House" },     { "Moonlight Bounce 32", "Deep House" },
+        { "Chill Pulse 64", "Deep House" },       { "Deep Blue 64", "Deep House" },
     };
     ASSERT_EQ(presets().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -114,11 +114,12 @@ TEST(FactoryPresets, EntryTwelveMatchesItsCheckValues)
                            { "modRoute1Target", 0.0f },
                            { "modRoute2Target", 0.0f },
                            { "modRoute3Target", 0.0f } });
-    for (const char* unused : { "modRoute1Depth", "modRoute2Depth", "modRoute3Depth", "lfo1_waveform", "env0_loop" })
+    for (const char* unused :
+         { "modRoute1Depth", "modRoute2Depth", "modRoute3Depth", "lfo1_waveform", "env0_loop" })
         EXPECT_EQ(preset.values.count(unused), 0u) << unused;
 
-    expectSteps(preset, { "3/0 S", "8/0", "0/0", "8/0 A", "-", "0/0", "-", "-", "8/0", "-", "0/0", "3/0 S", "8/0",
-                          "3/0 A", "-", "-" });
+    expectSteps(preset, { "3/0 S", "8/0", "0/0", "8/0 A", "-", "0/0", "-", "-", "8/0", "-", "0/0", "3/0 S",
+                          "8/0", "3/0 A", "-", "-" });
 }
 
 TEST(FactoryPresets, PatternLengthIsTheNumberInTheName)

@@ -7,7 +7,8 @@
 TEST(GenreProfiles, FiveGenresInIndexOrderAndEqualOnEveryCall)
 {
     const auto profiles = getGenreProfiles();
-    const std::vector<juce::String> names { "Acid House", "Tech House", "Afro House", "Techno", "Deep House" };
+    const std::vector<juce::String> names { "Acid House", "Tech House", "Afro House", "Techno",
+                                            "Deep House" };
     ASSERT_EQ(profiles.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(profiles[i].name, names[i]);

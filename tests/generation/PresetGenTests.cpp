@@ -80,6 +80,7 @@ TEST_P(ChordChunks, WorkedSequencesAndTheirFactoryPreset)
         }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     FactoryExamples, ChordChunks,
     ::testing::Values(
@@ -94,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       { 40, 8, 10, { 0, 5, 7 }, true },
                       { 48, 12, 10, { 0, 2, 7 }, false },
                       { 60, 4, 7, { 0, 4, 7, 11 }, true } } }));
+// clang-format on
 
 TEST(ChordSteps, StepsBeyondTheLengthRestUntied)
 {
@@ -166,7 +168,8 @@ TEST(PresetGenerator, ListsOnlyWhatItGenerates)
         EXPECT_EQ(preset.values.count(absent), 0u) << absent;
 
     // Every source is used: an LFO lists five settings, an envelope five, each with target and depth.
-    for (const char* id : { "lfo0_retrigger", "lfo1_syncRate", "env0_loop", "env1_release", "modRoute3Depth" })
+    for (const char* id :
+         { "lfo0_retrigger", "lfo1_syncRate", "env0_loop", "env1_release", "modRoute3Depth" })
         EXPECT_EQ(preset.values.count(id), 1u) << id;
     for (int r = 0; r < 4; ++r)
     {

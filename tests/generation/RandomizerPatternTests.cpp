@@ -40,8 +40,9 @@ TEST(RandomizerPattern, ScopeAndPatternLengthDecideWhichStepFieldsChange)
             for (int genreIndex : { 0, 2 }) // scale melody, chord melody
                 for (juce::int64 seed : { 3, 1234 })
                 {
-                    SCOPED_TRACE("scope " + juce::String(static_cast<int>(scope)) + " length " + juce::String(length)
-                                 + " genre " + juce::String(genreIndex) + " seed " + juce::String(seed));
+                    SCOPED_TRACE("scope " + juce::String(static_cast<int>(scope)) + " length "
+                                 + juce::String(length) + " genre " + juce::String(genreIndex) + " seed "
+                                 + juce::String(seed));
                     TestPatch patch;
                     patch.set("patternLength", static_cast<float>(length));
                     randomize(patch, genre(genreIndex), genreIndex, scope, juce::Random(seed));
@@ -111,7 +112,8 @@ TEST(RandomizerPattern, AnchorsAlwaysPlayAndDrawNoGate)
             ASSERT_EQ(profile.rhythmCycle, c.cycle);
 
             TestPatch patch = patternOnlyPatch(64);
-            const auto endSeed = randomize(patch, profile, c.genreIndex, Randomizer::Scope::Rhythm, juce::Random(seed));
+            const auto endSeed =
+                randomize(patch, profile, c.genreIndex, Randomizer::Scope::Rhythm, juce::Random(seed));
 
             int expectedDraws = 1; // swing
             for (int step = 0; step < 64; ++step)

@@ -51,6 +51,7 @@ struct LockCase
     int draws;                             // draws the panel makes; -1: measure them
 };
 
+// clang-format off
 const std::vector<LockCase> lockCases {
     { "masterLocked", Panel::Master, {}, 5 },
     { "filterLocked", Panel::Filter, { "masterLocked" }, 16 },
@@ -65,6 +66,7 @@ const std::vector<LockCase> lockCases {
     { "modLocked", Panel::Mod,
       { "masterLocked", "filterLocked", "osc1Locked", "osc2Locked", "subLocked", "limiterLocked", "seqLocked" }, -1 },
 };
+// clang-format on
 
 TestPatch keyedPatch()
 {
@@ -86,7 +88,8 @@ TEST(RandomizerLocks, LockedPanelKeepsItsValuesAndSkipsExactlyItsDraws)
         {
             for (juce::int64 seed : { 11, 4242 })
             {
-                SCOPED_TRACE(juce::String(c.lock) + " genre " + juce::String(genreIndex) + " seed " + juce::String(seed));
+                SCOPED_TRACE(juce::String(c.lock) + " genre " + juce::String(genreIndex) + " seed "
+                             + juce::String(seed));
                 const auto profile = genre(genreIndex);
 
                 TestPatch start = keyedPatch();
@@ -94,7 +97,8 @@ TEST(RandomizerLocks, LockedPanelKeepsItsValuesAndSkipsExactlyItsDraws)
                     start.set(lock, 1.0f);
 
                 TestPatch unlocked = start;
-                const auto endSeed = randomize(unlocked, profile, genreIndex, Randomizer::Scope::Both, juce::Random(seed));
+                const auto endSeed =
+                    randomize(unlocked, profile, genreIndex, Randomizer::Scope::Both, juce::Random(seed));
 
                 int draws = c.draws;
                 if (draws < 0)
@@ -211,11 +215,13 @@ TEST(RandomizerKey, DetunesAreOctavesAndFifthsOnlyWhenTheScaleHasAFifth)
 TEST(RandomizerSound, NeverWritesTheParametersOutsideItsReach)
 {
     const auto outsideReach = [](const juce::String& id) {
+        // clang-format off
         static const std::set<juce::String> fixed {
             "tune",        "volume",      "useFlats",   "phase",           "osc2Waveform",       "osc2Phase",
             "subWaveform", "subPan",      "keyOverrideEnabled", "keyOverrideRoot", "keyOverrideScale", "seqRun",
             "seqSync",     "seqRate",     "seqBpm",     "patternLength"
         };
+        // clang-format on
         return fixed.count(id) > 0 || id.endsWith("Locked") || id.contains("Latency") || id.contains("_pt")
                || id.endsWith("_retrigger") || id.endsWith("_triplet") || id.endsWith("_sustain");
     };
@@ -306,7 +312,9 @@ TEST(RandomizerSound, MasterAndSubDrawInTheirOrder)
         randomize(patch, profile, 0, Randomizer::Scope::Both, juce::Random(seed));
 
         juce::Random r(seed);
-        const auto range = [&r](GenreProfile::Range pair) { return (pair.high - pair.low) * r.nextFloat() + pair.low; };
+        const auto range = [&r](GenreProfile::Range pair) {
+            return (pair.high - pair.low) * r.nextFloat() + pair.low;
+        };
         const auto fixed = [&r](float low, float high) { return (high - low) * r.nextFloat() + low; };
 
         std::vector<std::pair<juce::String, float>> expected;

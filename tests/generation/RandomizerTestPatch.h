@@ -51,8 +51,8 @@ namespace RandomizerTesting
 {
 inline const std::vector<juce::String>& lockIds()
 {
-    static const std::vector<juce::String> ids { "masterLocked",  "filterLocked", "osc1Locked", "osc2Locked",
-                                                 "subLocked",     "limiterLocked", "seqLocked", "modLocked" };
+    static const std::vector<juce::String> ids { "masterLocked", "filterLocked",  "osc1Locked", "osc2Locked",
+                                                 "subLocked",    "limiterLocked", "seqLocked",  "modLocked" };
     return ids;
 }
 

@@ -20,7 +20,7 @@ protected:
         juce::OwnedArray<juce::PluginDescription> found;
         format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
         typesFound = found.size();
-        if (! found.isEmpty())
+        if (!found.isEmpty())
             description = std::make_unique<juce::PluginDescription>(*found[0]);
     }
 
@@ -35,7 +35,10 @@ protected:
         return instance;
     }
 
-    void SetUp() override { ASSERT_NE(description, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH; }
+    void SetUp() override
+    {
+        ASSERT_NE(description, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    }
 
     static juce::String hostParamIdFor(const juce::String& id)
     {
@@ -121,7 +124,8 @@ TEST_F(Vst3Bundle, StateSavedByOneInstanceRestoresInAnother)
     ASSERT_NE(second, nullptr);
 
     auto& params = first->getParameters();
-    const std::pair<int, float> changes[] { { 1, 0.25f }, { 0, 1.0f }, { 38, 0.9f }, { 51, 3.0f / 29.0f }, { 72, 0.0f }, { 100, 0.75f }, { 606, 1.0f } };
+    const std::pair<int, float> changes[] { { 1, 0.25f }, { 0, 1.0f },    { 38, 0.9f }, { 51, 3.0f / 29.0f },
+                                            { 72, 0.0f }, { 100, 0.75f }, { 606, 1.0f } };
     for (const auto& [index, value] : changes)
         params[index]->setValueNotifyingHost(value);
 

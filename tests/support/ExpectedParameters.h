@@ -32,6 +32,7 @@ struct Param
 
 inline const juce::StringArray waves { "Saw", "Square", "Sine", "Triangle" };
 inline const juce::StringArray routes { "None", "A", "B" };
+// clang-format off
 inline const juce::StringArray syncRates { "32/1", "16/1", "8/1", "4/1", "2/1", "1/1",
                                            "1/2",  "1/4",  "1/8", "1/16", "1/32" };
 inline const juce::StringArray noteNames { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
@@ -47,8 +48,10 @@ inline const juce::StringArray routeTargets {
 };
 inline const juce::StringArray lfoShapes { "Sine",   "Triangle",      "Saw",           "Saw Down",
                                            "Square", "Sample & Hold", "Smooth Random", "Custom" };
+// clang-format on
 
-inline Param fl(const char* id, const char* name, float start, float end, float interval, float skew, float def)
+inline Param fl(const char* id, const char* name, float start, float end, float interval, float skew,
+                float def)
 {
     return { id, name, Kind::Float, start, end, interval, skew, def, {} };
 }
@@ -58,11 +61,27 @@ inline Param bo(const char* id, const char* name, bool def)
 }
 inline Param ch(const char* id, const char* name, const juce::StringArray& items, int def)
 {
-    return { id, name, Kind::Choice, 0.0f, static_cast<float>(items.size() - 1), 1.0f, 1.0f, static_cast<float>(def), items };
+    return { id,
+             name,
+             Kind::Choice,
+             0.0f,
+             static_cast<float>(items.size() - 1),
+             1.0f,
+             1.0f,
+             static_cast<float>(def),
+             items };
 }
 inline Param in(const juce::String& id, const juce::String& name, int min, int max, int def)
 {
-    return { id, name, Kind::Int, static_cast<float>(min), static_cast<float>(max), 1.0f, 1.0f, static_cast<float>(def), {} };
+    return { id,
+             name,
+             Kind::Int,
+             static_cast<float>(min),
+             static_cast<float>(max),
+             1.0f,
+             1.0f,
+             static_cast<float>(def),
+             {} };
 }
 
 inline std::vector<Param> fixedParameters()
@@ -145,10 +164,14 @@ inline std::vector<Param> fixedParameters()
 }
 
 // The slot defaults as single-precision values to seven significant digits.
-inline float breakpointX(int k) { return k < 8 ? static_cast<float>(k) / 7.0f : 0.5f; }
+inline float breakpointX(int k)
+{
+    return k < 8 ? static_cast<float>(k) / 7.0f : 0.5f;
+}
 inline float breakpointY(int k)
 {
-    static const float y[8] { 0.0f, 0.7818315f, 0.9749279f, 0.4338836f, -0.4338840f, -0.9749280f, -0.7818313f, 1.748456e-7f };
+    static const float y[8] { 0.0f,        0.7818315f,  0.9749279f,  0.4338836f,
+                              -0.4338840f, -0.9749280f, -0.7818313f, 1.748456e-7f };
     return k < 8 ? y[k] : 0.0f;
 }
 

@@ -39,7 +39,9 @@ class RenderFixture
 {
 public:
     explicit RenderFixture(double sampleRate = 44100.0, int blockSize = 512)
-        : processor(std::make_unique<QuarvoAudioProcessor>()), rate(sampleRate), block(blockSize)
+        : processor(std::make_unique<QuarvoAudioProcessor>()),
+          rate(sampleRate),
+          block(blockSize)
     {
         processor->setPlayHead(&playHead);
         // Most tests want MIDI to play: the sequencer stays off unless a test turns it on.
@@ -65,7 +67,10 @@ public:
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
     }
 
-    float param(const juce::String& id) const { return processor->parameters.getRawParameterValue(id)->load(); }
+    float param(const juce::String& id) const
+    {
+        return processor->parameters.getRawParameterValue(id)->load();
+    }
 
     // Route-parameter pair of one source, then the rebuild a preset or state restore would run.
     void route(int source, const juce::String& targetId, float depth)
@@ -112,7 +117,10 @@ public:
     }
 
     // One block exactly as given: the MIDI positions are not moved or filtered.
-    void processRaw(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) { processor->processBlock(buffer, midi); }
+    void processRaw(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+    {
+        processor->processBlock(buffer, midi);
+    }
 
     QuarvoAudioProcessor& proc() { return *processor; }
     Voice& voice() { return processor->voice; }

@@ -40,7 +40,8 @@ TEST(AppLogo, ProductLogoIsTheAccentAtEachPixelsOwnAlpha)
     const juce::Image::BitmapData after(tinted, juce::Image::BitmapData::readOnly);
     std::array<juce::Colour, 256> expectedAt;
     for (int alpha = 1; alpha < 256; ++alpha)
-        expectedAt[static_cast<size_t>(alpha)] = TestImages::storedAs(Theme::accent.withAlpha(static_cast<juce::uint8>(alpha)));
+        expectedAt[static_cast<size_t>(alpha)] =
+            TestImages::storedAs(Theme::accent.withAlpha(static_cast<juce::uint8>(alpha)));
 
     int transparent = 0, partial = 0, opaqueNotAccent = 0, wrong = 0;
     for (int y = 0; y < before.height; ++y)
@@ -66,12 +67,13 @@ TEST(AppLogo, ProductLogoIsTheAccentAtEachPixelsOwnAlpha)
 
 TEST(AppLogo, CachedDecodeAndMakerLogoStayUntouched)
 {
-    (void) AppLogo::product();
-    const auto cached = juce::ImageCache::getFromMemory(BinaryData::zelkor_logo_png, BinaryData::zelkor_logo_pngSize);
+    (void)AppLogo::product();
+    const auto cached =
+        juce::ImageCache::getFromMemory(BinaryData::zelkor_logo_png, BinaryData::zelkor_logo_pngSize);
     EXPECT_NE(cached, AppLogo::product());
-    EXPECT_TRUE(TestImages::samePixels(cached,
-                                       freshDecode(BinaryData::zelkor_logo_png, BinaryData::zelkor_logo_pngSize)));
-    EXPECT_TRUE(TestImages::samePixels(AppLogo::maker(), freshDecode(BinaryData::tollivane_logo_png,
-                                                                      BinaryData::tollivane_logo_pngSize)));
+    EXPECT_TRUE(TestImages::samePixels(
+        cached, freshDecode(BinaryData::zelkor_logo_png, BinaryData::zelkor_logo_pngSize)));
+    EXPECT_TRUE(TestImages::samePixels(
+        AppLogo::maker(), freshDecode(BinaryData::tollivane_logo_png, BinaryData::tollivane_logo_pngSize)));
 }
 } // namespace

@@ -27,7 +27,7 @@ public:
         for (int i = 0; i < 4; ++i)
         {
             auto& knob = *knobs.add(std::make_unique<juce::Slider>(juce::Slider::RotaryHorizontalVerticalDrag,
-                                                                  juce::Slider::NoTextBox));
+                                                                   juce::Slider::NoTextBox));
             knob.setRange(0.0, 1.0);
             knob.setValue(knobValues[i], juce::dontSendNotification);
             knob.setColour(juce::Slider::rotarySliderFillColourId, knobColours[i]);
@@ -35,7 +35,8 @@ public:
         }
         for (const double value : { 0.2, 0.6, 0.9 })
         {
-            auto& fader = *faders.add(std::make_unique<juce::Slider>(juce::Slider::LinearVertical, juce::Slider::NoTextBox));
+            auto& fader = *faders.add(
+                std::make_unique<juce::Slider>(juce::Slider::LinearVertical, juce::Slider::NoTextBox));
             fader.setRange(0.0, 1.0);
             fader.setValue(value, juce::dontSendNotification);
             fader.setColour(juce::Slider::trackColourId, Theme::accent);
@@ -115,7 +116,8 @@ public:
         g.drawText("Heading MASTER osc", 12, 324, 300, 30, juce::Justification::left);
 
         if (const auto product = AppLogo::product(); product.isValid())
-            g.drawImage(product, juce::Rectangle<float>(330, 290, 180, 90), juce::RectanglePlacement::centred);
+            g.drawImage(product, juce::Rectangle<float>(330, 290, 180, 90),
+                        juce::RectanglePlacement::centred);
         if (const auto maker = AppLogo::maker(); maker.isValid())
             g.drawImage(maker, juce::Rectangle<float>(520, 290, 110, 90), juce::RectanglePlacement::centred);
     }
@@ -183,7 +185,11 @@ TEST(RenderGallery, WritesTheToggleStyleStates)
     const struct
     {
         bool on, over, down;
-    } states[] = { { false, false, false }, { false, true, false }, { true, false, false }, { true, true, false }, { true, false, true } };
+    } states[] = { { false, false, false },
+                   { false, true, false },
+                   { true, false, false },
+                   { true, true, false },
+                   { true, false, true } };
     for (int i = 0; i < 5; ++i)
     {
         lock.setToggleState(states[i].on, juce::dontSendNotification);

@@ -11,7 +11,9 @@ using TestImages::paint;
 
 juce::Image panel(juce::Rectangle<float> area, float accentAlpha, float outline)
 {
-    return paint(60, 40, [&](juce::Graphics& g) { SkeuoPanel::paintPanel(g, area, 6.0f, Theme::panel, accentAlpha, outline); });
+    return paint(60, 40, [&](juce::Graphics& g) {
+        SkeuoPanel::paintPanel(g, area, 6.0f, Theme::panel, accentAlpha, outline);
+    });
 }
 
 juce::Image waveform(juce::Rectangle<float> area, float level, float phase = 0.7f)
@@ -27,14 +29,38 @@ TEST(SkeuoPanel, AreasBelowEachPaintersMinimumDrawNothing)
         std::function<void(juce::Graphics&)> paintFn;
     };
     const Case cases[] = {
-        { "panel, no width", [](auto& g) { SkeuoPanel::paintPanel(g, { 5, 5, 0, 20 }, 4, Theme::panel, 1, 2); } },
-        { "panel, negative height", [](auto& g) { SkeuoPanel::paintPanel(g, { 5, 5, 20, -3 }, 4, Theme::panel, 1, 2); } },
-        { "filler plate, no height", [](auto& g) { SkeuoPanel::paintFillerPlate(g, { 5, 5, 20, 0 }, 5); } },
-        { "filler plate, negative width", [](auto& g) { SkeuoPanel::paintFillerPlate(g, { 5, 5, -1, 9 }, 5); } },
-        { "well, no width", [](auto& g) { SkeuoPanel::paintRecessedWell(g, { 5, 5, 0, 20 }, 4); } },
-        { "well, no height", [](auto& g) { SkeuoPanel::paintRecessedWell(g, { 5, 5, 20, 0 }, 4); } },
-        { "waveform, 3.9 high", [](auto& g) { SkeuoPanel::paintLiveWaveform(g, { 5, 5, 30, 3.9f }, 1, 0); } },
-        { "waveform, 3.9 wide", [](auto& g) { SkeuoPanel::paintLiveWaveform(g, { 5, 5, 3.9f, 30 }, 1, 0); } },
+        { "panel, no width",
+          [](auto& g) {
+              SkeuoPanel::paintPanel(g, { 5, 5, 0, 20 }, 4, Theme::panel, 1, 2);
+          } },
+        { "panel, negative height",
+          [](auto& g) {
+              SkeuoPanel::paintPanel(g, { 5, 5, 20, -3 }, 4, Theme::panel, 1, 2);
+          } },
+        { "filler plate, no height",
+          [](auto& g) {
+              SkeuoPanel::paintFillerPlate(g, { 5, 5, 20, 0 }, 5);
+          } },
+        { "filler plate, negative width",
+          [](auto& g) {
+              SkeuoPanel::paintFillerPlate(g, { 5, 5, -1, 9 }, 5);
+          } },
+        { "well, no width",
+          [](auto& g) {
+              SkeuoPanel::paintRecessedWell(g, { 5, 5, 0, 20 }, 4);
+          } },
+        { "well, no height",
+          [](auto& g) {
+              SkeuoPanel::paintRecessedWell(g, { 5, 5, 20, 0 }, 4);
+          } },
+        { "waveform, 3.9 high",
+          [](auto& g) {
+              SkeuoPanel::paintLiveWaveform(g, { 5, 5, 30, 3.9f }, 1, 0);
+          } },
+        { "waveform, 3.9 wide",
+          [](auto& g) {
+              SkeuoPanel::paintLiveWaveform(g, { 5, 5, 3.9f, 30 }, 1, 0);
+          } },
     };
     for (const auto& c : cases)
         EXPECT_TRUE(TestImages::isFullyTransparent(paint(40, 40, c.paintFn))) << c.what;
@@ -44,7 +70,9 @@ TEST(SkeuoPanel, AreasBelowEachPaintersMinimumDrawNothing)
 
 TEST(SkeuoPanel, WaveformSegmentCountFollowsTheWidth)
 {
-    const std::pair<float, int> cases[] = { { 4.0f, 16 }, { 50.9f, 16 }, { 51.0f, 17 }, { 60.0f, 20 }, { 299.5f, 99 } };
+    const std::pair<float, int> cases[] = {
+        { 4.0f, 16 }, { 50.9f, 16 }, { 51.0f, 17 }, { 60.0f, 20 }, { 299.5f, 99 }
+    };
     for (const auto& [width, segments] : cases)
         EXPECT_EQ(SkeuoPanel::liveWaveformSegments(width), segments) << width;
 }
@@ -133,7 +161,8 @@ TEST(SkeuoPanel, WellGridLinesStayOnWholePixels)
                                juce::Point<float>(10.5f, 3.25f), juce::Point<float>(1.75f, 7.9f) })
     {
         const juce::Rectangle<float> area(origin.x, origin.y, 72.6f, 61.3f);
-        const auto image = paint(100, 80, [&](juce::Graphics& g) { SkeuoPanel::paintRecessedWell(g, area, 4.0f); });
+        const auto image =
+            paint(100, 80, [&](juce::Graphics& g) { SkeuoPanel::paintRecessedWell(g, area, 4.0f); });
 
         const int midRow = static_cast<int>(area.getY() + area.getHeight() * 0.42f);
         for (int k = 1; k <= 3; ++k)
@@ -141,7 +170,8 @@ TEST(SkeuoPanel, WellGridLinesStayOnWholePixels)
             const int column = static_cast<int>(area.getX() + area.getWidth() * static_cast<float>(k) / 4.0f);
             const auto left = image.getPixelAt(column - 1, midRow), on = image.getPixelAt(column, midRow),
                        right = image.getPixelAt(column + 1, midRow);
-            EXPECT_GT(on.getBrightness(), left.getBrightness() + 0.02f) << origin.toString() << " column " << k;
+            EXPECT_GT(on.getBrightness(), left.getBrightness() + 0.02f)
+                << origin.toString() << " column " << k;
             EXPECT_LE(TestImages::channelDistance(left, right), 2) << origin.toString() << " column " << k;
         }
 
@@ -160,7 +190,8 @@ TEST(SkeuoPanel, WellGridLinesStayOnWholePixels)
 TEST(SkeuoPanel, WellMiddleGridLinesAreBrighter)
 {
     const juce::Rectangle<float> area(0, 0, 80, 60);
-    const auto image = paint(80, 60, [&](juce::Graphics& g) { SkeuoPanel::paintRecessedWell(g, area, 4.0f); });
+    const auto image =
+        paint(80, 60, [&](juce::Graphics& g) { SkeuoPanel::paintRecessedWell(g, area, 4.0f); });
     // Rows 10 (k = 1) and 30 (k = 3, middle) at column 70, far from the corner's shadow.
     EXPECT_GT(image.getPixelAt(70, 30).getBrightness(), image.getPixelAt(70, 40).getBrightness() + 0.02f);
     EXPECT_GT(image.getPixelAt(70, 30).getBrightness(), image.getPixelAt(70, 10).getBrightness());

@@ -21,7 +21,8 @@ protected:
 
 bool isCondensed(const juce::Font& font)
 {
-    return font.getTypefacePtr() == AppFonts::ui(10.0f).getTypefacePtr() && !font.isBold() && !font.isItalic();
+    return font.getTypefacePtr() == AppFonts::ui(10.0f).getTypefacePtr() && !font.isBold()
+           && !font.isItalic();
 }
 
 TEST_F(SkeuomorphicLookAndFeelTest, SetsTheWindowsColourScheme)
@@ -54,7 +55,9 @@ TEST_F(SkeuomorphicLookAndFeelTest, SetsTheWindowsColourScheme)
 
 TEST_F(SkeuomorphicLookAndFeelTest, CaptionFontsGrowWithTheControlUpTo22Pixels)
 {
-    const std::pair<int, float> cases[] = { { 20, 14.0f }, { 22, 16.0f }, { 24, 16.0f }, { 30, 16.0f }, { 10, 4.0f } };
+    const std::pair<int, float> cases[] = {
+        { 20, 14.0f }, { 22, 16.0f }, { 24, 16.0f }, { 30, 16.0f }, { 10, 4.0f }
+    };
     for (const auto& [height, fontHeight] : cases)
     {
         juce::TextButton button;
@@ -107,26 +110,31 @@ TEST(StyleGeometry, KnobFitsTheSmallerSideAndIsCentred)
 // Paints a 100 x 100 knob with the framework's default rotary range (-2.4 .. 2.4 rad).
 juce::Image knobImage(SkeuomorphicLookAndFeel& lnf, juce::Slider& slider, float position)
 {
-    return paint(100, 100, [&](juce::Graphics& g) { lnf.drawRotarySlider(g, 0, 0, 100, 100, position, -2.4f, 2.4f, slider); });
+    return paint(100, 100, [&](juce::Graphics& g) {
+        lnf.drawRotarySlider(g, 0, 0, 100, 100, position, -2.4f, 2.4f, slider);
+    });
 }
 
 juce::Point<int> onCircle(float angle, float radius)
 {
     // Angles from twelve o'clock, clockwise.
-    return { juce::roundToInt(50.0f + radius * std::sin(angle)), juce::roundToInt(50.0f - radius * std::cos(angle)) };
+    return { juce::roundToInt(50.0f + radius * std::sin(angle)),
+             juce::roundToInt(50.0f - radius * std::cos(angle)) };
 }
 
 TEST_F(SkeuomorphicLookAndFeelTest, KnobPointerTurnsClockwiseFromTwelveOClock)
 {
     juce::Slider slider;
     const auto k = StyleGeometry::knob(0, 0, 100, 100);
-    for (const auto& [position, angle] : { std::pair { 0.0f, -2.4f }, std::pair { 0.5f, 0.0f }, std::pair { 1.0f, 2.4f } })
+    for (const auto& [position, angle] :
+         { std::pair { 0.0f, -2.4f }, std::pair { 0.5f, 0.0f }, std::pair { 1.0f, 2.4f } })
     {
         const auto image = knobImage(lnf, slider, position);
         const auto tip = onCircle(angle, 0.6f * k.capRadius);
         EXPECT_LE(TestImages::channelDistance(image.getPixelAt(tip.x, tip.y), Theme::accent), 2) << position;
         const auto opposite = onCircle(angle + juce::MathConstants<float>::pi, 0.6f * k.capRadius);
-        EXPECT_GT(TestImages::channelDistance(image.getPixelAt(opposite.x, opposite.y), Theme::accent), 100) << position;
+        EXPECT_GT(TestImages::channelDistance(image.getPixelAt(opposite.x, opposite.y), Theme::accent), 100)
+            << position;
     }
 }
 
@@ -157,7 +165,9 @@ TEST_F(SkeuomorphicLookAndFeelTest, NonVerticalSlidersAreDrawnAsTheFrameworkDraw
         juce::Slider slider(style, juce::Slider::NoTextBox);
         slider.setBounds(0, 0, 120, 40);
         const auto draw = [&](juce::LookAndFeel& look) {
-            return paint(120, 40, [&](juce::Graphics& g) { look.drawLinearSlider(g, 2, 2, 116, 36, 70.0f, 30.0f, 90.0f, style, slider); });
+            return paint(120, 40, [&](juce::Graphics& g) {
+                look.drawLinearSlider(g, 2, 2, 116, 36, 70.0f, 30.0f, 90.0f, style, slider);
+            });
         };
         EXPECT_TRUE(TestImages::samePixels(draw(lnf), draw(framework))) << style;
     }
@@ -178,7 +188,8 @@ TEST_F(SkeuomorphicLookAndFeelTest, VerticalFaderIsLitFromTheBottomUpToTheThumb)
     EXPECT_EQ(image.getPixelAt(3, 100).getAlpha(), 0); // nothing beside the groove
 }
 
-juce::Image keyImage(SkeuomorphicLookAndFeel& lnf, juce::TextButton& button, juce::Colour colour, bool over, bool down)
+juce::Image keyImage(SkeuomorphicLookAndFeel& lnf, juce::TextButton& button, juce::Colour colour, bool over,
+                     bool down)
 {
     return paint(button.getWidth(), button.getHeight(),
                  [&](juce::Graphics& g) { lnf.drawButtonBackground(g, button, colour, over, down); });
@@ -192,7 +203,8 @@ TEST_F(SkeuomorphicLookAndFeelTest, TextButtonIsLitFromItsOnColourOnlyWhileOn)
     EXPECT_TRUE(TestImages::samePixels(keyImage(lnf, button, juce::Colours::red, false, false),
                                        keyImage(lnf, button, juce::Colours::blue, false, false)));
     const auto off = keyImage(lnf, button, juce::Colours::red, false, false).getPixelAt(30, 12);
-    EXPECT_TRUE(off.getRed() == off.getGreen() && off.getGreen() == off.getBlue()) << off.toDisplayString(true);
+    EXPECT_TRUE(off.getRed() == off.getGreen() && off.getGreen() == off.getBlue())
+        << off.toDisplayString(true);
     EXPECT_LT(off.getBrightness(), 0.3f);
 
     button.setToggleState(true, juce::dontSendNotification);

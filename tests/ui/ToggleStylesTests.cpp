@@ -56,23 +56,29 @@ protected:
 TEST_F(LockStyleTest, ClosedLockIsWarmAndOpaqueWithAKeyhole)
 {
     const auto image = draw(true, false);
-    const auto body = image.getPixelAt(juce::roundToInt(p.centreX - 0.3f * p.bodyWidth), juce::roundToInt(p.bodyTop + 0.6f * p.bodyHeight));
+    const auto body = image.getPixelAt(juce::roundToInt(p.centreX - 0.3f * p.bodyWidth),
+                                       juce::roundToInt(p.bodyTop + 0.6f * p.bodyHeight));
     EXPECT_EQ(body, Theme::warn);
-    const auto keyhole = image.getPixelAt(static_cast<int>(p.centreX), static_cast<int>(p.bodyTop + 0.32f * p.bodyHeight + 0.06f * p.side));
+    const auto keyhole = image.getPixelAt(
+        static_cast<int>(p.centreX), static_cast<int>(p.bodyTop + 0.32f * p.bodyHeight + 0.06f * p.side));
     EXPECT_LT(keyhole.getBrightness(), 0.2f);
     // The shackle's top stands over the body.
-    const auto top = image.getPixelAt(static_cast<int>(p.centreX), static_cast<int>(p.bodyTop - p.shackleRadius));
+    const auto top =
+        image.getPixelAt(static_cast<int>(p.centreX), static_cast<int>(p.bodyTop - p.shackleRadius));
     EXPECT_EQ(top, Theme::warn);
 }
 
 TEST_F(LockStyleTest, OpenLockIsDimUnlessTheMouseIsOver)
 {
-    const juce::Point<int> bodyPoint(juce::roundToInt(p.centreX), juce::roundToInt(p.bodyTop + 0.5f * p.bodyHeight));
+    const juce::Point<int> bodyPoint(juce::roundToInt(p.centreX),
+                                     juce::roundToInt(p.bodyTop + 0.5f * p.bodyHeight));
     const auto resting = draw(false, false).getPixelAt(bodyPoint.x, bodyPoint.y);
     // No keyhole when open; the body covers the part of the shackle that falls inside it.
-    EXPECT_LE(TestImages::channelDistance(resting, TestImages::storedAs(Theme::textDim.withAlpha(byte(0x8C)))), 1);
+    EXPECT_LE(
+        TestImages::channelDistance(resting, TestImages::storedAs(Theme::textDim.withAlpha(byte(0x8C)))), 1);
     const auto dimmed = draw(false, false);
-    EXPECT_LE(TestImages::channelDistance(dimmed.getPixelAt(15, 31), resting), 1) << "shackle inside the body";
+    EXPECT_LE(TestImages::channelDistance(dimmed.getPixelAt(15, 31), resting), 1)
+        << "shackle inside the body";
     const auto hovered = draw(false, true).getPixelAt(bodyPoint.x, bodyPoint.y);
     EXPECT_EQ(hovered, Theme::textDim);
     EXPECT_EQ(draw(true, true).getPixelAt(bodyPoint.x - 5, bodyPoint.y), Theme::warn);
@@ -80,7 +86,9 @@ TEST_F(LockStyleTest, OpenLockIsDimUnlessTheMouseIsOver)
     // The open shackle has swung over to the left about its right foot: its top has dropped
     // into the body, leaving a low hump over the body's right half.
     const auto open = draw(false, true);
-    EXPECT_EQ(open.getPixelAt(static_cast<int>(p.centreX), static_cast<int>(p.bodyTop - p.shackleRadius)).getAlpha(), 0);
+    EXPECT_EQ(open.getPixelAt(static_cast<int>(p.centreX), static_cast<int>(p.bodyTop - p.shackleRadius))
+                  .getAlpha(),
+              0);
     const auto topmostLit = [](const juce::Image& image) {
         for (int y = 0; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)
@@ -117,7 +125,8 @@ protected:
     juce::Image draw(bool on, bool over, bool down = false)
     {
         button.setToggleState(on, juce::dontSendNotification);
-        return paint(button.getWidth(), button.getHeight(), [&](juce::Graphics& g) { lnf.drawToggleButton(g, button, over, down); });
+        return paint(button.getWidth(), button.getHeight(),
+                     [&](juce::Graphics& g) { lnf.drawToggleButton(g, button, over, down); });
     }
 
     void SetUp() override { button.setSize(24, 20); }
@@ -146,7 +155,7 @@ TEST_F(LedStyleTest, UnlitPadIsAFaintFillWithAnOutline)
     button.setColour(juce::ToggleButton::tickColourId, tick);
     const auto image = draw(false, false);
     EXPECT_EQ(image.getPixelAt(12, 4), TestImages::storedAs(tick.withAlpha(byte(0x24))));
-    EXPECT_EQ(image.getPixelAt(0, 10).getAlpha(), 0); // no glow
+    EXPECT_EQ(image.getPixelAt(0, 10).getAlpha(), 0);    // no glow
     EXPECT_GT(image.getPixelAt(1, 10).getAlpha(), 0x24); // the outline
 }
 
@@ -154,10 +163,13 @@ TEST_F(LedStyleTest, HoverBrightensAndHoldingDownChangesNothing)
 {
     button.setColour(juce::ToggleButton::tickColourId, juce::Colours::orange);
     // How bright a pixel shows over black.
-    const auto light = [](juce::Colour c) { return static_cast<float>(c.getRed() + c.getGreen() + c.getBlue()) * c.getFloatAlpha(); };
+    const auto light = [](juce::Colour c) {
+        return static_cast<float>(c.getRed() + c.getGreen() + c.getBlue()) * c.getFloatAlpha();
+    };
     for (const bool on : { false, true })
     {
-        EXPECT_GT(light(draw(on, true).getPixelAt(12, 4)), light(draw(on, false).getPixelAt(12, 4)) + 10.0f) << on;
+        EXPECT_GT(light(draw(on, true).getPixelAt(12, 4)), light(draw(on, false).getPixelAt(12, 4)) + 10.0f)
+            << on;
         EXPECT_TRUE(TestImages::samePixels(draw(on, true, true), draw(on, true, false))) << on;
     }
 }

@@ -117,7 +117,8 @@ juce::Image drawMakerLogo(juce::Typeface::Ptr marker)
     fork.startNewSubPath(centre.x, centre.y + 22.0f);
     fork.lineTo(centre.x, centre.y + 64.0f);
     g.setColour(paper);
-    g.strokePath(fork, juce::PathStrokeType(15.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(fork,
+                 juce::PathStrokeType(15.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     // Name.
     g.setColour(paper);

@@ -12,8 +12,8 @@ class EmbeddedTypefaces : private juce::DeletedAtShutdown
 public:
     EmbeddedTypefaces()
         : condensed(juce::Typeface::createSystemTypefaceFor(
-              BinaryData::RobotoCondensedVariable_ttf,
-              static_cast<size_t>(BinaryData::RobotoCondensedVariable_ttfSize)))
+            BinaryData::RobotoCondensedVariable_ttf,
+            static_cast<size_t>(BinaryData::RobotoCondensedVariable_ttfSize)))
     {
         if (condensed != nullptr)
             condensedBold = new SyntheticBoldTypeface(condensed);

@@ -11,8 +11,8 @@ class LogoImages : private juce::DeletedAtShutdown
 {
 public:
     LogoImages()
-        : decodedProduct(juce::ImageCache::getFromMemory(BinaryData::zelkor_logo_png,
-                                                         BinaryData::zelkor_logo_pngSize))
+        : decodedProduct(
+            juce::ImageCache::getFromMemory(BinaryData::zelkor_logo_png, BinaryData::zelkor_logo_pngSize))
     {
         if (decodedProduct.isValid())
         {

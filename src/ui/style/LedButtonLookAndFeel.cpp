@@ -15,7 +15,9 @@ void LedButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButto
     const float padW = static_cast<float>(juce::jmax(0, w - 3));
     const float padH = static_cast<float>(juce::jmax(0, h - 3));
     const juce::Rectangle<float> pad(1.5f, 1.5f, padW, padH);
-    const auto withByte = [](juce::Colour c, int byte) { return c.withAlpha(static_cast<juce::uint8>(byte)); };
+    const auto withByte = [](juce::Colour c, int byte) {
+        return c.withAlpha(static_cast<juce::uint8>(byte));
+    };
 
     if (on)
     {

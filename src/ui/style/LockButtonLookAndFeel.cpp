@@ -19,13 +19,15 @@ void LockButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButt
                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, true);
     // Open: the shackle swings over to the left about its right foot.
     if (!on)
-        shackle.applyTransform(juce::AffineTransform::rotation(-0.95f, p.centreX + p.shackleRadius, p.bodyTop));
+        shackle.applyTransform(
+            juce::AffineTransform::rotation(-0.95f, p.centreX + p.shackleRadius, p.bodyTop));
 
     const auto drawLock = [&] {
         g.setColour(colour);
         g.strokePath(shackle, juce::PathStrokeType(p.strokeWidth, juce::PathStrokeType::curved,
                                                    juce::PathStrokeType::rounded));
-        g.fillRoundedRectangle(p.centreX - p.bodyWidth / 2.0f, p.bodyTop, p.bodyWidth, p.bodyHeight, 0.1f * p.side);
+        g.fillRoundedRectangle(p.centreX - p.bodyWidth / 2.0f, p.bodyTop, p.bodyWidth, p.bodyHeight,
+                               0.1f * p.side);
     };
     if (alpha == 0xFF)
     {
@@ -43,6 +45,7 @@ void LockButtonLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButt
     if (on)
     {
         g.setColour(Theme::background.withAlpha(static_cast<juce::uint8>(0xE6)));
-        g.fillEllipse(p.centreX - 0.06f * p.side, p.bodyTop + 0.32f * p.bodyHeight, 0.12f * p.side, 0.12f * p.side);
+        g.fillEllipse(p.centreX - 0.06f * p.side, p.bodyTop + 0.32f * p.bodyHeight, 0.12f * p.side,
+                      0.12f * p.side);
     }
 }

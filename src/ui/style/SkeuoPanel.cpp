@@ -23,12 +23,14 @@ void paintPanel(juce::Graphics& g, juce::Rectangle<float> area, float cornerSize
         g.setColour(fill);
         g.fillRect(area);
 
-        g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(static_cast<juce::uint8>(0x0D)), x, y,
-                                               juce::Colours::transparentWhite, x, y + h / 2.0f, false));
+        g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(static_cast<juce::uint8>(0x0D)),
+                                               x, y, juce::Colours::transparentWhite, x, y + h / 2.0f,
+                                               false));
         g.fillRect(area);
 
         juce::ColourGradient vignette(juce::Colours::transparentBlack, area.getCentreX(), area.getCentreY(),
-                                      juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x8C)), x, y, true);
+                                      juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x8C)), x, y,
+                                      true);
         vignette.addColour(0.6, juce::Colours::transparentBlack);
         g.setGradientFill(vignette);
         g.fillRect(area);
@@ -75,8 +77,8 @@ void paintRecessedWell(juce::Graphics& g, juce::Rectangle<float> area, float cor
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(shape);
 
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x99)), x, y,
-                                           juce::Colours::transparentBlack, area.getCentreX(),
+    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(static_cast<juce::uint8>(0x99)), x,
+                                           y, juce::Colours::transparentBlack, area.getCentreX(),
                                            area.getCentreY(), true));
     g.fillRect(area);
 
@@ -117,8 +119,9 @@ void paintLiveWaveform(juce::Graphics& g, juce::Rectangle<float> area, float lev
     for (int i = 0; i <= n; ++i)
     {
         const float t = static_cast<float>(i) / static_cast<float>(n);
-        const juce::Point<float> point(area.getX() + t * area.getWidth(),
-                                       midline - amplitude * std::sin(juce::MathConstants<float>::twoPi * 2.5f * t + phase));
+        const juce::Point<float> point(
+            area.getX() + t * area.getWidth(),
+            midline - amplitude * std::sin(juce::MathConstants<float>::twoPi * 2.5f * t + phase));
         if (i == 0)
             wave.startNewSubPath(point);
         else
@@ -126,6 +129,7 @@ void paintLiveWaveform(juce::Graphics& g, juce::Rectangle<float> area, float lev
     }
 
     g.setColour(Theme::accent.withAlpha(0.25f + 0.5f * l));
-    g.strokePath(wave, juce::PathStrokeType(2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath(wave,
+                 juce::PathStrokeType(2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 } // namespace SkeuoPanel

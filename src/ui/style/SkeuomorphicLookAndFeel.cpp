@@ -41,7 +41,8 @@ SkeuomorphicLookAndFeel::~SkeuomorphicLookAndFeel() = default;
 
 void SkeuomorphicLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
                                                    const juce::Colour& backgroundColour,
-                                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+                                                   bool shouldDrawButtonAsHighlighted,
+                                                   bool shouldDrawButtonAsDown)
 {
     const float w = static_cast<float>(button.getWidth());
     const float h = static_cast<float>(button.getHeight());
@@ -55,9 +56,11 @@ void SkeuomorphicLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Butt
                                            0.5f + h - 1.0f, false));
     g.fillRoundedRectangle(body, 4.0f);
 
-    g.setColour(alpha(on ? Theme::accent.brighter(0.4f) : Theme::textDim, shouldDrawButtonAsHighlighted ? 0xE6 : 0x80));
-    g.drawRoundedRectangle(juce::Rectangle<float>(1.0f, 1.0f, juce::jmax(0.0f, w - 2.0f), juce::jmax(0.0f, h - 2.0f)),
-                           4.0f, 1.0f);
+    g.setColour(alpha(on ? Theme::accent.brighter(0.4f) : Theme::textDim,
+                      shouldDrawButtonAsHighlighted ? 0xE6 : 0x80));
+    g.drawRoundedRectangle(
+        juce::Rectangle<float>(1.0f, 1.0f, juce::jmax(0.0f, w - 2.0f), juce::jmax(0.0f, h - 2.0f)), 4.0f,
+        1.0f);
 }
 
 juce::Font SkeuomorphicLookAndFeel::getTextButtonFont(juce::TextButton&, int buttonHeight)
@@ -66,7 +69,8 @@ juce::Font SkeuomorphicLookAndFeel::getTextButtonFont(juce::TextButton&, int but
 }
 
 void SkeuomorphicLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button,
-                                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+                                               bool shouldDrawButtonAsHighlighted,
+                                               bool shouldDrawButtonAsDown)
 {
     const bool on = button.getToggleState();
     const int w = button.getWidth();
@@ -74,14 +78,16 @@ void SkeuomorphicLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleBu
     const auto body = button.getLocalBounds().toFloat().reduced(1.0f);
 
     if (on)
-        g.setGradientFill(juce::ColourGradient(Theme::accent.brighter(0.15f), 1.0f, 1.0f, Theme::accent2.darker(0.1f),
-                                               1.0f, 1.0f + body.getHeight(), false));
+        g.setGradientFill(juce::ColourGradient(Theme::accent.brighter(0.15f), 1.0f, 1.0f,
+                                               Theme::accent2.darker(0.1f), 1.0f, 1.0f + body.getHeight(),
+                                               false));
     else
         g.setGradientFill(juce::ColourGradient(Theme::panelLight, 1.0f, 1.0f, Theme::background, 1.0f,
                                                1.0f + body.getHeight(), false));
     g.fillRoundedRectangle(body, 4.0f);
 
-    g.setColour(alpha(on ? Theme::accent.brighter(0.4f) : Theme::textDim, shouldDrawButtonAsHighlighted ? 0xE6 : 0x8C));
+    g.setColour(alpha(on ? Theme::accent.brighter(0.4f) : Theme::textDim,
+                      shouldDrawButtonAsHighlighted ? 0xE6 : 0x8C));
     g.drawRoundedRectangle(juce::Rectangle<float>(1.5f, 1.5f, juce::jmax(0.0f, static_cast<float>(w) - 3.0f),
                                                   juce::jmax(0.0f, static_cast<float>(h) - 3.0f)),
                            4.0f, 1.2f);
@@ -94,7 +100,8 @@ void SkeuomorphicLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleBu
 
     g.setColour(on ? Theme::background : alpha(Theme::text, 0xD9));
     g.setFont(AppFonts::ui(StyleGeometry::toggleCaptionHeight(h)));
-    g.drawText(button.getButtonText(), juce::Rectangle<int>(4, 0, w - 8, h), juce::Justification::centred, true);
+    g.drawText(button.getButtonText(), juce::Rectangle<int>(4, 0, w - 8, h), juce::Justification::centred,
+               true);
 }
 
 juce::Font SkeuomorphicLookAndFeel::getPopupMenuFont()
@@ -112,13 +119,14 @@ juce::Font SkeuomorphicLookAndFeel::getLabelFont(juce::Label& label)
     return AppFonts::ui(label.getFont().getHeight());
 }
 
-void SkeuomorphicLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                               float minSliderPos, float maxSliderPos,
+void SkeuomorphicLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, int width, int height,
+                                               float sliderPos, float minSliderPos, float maxSliderPos,
                                                juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     if (style != juce::Slider::LinearVertical)
     {
-        LookAndFeel_V4::drawLinearSlider(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
+        LookAndFeel_V4::drawLinearSlider(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
+                                         slider);
         return;
     }
 
@@ -136,15 +144,16 @@ void SkeuomorphicLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, 
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(groovePath);
         g.setGradientFill(juce::ColourGradient(alpha(juce::Colours::black, 0x99), groove.getX(), 0.0f,
-                                               juce::Colours::transparentBlack, groove.getX() + gw / 2.0f, 0.0f,
-                                               false));
+                                               juce::Colours::transparentBlack, groove.getX() + gw / 2.0f,
+                                               0.0f, false));
         g.fillRect(groove);
     }
 
     // Lit from the bottom up to the thumb.
     g.setColour(slider.findColour(juce::Slider::trackColourId));
-    g.fillRoundedRectangle(juce::Rectangle<float>(groove.getX(), sliderPos, gw, juce::jmax(0.0f, fy + fh - sliderPos)),
-                           gw / 2.0f);
+    g.fillRoundedRectangle(
+        juce::Rectangle<float>(groove.getX(), sliderPos, gw, juce::jmax(0.0f, fy + fh - sliderPos)),
+        gw / 2.0f);
 
     const float t = juce::jmin(16.0f, fw);
     const float cx = fx + fw / 2.0f, cy = sliderPos;
@@ -152,8 +161,8 @@ void SkeuomorphicLookAndFeel::drawLinearSlider(juce::Graphics& g, int x, int y, 
     g.fillEllipse(cx - t / 2.0f, cy - t / 2.0f + 0.15f * t, t, t);
 
     const auto thumb = slider.findColour(juce::Slider::thumbColourId);
-    g.setGradientFill(juce::ColourGradient(thumb.brighter(0.4f), cx - 0.3f * t, cy - 0.3f * t, thumb.darker(0.3f),
-                                           cx + 0.35f * t, cy + 0.35f * t, true));
+    g.setGradientFill(juce::ColourGradient(thumb.brighter(0.4f), cx - 0.3f * t, cy - 0.3f * t,
+                                           thumb.darker(0.3f), cx + 0.35f * t, cy + 0.35f * t, true));
     g.fillEllipse(cx - t / 2.0f, cy - t / 2.0f, t, t);
 
     g.setColour(alpha(juce::Colours::white, 0x59));
@@ -191,8 +200,9 @@ void SkeuomorphicLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, 
 
     // A gloss spot whose gradient is cut off by its circle before it has quite faded.
     const float hx = cx - 0.35f * cr, hy = cy - 0.4f * cr;
-    g.setGradientFill(juce::ColourGradient(alpha(juce::Colours::white, 0x52), hx, hy, juce::Colours::transparentWhite,
-                                           hx + 0.55f * cr, hy + 0.55f * cr, true));
+    g.setGradientFill(juce::ColourGradient(alpha(juce::Colours::white, 0x52), hx, hy,
+                                           juce::Colours::transparentWhite, hx + 0.55f * cr, hy + 0.55f * cr,
+                                           true));
     g.fillEllipse(juce::Rectangle<float>(1.1f * cr, 1.1f * cr).withCentre({ hx, hy }));
 
     const float length = 0.88f * cr;

@@ -21,8 +21,8 @@ Knob knob(int x, int y, int width, int height);
 // A padlock drawn in a toggle of width x height pixels.
 struct Padlock
 {
-    float side = 0.0f;    // s: the square the lock is drawn in
-    float left = 0.0f;    // the square's left and top
+    float side = 0.0f; // s: the square the lock is drawn in
+    float left = 0.0f; // the square's left and top
     float top = 0.0f;
     float centreX = 0.0f;
     float bodyWidth = 0.0f;

@@ -68,7 +68,8 @@ bool SyntheticBoldTypeface::loadGlyphIfPossible(juce::juce_wchar character)
     regular->getGlyphPositions(text, glyphNumbers, offsets);
 
     // A character the regular face lacks is left to the fallback face, as it would be there.
-    if (glyphNumbers.size() != 1 || offsets.size() != 2 || glyphNumbers.getFirst() != static_cast<int>(character))
+    if (glyphNumbers.size() != 1 || offsets.size() != 2
+        || glyphNumbers.getFirst() != static_cast<int>(character))
     {
         missing.add(character);
         return false;

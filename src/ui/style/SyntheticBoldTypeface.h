@@ -18,7 +18,8 @@ public:
     static constexpr float emboldenY = 0.02f;
 
     float getStringWidth(const juce::String& text) override;
-    void getGlyphPositions(const juce::String& text, juce::Array<int>& glyphNumbers, juce::Array<float>& xOffsets) override;
+    void getGlyphPositions(const juce::String& text, juce::Array<int>& glyphNumbers,
+                           juce::Array<float>& xOffsets) override;
 
 protected:
     bool loadGlyphIfPossible(juce::juce_wchar character) override;

@@ -2,8 +2,53 @@
 
 #include <algorithm>
 
+namespace
+{
+std::vector<ModRouting>::iterator findRouting(std::vector<ModRouting>& routings, int source,
+                                              const juce::String& targetId)
+{
+    return std::find_if(routings.begin(), routings.end(),
+                        [&](const ModRouting& r) { return r.source == source && r.targetId == targetId; });
+}
+} // namespace
+
+void ModMatrix::reserveForOneMore()
+{
+    for (;;)
+    {
+        size_t wanted = 0;
+        {
+            const juce::ScopedLock sl(lock);
+            if (routings.size() < routings.capacity())
+                return;
+            wanted = std::max<size_t>(8, routings.capacity() * 2);
+        }
+
+        // Grow a copy outside the lock, then swap it in; copying the routings into reserved
+        // room only shares their strings, so nothing allocates under the lock. The old storage
+        // is freed after the lock is released.
+        std::vector<ModRouting> grown;
+        grown.reserve(wanted);
+        {
+            const juce::ScopedLock sl(lock);
+            if (routings.size() < routings.capacity())
+                return;
+            if (routings.size() < wanted)
+            {
+                grown.assign(routings.begin(), routings.end());
+                routings.swap(grown);
+                return;
+            }
+        }
+        // The list grew meanwhile: try again with its new size.
+    }
+}
+
 void ModMatrix::setSingleRouting(int source, const juce::String& targetId, float depth)
 {
+    if (targetId.isNotEmpty())
+        reserveForOneMore();
+
     const juce::ScopedLock sl(lock);
     routings.erase(std::remove_if(routings.begin(), routings.end(),
                                   [source](const ModRouting& r) { return r.source == source; }),
@@ -12,9 +57,60 @@ void ModMatrix::setSingleRouting(int source, const juce::String& targetId, float
         routings.push_back({ source, targetId, depth });
 }
 
+bool ModMatrix::toggleRouting(int source, const juce::String& targetId, float depth)
+{
+    reserveForOneMore();
+
+    const juce::ScopedLock sl(lock);
+    const auto found = findRouting(routings, source, targetId);
+    if (found != routings.end())
+    {
+        routings.erase(found);
+        return false;
+    }
+    routings.push_back({ source, targetId, depth });
+    return true;
+}
+
+bool ModMatrix::setRoutingDepth(int source, const juce::String& targetId, float depth)
+{
+    const juce::ScopedLock sl(lock);
+    const auto found = findRouting(routings, source, targetId);
+    if (found == routings.end())
+        return false;
+    found->depth = juce::jlimit(-1.0f, 1.0f, depth);
+    return true;
+}
+
+bool ModMatrix::removeRouting(int source, const juce::String& targetId)
+{
+    const juce::ScopedLock sl(lock);
+    const auto found = findRouting(routings, source, targetId);
+    if (found == routings.end())
+        return false;
+    routings.erase(found);
+    return true;
+}
+
 std::vector<ModRouting> ModMatrix::getRoutingsFor(const juce::String& targetId) const
 {
     std::vector<ModRouting> result;
-    forEachRoutingFor(targetId, [&result](const ModRouting& r) { result.push_back(r); });
-    return result;
+    for (;;)
+    {
+        size_t matching = 0;
+        forEachRoutingFor(targetId, [&matching](const ModRouting&) { ++matching; });
+        result.reserve(matching);
+
+        const juce::ScopedLock sl(lock);
+        matching = 0;
+        for (const auto& routing : routings)
+            if (routing.targetId == targetId)
+                ++matching;
+        if (matching > result.capacity())
+            continue; // Routings were added between the count and the copy.
+        for (const auto& routing : routings)
+            if (routing.targetId == targetId)
+                result.push_back(routing);
+        return result;
+    }
 }

@@ -12,9 +12,13 @@ struct ModRouting
     float depth = 0.0f;
 };
 
-// The processor's routing list. The knobs edit `routings` in place under `lock`; every
-// reader and writer holds `lock`. At most one routing per (source, target), never an
-// empty target, insertion order kept.
+// The processor's routing list, shared by the audio thread (which reads it every block) and
+// the message thread (the knobs and the rebuild from the route parameters, which edit it).
+//
+// - Every reader and writer holds `lock`, and only while it copies, searches or edits.
+// - Nothing allocates while holding `lock`: edits that append make room first, and copies
+//   are sized before the lock is taken, so the audio thread never waits for the allocator.
+// - At most one routing per (source, target), never an empty target, insertion order kept.
 class ModMatrix
 {
 public:
@@ -25,6 +29,17 @@ public:
     // Replaces every routing of the source by {source, targetId, depth}, or by none when
     // targetId is empty.
     void setSingleRouting(int source, const juce::String& targetId, float depth);
+
+    // Removes the routing from source to targetId if there is one, else appends one with the
+    // given depth. Returns true when a routing was added. Other routings keep their order.
+    bool toggleRouting(int source, const juce::String& targetId, float depth);
+
+    // Sets the depth (clamped to -1..1) of the routing from source to targetId. Returns false,
+    // changing nothing, when there is no such routing.
+    bool setRoutingDepth(int source, const juce::String& targetId, float depth);
+
+    // Removes the routing from source to targetId. Returns false when there is none.
+    bool removeRouting(int source, const juce::String& targetId);
 
     // A copy of the routings that drive targetId, in list order.
     std::vector<ModRouting> getRoutingsFor(const juce::String& targetId) const;
@@ -43,4 +58,8 @@ public:
 
     std::vector<ModRouting> routings;
     juce::CriticalSection lock;
+
+private:
+    // Makes room for one more routing, allocating outside the lock.
+    void reserveForOneMore();
 };

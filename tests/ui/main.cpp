@@ -1,5 +1,8 @@
 // The GUI tests need JUCE's message manager and GUI support alive while they run, and a
-// display (xvfb-run in CI). Listing the tests needs neither.
+// display (xvfb-run in CI). Listing the tests needs neither. HOME is a temporary folder for
+// the whole run, so the window's preferences and presets never touch the user's own.
+#include "support/TemporaryHome.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

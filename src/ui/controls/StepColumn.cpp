@@ -1,0 +1,89 @@
+#include "ui/controls/StepColumn.h"
+
+#include "core/ParamIDs.h"
+#include "ui/controls/StepNoteName.h"
+#include "ui/style/SeqTheme.h"
+
+StepSequencerComponent::StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step,
+                                               juce::LookAndFeel& ledStyle, juce::Component& grid)
+{
+    noteSlider.setRange(0.0, 11.0, 1.0);
+    noteSlider.setColour(juce::Slider::thumbColourId, SeqTheme::highlight);
+    noteSlider.setColour(juce::Slider::trackColourId, SeqTheme::stepOn);
+    noteSlider.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    grid.addChildComponent(noteSlider);
+
+    noteLabel.setJustificationType(juce::Justification::centred);
+    noteLabel.setColour(juce::Label::textColourId, SeqTheme::highlight);
+    noteLabel.setFont(juce::Font(13.0f, juce::Font::bold));
+    grid.addChildComponent(noteLabel);
+
+    octaveSlider.setRange(-2.0, 2.0, 1.0);
+    octaveSlider.setColour(juce::Slider::thumbColourId, SeqTheme::slideClr);
+    octaveSlider.setColour(juce::Slider::trackColourId, SeqTheme::stepOn);
+    octaveSlider.setColour(juce::Slider::textBoxTextColourId,
+                           SeqTheme::text.withAlpha(static_cast<juce::uint8>(0x73)));
+    octaveSlider.setTextBoxStyle(juce::Slider::TextBoxRight, false, 30, 18);
+    grid.addChildComponent(octaveSlider);
+
+    const std::pair<juce::ToggleButton*, juce::Colour> pads[] = { { &gateButton, SeqTheme::highlight },
+                                                                  { &accentButton, SeqTheme::accentClr },
+                                                                  { &slideButton, SeqTheme::slideClr },
+                                                                  { &tieButton, SeqTheme::tieClr } };
+    for (const auto& [pad, colour] : pads)
+    {
+        pad->setColour(juce::ToggleButton::tickColourId, colour);
+        pad->setLookAndFeel(&ledStyle);
+        grid.addChildComponent(*pad);
+    }
+
+    stepLabel.setText(juce::String(step + 1), juce::dontSendNotification);
+    stepLabel.setJustificationType(juce::Justification::centred);
+    stepLabel.setColour(juce::Label::textColourId, SeqTheme::text);
+    grid.addChildComponent(stepLabel);
+
+    const auto id = [step](const char* field) { return ParamIdBuilder::step(step, field); };
+    noteAttachment = std::make_unique<SliderAttachment>(tree, id("_noteClass"), noteSlider);
+    octaveAttachment = std::make_unique<SliderAttachment>(tree, id("_octave"), octaveSlider);
+    gateAttachment = std::make_unique<ButtonAttachment>(tree, id("_gate"), gateButton);
+    accentAttachment = std::make_unique<ButtonAttachment>(tree, id("_accent"), accentButton);
+    slideAttachment = std::make_unique<ButtonAttachment>(tree, id("_slide"), slideButton);
+    tieAttachment = std::make_unique<ButtonAttachment>(tree, id("_tie"), tieButton);
+}
+
+template <typename Fn>
+void StepSequencerComponent::StepColumn::forEachWidget(Fn&& fn)
+{
+    for (juce::Component* widget :
+         std::initializer_list<juce::Component*> { &noteSlider, &octaveSlider, &gateButton, &accentButton,
+                                                   &slideButton, &tieButton, &stepLabel, &noteLabel })
+        fn(*widget);
+}
+
+void StepSequencerComponent::StepColumn::setVisible(bool shouldBeVisible)
+{
+    forEachWidget([shouldBeVisible](juce::Component& widget) { widget.setVisible(shouldBeVisible); });
+}
+
+void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnCells& cells)
+{
+    stepLabel.setBounds(cells.stepLabel);
+    noteSlider.setBounds(cells.noteSlider);
+    noteLabel.setBounds(cells.noteLabel);
+    octaveSlider.setBounds(cells.octaveSlider);
+    gateButton.setBounds(cells.gateButton);
+    accentButton.setBounds(cells.accentButton);
+    slideButton.setBounds(cells.slideButton);
+    tieButton.setBounds(cells.tieButton);
+}
+
+void StepSequencerComponent::StepColumn::showNoteName(bool useFlats)
+{
+    noteLabel.setText(stepNoteName(noteSlider.getValue(), useFlats), juce::dontSendNotification);
+}
+
+void StepSequencerComponent::StepColumn::clearStyles()
+{
+    for (auto* pad : { &gateButton, &accentButton, &slideButton, &tieButton })
+        pad->setLookAndFeel(nullptr);
+}

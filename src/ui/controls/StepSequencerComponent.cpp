@@ -1,0 +1,127 @@
+#include "ui/controls/StepSequencerComponent.h"
+
+#include "core/PluginProcessor.h"
+#include "ui/controls/StepColumn.h"
+#include "ui/style/SeqTheme.h"
+
+namespace
+{
+// Page buttons are a radio group among the grid's own children.
+constexpr int pageRadioGroup = 9001;
+
+void addLabel(juce::Component& parent, juce::Label& label, const juce::String& text)
+{
+    label.setText(text, juce::dontSendNotification);
+    label.setColour(juce::Label::textColourId, SeqTheme::text);
+    parent.addAndMakeVisible(label);
+}
+
+void addSlider(juce::Component& parent, juce::Slider& slider, double min, double max, double interval)
+{
+    slider.setRange(min, max, interval);
+    parent.addAndMakeVisible(slider);
+}
+} // namespace
+
+StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
+    : processor(p)
+{
+    for (auto* slider : { &bpmSlider, &swingSlider, &lengthSlider })
+        slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 80, 20);
+
+    auto& tree = processor.parameters;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+    {
+        auto column = std::make_unique<StepColumn>(tree, i, ledLookAndFeel, *this);
+        column->showNoteName(useFlats());
+        columns[static_cast<size_t>(i)] = std::move(column);
+    }
+
+    for (int page = 0; page < StepGridLayout::pageCount; ++page)
+    {
+        auto& button = pageButtons[static_cast<size_t>(page)];
+        button.setButtonText("P" + juce::String(page + 1));
+        button.setClickingTogglesState(true);
+        button.setRadioGroupId(pageRadioGroup);
+        button.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
+        button.onClick = [this, page] { switchToPage(page); };
+        addAndMakeVisible(button);
+    }
+    pageButtons[0].setToggleState(true, juce::dontSendNotification);
+
+    addAndMakeVisible(runButton);
+    addAndMakeVisible(syncButton);
+
+    rateBox.addItemList({ "1/8", "1/16", "1/32" }, 1);
+    addAndMakeVisible(rateBox);
+    addLabel(*this, rateLabel, "Rate");
+    addSlider(*this, bpmSlider, 40.0, 300.0, 0.1);
+    addLabel(*this, bpmLabel, "BPM (free-run)");
+    addSlider(*this, swingSlider, 0.0, 1.0, 0.001);
+    addLabel(*this, swingLabel, "Swing");
+    addSlider(*this, lengthSlider, 1.0, 64.0, 1.0);
+    addLabel(*this, lengthLabel, "Steps");
+
+    runAttachment = std::make_unique<ButtonAttachment>(tree, "seqRun", runButton);
+    syncAttachment = std::make_unique<ButtonAttachment>(tree, "seqSync", syncButton);
+    rateAttachment = std::make_unique<ComboBoxAttachment>(tree, "seqRate", rateBox);
+    bpmAttachment = std::make_unique<SliderAttachment>(tree, "seqBpm", bpmSlider);
+    swingAttachment = std::make_unique<SliderAttachment>(tree, "swing", swingSlider);
+    lengthAttachment = std::make_unique<SliderAttachment>(tree, "patternLength", lengthSlider);
+
+    lockButton.setLookAndFeel(&lockLookAndFeel);
+    addAndMakeVisible(lockButton);
+    lockAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqLocked, lockButton);
+
+    flatsButton.setClickingTogglesState(true);
+    flatsButton.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
+    addAndMakeVisible(flatsButton);
+    flatsAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::useFlats, flatsButton);
+    // The attachment hears of the click first, so the names switch within the click.
+    flatsButton.onClick = [this] { refreshNoteLabels(); };
+
+    switchToPage(0);
+    startTimer(33);
+}
+
+StepSequencerComponent::~StepSequencerComponent()
+{
+    stopTimer();
+    for (auto& column : columns)
+        column->clearStyles();
+    lockButton.setLookAndFeel(nullptr);
+}
+
+void StepSequencerComponent::switchToPage(int page)
+{
+    currentPage = juce::jlimit(0, StepGridLayout::pageCount - 1, page);
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c]->setVisible(static_cast<int>(c) / StepGridLayout::stepsPerPage == currentPage);
+    for (size_t k = 0; k < pageButtons.size(); ++k)
+        pageButtons[k].setToggleState(static_cast<int>(k) == currentPage, juce::dontSendNotification);
+    highlightedStep = -1;
+    repaint();
+}
+
+void StepSequencerComponent::refreshNoteLabels()
+{
+    const bool flats = useFlats();
+    for (auto& column : columns)
+        column->showNoteName(flats);
+}
+
+const StepSequencerComponent::StepColumn& StepSequencerComponent::getColumn(int step) const
+{
+    return *columns[static_cast<size_t>(juce::jlimit(0, static_cast<int>(columns.size()) - 1, step))];
+}
+
+juce::Button& StepSequencerComponent::getPageButton(int page)
+{
+    return pageButtons[static_cast<size_t>(juce::jlimit(0, StepGridLayout::pageCount - 1, page))];
+}
+
+bool StepSequencerComponent::useFlats() const
+{
+    const auto* value = processor.rawValues.useFlats;
+    return value != nullptr && value->load(std::memory_order_relaxed) > 0.5f;
+}

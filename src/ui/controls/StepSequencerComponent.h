@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ui/controls/StepGridLayout.h"
+#include "ui/controls/StepGridRepaint.h"
+#include "ui/style/LedButtonLookAndFeel.h"
+#include "ui/style/LockButtonLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class QuarvoAudioProcessor;
+
+// The 64-step pattern, shown 16 steps a page, with the sequencer's settings in a row above it
+// (run, sync, pages, rate, swing, length, free-running tempo, lock, sharp/flat names), a strip of
+// all 64 steps' gates, and where the sequencer is playing (a band behind the column, a mark in the
+// strip, a dot on the page's button).
+// Reads: the step and transport parameters through its attachments, "useFlats" and the steps'
+// gates and accents through the parameters' atomic values, and the play position only through
+// the sequencer clock's published `running` and `currentStep` (never the engine's step copy).
+// Thread: message thread. A 33 ms timer re-reads all of it and repaints only what changed.
+// Writes: the step and sequencer parameters, only through its attachments.
+class StepSequencerComponent : public juce::Component, private juce::Timer
+{
+public:
+    // The widgets of one step; they are children of the grid, not of the column.
+    struct StepColumn;
+
+    explicit StepSequencerComponent(QuarvoAudioProcessor& processor);
+    ~StepSequencerComponent() override;
+
+    // Shows page `page` (clamped to 0..3) and nothing of the others.
+    void switchToPage(int page);
+
+    // Names every column's note, shown or hidden, by its fader and "useFlats".
+    void refreshNoteLabels();
+
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+
+    // For tests and the window: what is shown.
+    int getCurrentPage() const { return currentPage; }
+    int getHighlightedStep() const { return highlightedStep; }
+    juce::Rectangle<int> getOverviewStrip() const { return layout.overviewStrip; }
+    const StepColumn& getColumn(int step) const;
+    juce::Button& getPageButton(int page);
+    juce::Button& getFlatsButton() { return flatsButton; }
+
+private:
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    void timerCallback() override;
+
+    bool useFlats() const;
+    int readPlayedStep() const;
+    StepOverviewStrip::State readStrip(int playedStep) const;
+
+    // Declaration order is destruction order reversed: attachments go before the widgets they
+    // bind, and the styles outlive every widget that draws with them.
+    LedButtonLookAndFeel ledLookAndFeel;
+    LockButtonLookAndFeel lockLookAndFeel;
+    QuarvoAudioProcessor& processor;
+    std::array<std::unique_ptr<StepColumn>, 64> columns;
+    std::array<juce::TextButton, StepGridLayout::pageCount> pageButtons;
+    int currentPage = 0;
+    juce::ToggleButton runButton { "Run" };
+    juce::ToggleButton syncButton { "Sync" };
+    juce::ToggleButton lockButton { "Lock" };
+    juce::TextButton flatsButton { "b/#" };
+    std::unique_ptr<ButtonAttachment> lockAttachment;
+    std::unique_ptr<ButtonAttachment> flatsAttachment;
+    juce::ComboBox rateBox;
+    juce::Slider bpmSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+    juce::Slider swingSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+    juce::Slider lengthSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
+    juce::Label rateLabel, bpmLabel, swingLabel, lengthLabel;
+    std::unique_ptr<ButtonAttachment> runAttachment;
+    std::unique_ptr<ButtonAttachment> syncAttachment;
+    std::unique_ptr<ComboBoxAttachment> rateAttachment;
+    std::unique_ptr<SliderAttachment> bpmAttachment;
+    std::unique_ptr<SliderAttachment> swingAttachment;
+    std::unique_ptr<SliderAttachment> lengthAttachment;
+    int highlightedStep = -1;
+
+    // Where everything sits at the current size, the overview strip included.
+    StepGridLayout::Grid layout;
+    // What the last tick put on show besides the band, so that the next repaints only what differs.
+    int shownPlayedPage = -1;
+    StepOverviewStrip::State shownStrip;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(StepSequencerComponent)
+};

@@ -1,5 +1,7 @@
 #include "generation/GenreProfile.h"
 
+#include "core/ParamIDs.h"
+
 GenreProfile::GenreProfile()
     : sawChance(0.6f),
       decayRange { 0.2f, 0.4f },
@@ -31,7 +33,7 @@ GenreProfile::GenreProfile()
       chords { { 0, 3, 7 }, { 0, 4, 7 }, { 0, 3, 7, 10 }, { 0, 4, 7, 11 } },
       hasFixedRoute(false),
       fixedRouteSource(0),
-      fixedRouteTarget("filterACutoff"),
+      fixedRouteTarget(ParamIDs::filterACutoff),
       fixedRouteDepth(0.3f),
       fixedLfoWaveform(0),
       fixedLfoSync(true),
@@ -176,7 +178,7 @@ GenreProfile makeAfroHouse()
     p.chords = { { 0, 3, 7 }, { 0, 3, 7, 10 }, { 0, 2, 7 }, { 0, 4, 7 } };
     p.hasFixedRoute = true;
     p.fixedRouteSource = 0;
-    p.fixedRouteTarget = "osc2Pan";
+    p.fixedRouteTarget = ParamIDs::osc2Pan;
     p.fixedRouteDepth = 0.35f;
     p.fixedLfoWaveform = 1;
     p.fixedLfoSync = false;
@@ -220,7 +222,7 @@ GenreProfile makeTechno()
     p.octavePool = { 0, 0, 0, 1 };
     p.hasFixedRoute = true;
     p.fixedRouteSource = 2;
-    p.fixedRouteTarget = "filterACutoff";
+    p.fixedRouteTarget = ParamIDs::filterACutoff;
     p.fixedRouteDepth = 0.4f;
     p.fixedEnvLoop = true;
     p.fixedEnvAdsr = { { 0.01f, 0.15f, 0.0f, 0.05f } };
@@ -265,7 +267,7 @@ GenreProfile makeDeepHouse()
     p.chords = { { 0, 3, 7, 10 }, { 0, 4, 7, 11 }, { 0, 5, 7 }, { 0, 2, 7 } };
     p.hasFixedRoute = true;
     p.fixedRouteSource = 0;
-    p.fixedRouteTarget = "filterACutoff";
+    p.fixedRouteTarget = ParamIDs::filterACutoff;
     p.fixedRouteDepth = 0.25f;
     p.fixedLfoWaveform = 0;
     p.fixedLfoSync = false;

@@ -42,7 +42,4 @@ std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const Gen
 // The next note class from the pool: mostly a near step from the previous note, sometimes a leap.
 // An empty pool returns previous without a draw.
 int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious, juce::Random& random);
-
-// Index to store for a route target ID; 0 ("None") when the ID is not a modulation target.
-int modRouteTargetIndex(const juce::String& parameterId);
 } // namespace PresetGen

@@ -105,7 +105,7 @@ TEST(Lfo, SyncRateTable)
         { 11, 8.0f },          { 99, 8.0f },
     };
     for (const auto& [index, cycles] : cases)
-        EXPECT_EQ(lfoSyncRateToStepsPerBeat(index), cycles) << index;
+        EXPECT_EQ(syncRateCyclesPerQuarterNote(index), cycles) << index;
 }
 
 TEST(Lfo, FreeRunningReportsTheShapeAtTheBlockEnd)
@@ -151,7 +151,7 @@ TEST(Lfo, TempoBasedRateWhenNotHostLocked)
         lfo.triplet = c.triplet;
         lfo.rateHz = 3.0f;
         lfo.bpm = 120.0;
-        lfo.syncRate = lfoSyncRateToStepsPerBeat(9);
+        lfo.syncRate = syncRateCyclesPerQuarterNote(9);
         advanceLfo(lfo, c.followsHost, c.ppq, 4800); // 0.1 s
         EXPECT_NEAR(lfo.phase, c.expectedPhase, 1e-9) << c.name;
     }
@@ -181,7 +181,7 @@ TEST(Lfo, HostLockedPhaseFollowsThePosition)
         for (int blockLength : { 0, 512, 100000 })
         {
             Lfo lfo = seededLfo();
-            lfo.syncRate = lfoSyncRateToStepsPerBeat(c.rateIndex);
+            lfo.syncRate = syncRateCyclesPerQuarterNote(c.rateIndex);
             lfo.triplet = c.triplet;
             lfo.phase = 0.6;
             const float value = advanceLfo(lfo, true, c.ppq, blockLength);

@@ -33,22 +33,31 @@ std::array<Lfo::CustomPoint, 16> twoPointSlots()
 }
 } // namespace
 
-TEST(Lfo, ConstructionValues)
+TEST(Lfo, FreshLfoPlaysASineOfOneCyclePerQuarterNoteAt120Bpm)
 {
-    const Lfo lfo;
-    EXPECT_TRUE(lfo.customPoints.empty());
-    EXPECT_EQ(lfo.sampleRate, 44100.0);
-    EXPECT_EQ(lfo.waveform, 0);
-    EXPECT_TRUE(lfo.sync);
-    EXPECT_TRUE(lfo.retrigger);
-    EXPECT_EQ(lfo.rateHz, 2.0f);
-    EXPECT_EQ(lfo.syncRate, 1.0f);
-    EXPECT_FALSE(lfo.triplet);
-    EXPECT_EQ(lfo.bpm, 120.0);
+    // 441 samples at 44.1 kHz and 2 cycles per second.
+    Lfo lfo;
+    EXPECT_NEAR(advanceLfo(lfo, false, std::nullopt, 441), std::sin(twoPi * 0.02), 1e-6);
+    EXPECT_NEAR(lfo.phase, 0.02, 1e-12);
+    lfo.noteStart();
     EXPECT_EQ(lfo.phase, 0.0);
-    EXPECT_EQ(lfo.shPrev, 0.0f);
-    EXPECT_EQ(lfo.shNext, 0.0f);
-    EXPECT_EQ(lfo.lastCycle, std::numeric_limits<std::int64_t>::min());
+
+    // No breakpoints and no random value drawn yet: the custom and random shapes read 0.
+    for (const int waveform : { 5, 6, 7 })
+    {
+        Lfo fresh;
+        fresh.waveform = waveform;
+        EXPECT_EQ(fresh.shapeValue(0.3), 0.0f) << waveform;
+    }
+}
+
+TEST(Lfo, FirstHostLockedBlockDrawsEvenInCycleZero)
+{
+    Lfo lfo;
+    lfo.waveform = 5;
+    EXPECT_EQ(advanceLfo(lfo, true, 0.5, 64), 0.0f);
+    // The value drawn for cycle 0 is held through cycle 1.
+    EXPECT_EQ(advanceLfo(lfo, true, 1.2, 64), hostCycleValue(0));
 }
 
 TEST(Lfo, ShapeValues)

@@ -9,13 +9,7 @@
 namespace
 {
 namespace P = ParamIDs;
-
-// Single precision, difference first, then product, then sum: the factory presets depend on it.
-float drawRange(const GenreProfile::Range& range, juce::Random& random)
-{
-    const float t = random.nextFloat();
-    return (range.high - range.low) * t + range.low;
-}
+using PresetGen::drawRange;
 
 // Pattern state carried from step to step (and across chord chunks).
 struct StepState
@@ -53,20 +47,8 @@ bool drawTie(const GenreProfile& profile, juce::Random& random)
 void playStep(FactoryPreset& preset, int step, const std::vector<int>& pool, const GenreProfile& profile,
               juce::Random& random, StepState& state)
 {
-    int note = 0;
-    bool repeatFourBack = false;
-    if (state.history.size() >= 4)
-        repeatFourBack = random.nextFloat() < 0.18f;
-
-    if (repeatFourBack)
-        note = state.history[state.history.size() - 4];
-    else
-        note = PresetGen::pickMusicalNote(pool, state.previous, state.hasPrevious, random);
-
-    // Drawn even at chance 0 so the later draws stay in step.
-    if (profile.passingNoteChance > random.nextFloat())
-        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
-
+    const int note = PresetGen::chooseMelodyNote(pool, state.history, state.previous, state.hasPrevious,
+                                                 profile.passingNoteChance, random);
     const int octave =
         profile.octavePool[static_cast<size_t>(random.nextInt(static_cast<int>(profile.octavePool.size())))];
     const bool accent = random.nextFloat() < profile.accentChance;
@@ -190,6 +172,24 @@ void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce:
 
 namespace PresetGen
 {
+float drawRange(const GenreProfile::Range& range, juce::Random& random)
+{
+    const float t = random.nextFloat();
+    return (range.high - range.low) * t + range.low;
+}
+
+int chooseMelodyNote(const std::vector<int>& pool, const std::vector<int>& history, int previous,
+                     bool hasPrevious, float passingNoteChance, juce::Random& random)
+{
+    const bool repeatFourBack = history.size() >= 4 && random.nextFloat() < 0.18f;
+    int note =
+        repeatFourBack ? history[history.size() - 4] : pickMusicalNote(pool, previous, hasPrevious, random);
+
+    if (random.nextFloat() < passingNoteChance)
+        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
+    return note;
+}
+
 int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious, juce::Random& random)
 {
     if (pool.empty())
@@ -286,17 +286,7 @@ void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, 
     v[P::osc2Route] = 1.0f;
     v[P::subRoute] = 1.0f;
 
-    v[P::filterACutoff] = drawRange(profile.filterACutoffRange, random);
-    v[P::filterAResonance] = drawRange(profile.filterAResonanceRange, random);
-    v[P::filterAEnvMod] = drawRange(profile.filterAEnvModRange, random);
-    v[P::filterADecay] = drawRange(profile.filterADecayRange, random);
-    v[P::filterADrive] = drawRange(profile.driveRange, random);
-
-    v[P::filterBCutoff] = drawRange(profile.filterBCutoffRange, random);
-    v[P::filterBResonance] = drawRange(profile.filterBResonanceRange, random);
-    v[P::filterBEnvMod] = drawRange(profile.filterBEnvModRange, random);
-    v[P::filterBDecay] = drawRange(profile.filterBDecayRange, random);
-    v[P::filterBDrive] = drawRange(profile.driveRange, random);
+    drawFilterSound(profile, random, [&v](const juce::String& id, float value) { v[id] = value; });
 
     v[P::osc1Decay] = drawRange(profile.osc1DecayRange, random);
     v[P::osc2Decay] = drawRange(profile.osc2DecayRange, random);

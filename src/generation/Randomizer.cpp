@@ -1,6 +1,7 @@
 #include "generation/Randomizer.h"
 
 #include "core/ParamIDs.h"
+#include "generation/PresetGen.h"
 #include "generation/ScaleIntervals.h"
 
 namespace P = ParamIDs;
@@ -72,16 +73,14 @@ void Randomizer::writeSwitch(const juce::String& id, bool on)
     patch.setPlainValue(id, on ? 1.0f : 0.0f);
 }
 
-// Single precision, difference first, then product, then sum.
 float Randomizer::drawRange(float low, float high)
 {
-    const float t = random.nextFloat();
-    return (high - low) * t + low;
+    return PresetGen::drawRange({ low, high }, random);
 }
 
 float Randomizer::drawRange(const GenreProfile::Range& range)
 {
-    return drawRange(range.low, range.high);
+    return PresetGen::drawRange(range, random);
 }
 
 // A draw whose value is unused; it keeps the later draws in their places.

@@ -89,16 +89,8 @@ void Randomizer::melodyStep(int step, const std::vector<int>& pool)
 {
     spareDraw();
 
-    int note = 0;
-    const bool repeatFourBack = history.size() >= 4 && random.nextFloat() < 0.18f;
-    if (repeatFourBack)
-        note = history[history.size() - 4];
-    else
-        note = PresetGen::pickMusicalNote(pool, previousNote, hasPreviousNote, random);
-
-    if (random.nextFloat() < profile->passingNoteChance)
-        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
-
+    const int note = PresetGen::chooseMelodyNote(pool, history, previousNote, hasPreviousNote,
+                                                 profile->passingNoteChance, random);
     write(ParamIdBuilder::step(step, "_noteClass"), static_cast<float>(note));
     history.push_back(note);
 

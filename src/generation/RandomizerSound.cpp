@@ -2,6 +2,7 @@
 
 #include "core/ModRouteTargets.h"
 #include "core/ParamIDs.h"
+#include "generation/PresetGen.h"
 
 #include <algorithm>
 #include <array>
@@ -47,16 +48,8 @@ void Randomizer::rewriteMaster()
 
 void Randomizer::rewriteFilter()
 {
-    write(P::filterACutoff, drawRange(profile->filterACutoffRange));
-    write(P::filterAResonance, drawRange(profile->filterAResonanceRange));
-    write(P::filterAEnvMod, drawRange(profile->filterAEnvModRange));
-    write(P::filterADecay, drawRange(profile->filterADecayRange));
-    write(P::filterADrive, drawRange(profile->driveRange));
-    write(P::filterBCutoff, drawRange(profile->filterBCutoffRange));
-    write(P::filterBResonance, drawRange(profile->filterBResonanceRange));
-    write(P::filterBEnvMod, drawRange(profile->filterBEnvModRange));
-    write(P::filterBDecay, drawRange(profile->filterBDecayRange));
-    write(P::filterBDrive, drawRange(profile->driveRange));
+    PresetGen::drawFilterSound(*profile, random,
+                               [this](const juce::String& id, float value) { write(id, value); });
 
     for (const auto* route : { &P::osc1Route, &P::osc2Route, &P::subRoute })
     {

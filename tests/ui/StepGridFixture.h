@@ -4,8 +4,8 @@
 // the window's style as the editor does, with the controls a test needs: parameters written as
 // the host writes them, the clock's published play position, and the message loop.
 
+#include "MessageLoop.h"
 #include "core/PluginProcessor.h"
-#include "support/MessagePump.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"
@@ -49,9 +49,19 @@ public:
         processor.seqClock.running.store(running);
     }
 
-    // Runs the message loop (and so the grid's timer) until `done` holds; false on timeout.
-    static bool pumpUntil(const std::function<bool()>& done) { return MessagePump::runUntil(done); }
-    static void pumpFor(int ms) { MessagePump::runFor(ms); }
+    // Runs the message loop (and so the grid's timer) until `done` holds; false after 3 s.
+    static bool pumpUntil(const std::function<bool()>& done)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 3000;
+        while (!done())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            MessageLoop::runFor(2);
+        }
+        return true;
+    }
+    static void pumpFor(int ms) { MessageLoop::runFor(ms); }
 
     juce::Image snapshot() { return grid->createComponentSnapshot(grid->getLocalBounds(), true, 1.0f); }
 

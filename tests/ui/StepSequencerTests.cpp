@@ -195,10 +195,10 @@ TEST_F(StepSequencerTest, FirstAndLastStepsAreBoundToTheirOwnParameters)
 
 TEST_F(StepSequencerTest, TransportControlsAreBound)
 {
-    setParam("seqBpm", 133.3f);
-    setParam("swing", 0.25f);
-    setParam("patternLength", 12.0f);
-    setParam("seqRate", 2.0f);
+    setParam(ParamIDs::seqBpm, 133.3f);
+    setParam(ParamIDs::swing, 0.25f);
+    setParam(ParamIDs::patternLength, 12.0f);
+    setParam(ParamIDs::seqRate, 2.0f);
     setParam(ParamIDs::seqLocked, 1.0f);
     // The transport widgets are found by what they show.
     int matched = 0;
@@ -316,7 +316,7 @@ TEST_F(StepSequencerTest, GateBarsShowEveryStepShownPageBrighter)
     setParam(ParamIdBuilder::step(5, "_accent"), 1.0f);
     setParam(ParamIdBuilder::step(6, "_accent"), 1.0f); // no gate: no bar
     setParam(ParamIdBuilder::step(50, "_gate"), 1.0f);
-    setParam("patternLength", 8.0f); // the strip shows all 64 whatever the length
+    setParam(ParamIDs::patternLength, 8.0f); // the strip shows all 64 whatever the length
 
     const auto image = snapshot();
     EXPECT_LE(channelDistance(stripPixel(image, 3), SeqTheme::highlight), 1);
@@ -364,8 +364,8 @@ TEST_F(StepSequencerTest, RendersAPatternWithAPlayPosition)
         setParam(id("_slide"), i % 6 == 1 ? 1.0f : 0.0f);
         setParam(id("_tie"), i % 7 == 3 ? 1.0f : 0.0f);
     }
-    setParam("seqRun", 1.0f);
-    setParam("seqSync", 0.0f);
+    setParam(ParamIDs::seqRun, 1.0f);
+    setParam(ParamIDs::seqSync, 0.0f);
     setParam(ParamIDs::seqLocked, 1.0f);
 
     play(true, 5);

@@ -79,6 +79,10 @@ void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnC
 
 void StepSequencerComponent::StepColumn::showNoteName(bool useFlats)
 {
+    const int name = stepPitchClass(noteSlider.getValue()) + (useFlats ? 12 : 0);
+    if (name == shownName)
+        return;
+    shownName = name;
     noteLabel.setText(stepNoteName(noteSlider.getValue(), useFlats), juce::dontSendNotification);
 }
 

@@ -37,4 +37,8 @@ struct StepSequencerComponent::StepColumn
 private:
     template <typename Fn>
     void forEachWidget(Fn&& fn);
+
+    // The pitch class the label names, plus 12 when named with flats; -1 before the first name.
+    // The timer asks 30 times a second: this keeps the unchanged ones from building a string.
+    int shownName = -1;
 };

@@ -1,5 +1,6 @@
 #include "ui/controls/StepSequencerComponent.h"
 
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/style/SeqTheme.h"
@@ -62,12 +63,12 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     addSlider(*this, lengthSlider, 1.0, 64.0, 1.0);
     addLabel(*this, lengthLabel, "Steps");
 
-    runAttachment = std::make_unique<ButtonAttachment>(tree, "seqRun", runButton);
-    syncAttachment = std::make_unique<ButtonAttachment>(tree, "seqSync", syncButton);
-    rateAttachment = std::make_unique<ComboBoxAttachment>(tree, "seqRate", rateBox);
-    bpmAttachment = std::make_unique<SliderAttachment>(tree, "seqBpm", bpmSlider);
-    swingAttachment = std::make_unique<SliderAttachment>(tree, "swing", swingSlider);
-    lengthAttachment = std::make_unique<SliderAttachment>(tree, "patternLength", lengthSlider);
+    runAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqRun, runButton);
+    syncAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqSync, syncButton);
+    rateAttachment = std::make_unique<ComboBoxAttachment>(tree, ParamIDs::seqRate, rateBox);
+    bpmAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::seqBpm, bpmSlider);
+    swingAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::swing, swingSlider);
+    lengthAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::patternLength, lengthSlider);
 
     lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);

@@ -2,6 +2,7 @@
 
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
+#include "ui/style/CachedPainting.h"
 #include "ui/style/LedButtonLookAndFeel.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
@@ -89,6 +90,8 @@ private:
 
     // Where everything sits at the current size, the overview strip included.
     StepGridLayout::Grid layout;
+    // The background and plate, kept between frames: a band or strip repaint copies them.
+    CachedPainting plate;
     // What the last tick put on show besides the band, so that the next repaints only what differs.
     int shownPlayedPage = -1;
     StepOverviewStrip::State shownStrip;

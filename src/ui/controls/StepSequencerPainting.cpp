@@ -10,6 +10,7 @@
 void StepSequencerComponent::resized()
 {
     layout = StepGridLayout::compute(getWidth(), getHeight());
+    plate.invalidate();
 
     const auto& t = layout.transport;
     runButton.setBounds(t.runButton);
@@ -34,8 +35,11 @@ void StepSequencerComponent::resized()
 
 void StepSequencerComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(SeqTheme::background);
-    SkeuoPanel::paintPanel(g, getLocalBounds().reduced(8).toFloat(), 6.0f, Theme::panelLight, 0.6f, 1.5f);
+    plate.draw(g, getLocalBounds(), true, [this](juce::Graphics& pg) {
+        pg.fillAll(SeqTheme::background);
+        SkeuoPanel::paintPanel(pg, getLocalBounds().reduced(8).toFloat(), 6.0f, Theme::panelLight, 0.6f,
+                               1.5f);
+    });
 
     if (highlightedStep >= 0 && highlightedStep < StepGridLayout::stepsPerPage)
     {

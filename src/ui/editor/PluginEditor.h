@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
@@ -104,7 +105,7 @@ public:
 
     std::unique_ptr<OnboardingOverlay> onboarding;
 
-    juce::Component stepSequencer; // placeholder
+    StepSequencerComponent stepSequencer;
 
 private:
     void timerCallback() override;

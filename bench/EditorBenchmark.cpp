@@ -141,33 +141,24 @@ std::unique_ptr<ZoomableEditor> openWindow(QuarvoAudioProcessor& processor)
     return window;
 }
 
-void EditorFullRepaint(benchmark::State& state)
+// Paints all of `component` into an image once per iteration.
+void repaintWhollyPerIteration(benchmark::State& state, juce::Component& component)
 {
-    const GuiEnvironment environment;
-    QuarvoAudioProcessor processor;
-    playFirstPresetOnTheSequencer(processor);
-    auto window = openWindow(processor);
-    auto& content = window->getContent();
-
-    juce::Image image(juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
+    juce::Image image(juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
     for (auto _ : state)
     {
         juce::Graphics g(image);
-        content.paintEntireComponent(g, true);
+        component.paintEntireComponent(g, true);
         benchmark::ClobberMemory();
     }
-    state.SetLabel("1320 x 974 at 100 %");
 }
 
-void EditorOpenWindow(benchmark::State& state)
+// Puts `window` on screen with blocks fed to `processor` in real time and reports the message
+// thread's CPU time as a percentage of wall time.
+void measureOnScreen(benchmark::State& state, juce::Component& window, QuarvoAudioProcessor& processor)
 {
-    const GuiEnvironment environment;
-    QuarvoAudioProcessor processor;
-    if (state.range(0) == 1)
-        playFirstPresetOnTheSequencer(processor);
-    auto window = openWindow(processor);
-    window->addToDesktop(0);
-    window->setVisible(true);
+    window.addToDesktop(0);
+    window.setVisible(true);
 
     BlockFeeder feeder(processor);
     runMessageLoopFor(0.5); // let the first full paint and the meters settle
@@ -181,6 +172,26 @@ void EditorOpenWindow(benchmark::State& state)
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
+}
+
+void EditorFullRepaint(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    repaintWhollyPerIteration(state, window->getContent());
+    state.SetLabel("1320 x 974 at 100 %");
+}
+
+void EditorOpenWindow(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    if (state.range(0) == 1)
+        playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    measureOnScreen(state, *window, processor);
     state.SetLabel(state.range(0) == 1 ? "sequencer playing" : "silent");
 }
 } // namespace

@@ -4,11 +4,19 @@
 // - EditorOpenWindow: the message thread's CPU time per second of wall time while the window is
 //   on screen and another thread feeds the processor blocks in real time; argument 0 with
 //   nothing sounding, 1 with the sequencer playing the first factory preset.
+// - StepGridFullRepaint: painting the whole step grid (its rectangle in the window) into an image,
+//   as a page switch does.
+// - StepGridOnScreen: the message thread's CPU time per second of wall time for the step grid
+//   alone on screen while the sequencer plays; argument 0 the first factory preset, 1 the fastest
+//   the sequencer goes (1/32 at 300 bpm over all 64 steps: 20 steps a second, every fourth one
+//   on the page shown).
 
 #include "core/PluginProcessor.h"
 #include "support/TemporaryHome.h"
+#include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"
+#include "ui/style/SkeuomorphicLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -194,7 +202,54 @@ void EditorOpenWindow(benchmark::State& state)
     measureOnScreen(state, *window, processor);
     state.SetLabel(state.range(0) == 1 ? "sequencer playing" : "silent");
 }
+
+// The step grid at its size in the window, alone in a window of its own in the window's style.
+class StepGridWindow : public juce::Component
+{
+public:
+    explicit StepGridWindow(QuarvoAudioProcessor& processor)
+        : grid(processor)
+    {
+        setLookAndFeel(&style);
+        addAndMakeVisible(grid);
+        setSize(1288, 264);
+        grid.setBounds(getLocalBounds());
+    }
+
+    ~StepGridWindow() override { setLookAndFeel(nullptr); }
+
+    SkeuomorphicLookAndFeel style;
+    StepSequencerComponent grid;
+};
+
+void StepGridFullRepaint(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    StepGridWindow window(processor);
+    repaintWhollyPerIteration(state, window);
+    state.SetLabel("1288 x 264, 16 columns");
+}
+
+void StepGridOnScreen(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    if (state.range(0) == 1)
+    {
+        processor.setParamNormalized(ParamIDs::seqRate, 2.0f);
+        processor.setParamNormalized(ParamIDs::seqBpm, 300.0f);
+        processor.setParamNormalized(ParamIDs::patternLength, 64.0f);
+    }
+    StepGridWindow window(processor);
+    measureOnScreen(state, window, processor);
+    state.SetLabel(state.range(0) == 1 ? "20 steps/s over 4 pages" : "first preset");
+}
 } // namespace
 
 BENCHMARK(EditorFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(StepGridOnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -81,6 +81,8 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     // The attachment hears of the click first, so the names switch within the click.
     flatsButton.onClick = [this] { refreshNoteLabels(); };
 
+    // paint covers every pixel, so the window need not paint what lies behind.
+    setOpaque(true);
     switchToPage(0);
     startTimer(33);
 }

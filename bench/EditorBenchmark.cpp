@@ -70,12 +70,20 @@ private:
     Display* display;
 };
 
+// One connection for the whole run: one per benchmark left the server without clients between
+// two benchmarks, and a server that resets meanwhile forgot the atoms the next one had just made.
+const WindowManagerAtoms& windowManagerAtoms()
+{
+    static const WindowManagerAtoms atoms;
+    return atoms;
+}
+
 // JUCE's GUI and a temporary HOME (the window reads and writes its preferences there) for one
 // benchmark, on its thread.
 struct GuiEnvironment
 {
     GuiEnvironment() { Preferences::writeZoomPercent(100); }
-    const WindowManagerAtoms windowManagerAtoms;
+    const WindowManagerAtoms& atoms = windowManagerAtoms();
     const juce::ScopedJuceInitialiser_GUI gui;
     const TemporaryHome home;
 };

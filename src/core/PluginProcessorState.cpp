@@ -1,10 +1,16 @@
 #include "core/PluginProcessor.h"
 
+#include "core/XmlNestingDepth.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace
 {
+// The XML parser recurses once per nested element: a shared preset or a project's blob some
+// ten thousand levels deep overflows the restoring thread's stack. Our own blobs nest two deep.
+constexpr int maxStateNesting = 64;
+
 bool containsIgnoringCase(const char* text, size_t length, const char* needle)
 {
     const size_t n = std::strlen(needle);
@@ -67,7 +73,7 @@ void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto text = xmlTextOf(data, sizeInBytes);
-    if (text.isNotEmpty() && !declaresDocumentType(text))
+    if (text.isNotEmpty() && !declaresDocumentType(text) && !XmlNestingDepth::exceeds(text, maxStateNesting))
     {
         const auto xml = juce::parseXML(text);
         // Compared by hand: the framework's tag test asserts on a case-only match.

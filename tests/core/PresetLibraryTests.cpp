@@ -1,14 +1,13 @@
 #include "core/PluginProcessor.h"
 #include "core/PresetFile.h"
 #include "core/PresetLibrary.h"
+#include "support/FileSizeLimit.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <set>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace testing_support;
@@ -62,33 +61,6 @@ protected:
     const PresetLibrary library { folder };
 };
 
-// Lowers the largest file this process may write, so that a write comes up short, as on a
-// full disk; the signal such a write raises is ignored for the while.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous {};
-    void (*previousHandler)(int) = nullptr;
-};
 } // namespace
 
 TEST_F(PresetFolder, ANameStandsForItsLegalFileNameInsideTheFolder)

@@ -1,6 +1,7 @@
 // The GUI tests need JUCE's message manager and GUI support alive while they run, and a
 // display (xvfb-run in CI). Listing the tests needs neither. HOME is a temporary folder for
 // the whole run, so the window's preferences and presets never touch the user's own.
+#include "WindowManagerAtoms.h"
 #include "support/TemporaryHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     TemporaryHome home;
+    const WindowManagerAtoms windowManagerAtoms;
     juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 #include "support/ExpectedParameters.h"
 #include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -153,14 +154,7 @@ TEST_F(Vst3Bundle, ADeeplyNestedStateIsRefusedWithoutACrash)
 
     // JUCE's VST3 host keeps a plug-in's state as its component state in base64 inside XML.
     const auto restoreThroughTheHost = [&instance](const std::string& text) {
-        juce::MemoryBlock componentState;
-        {
-            juce::MemoryOutputStream out(componentState, false);
-            out.writeInt(0x21324356);
-            out.writeInt(static_cast<int>(text.size()));
-            out.write(text.data(), text.size());
-            out.writeByte(0);
-        }
+        const auto componentState = testing_support::blobAround(text);
         juce::XmlElement hostState("VST3PluginState");
         hostState.createNewChildElement("IComponent")->addTextElement(componentState.toBase64Encoding());
         juce::MemoryBlock hostBlob;

@@ -48,6 +48,16 @@ protected:
 
     void showCustomPresets() { choose(editor().genreBox, customPresetsId); }
 
+    // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.
+    void openWithZapChosen()
+    {
+        putPreset("Acid", stateWith({ { "tune", 1.0f } }));
+        putPreset("Zap", stateWith({ { "tune", 2.0f } }));
+        openWindow();
+        showCustomPresets();
+        selectCustom("Zap");
+    }
+
     void selectCustom(const juce::String& name)
     {
         for (int i = 0; i < editor().presetBox.getNumItems(); ++i)
@@ -240,12 +250,8 @@ TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
 
 TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
 {
-    putPreset("Acid", stateWith({ { "tune", 1.0f } }));
-    putPreset("Zap", stateWith({ { "tune", 2.0f } }));
-    openWindow();
+    openWithZapChosen();
     auto& e = editor();
-    showCustomPresets();
-    selectCustom("Zap");
 
     e.renamePresetClicked();
     ASSERT_NE(e.nameDialog, nullptr);
@@ -336,12 +342,8 @@ TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
 
 TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
 {
-    putPreset("Acid", stateWith({ { "tune", 1.0f } }));
-    putPreset("Zap", stateWith({ { "tune", 2.0f } }));
-    openWindow();
+    openWithZapChosen();
     auto& e = editor();
-    showCustomPresets();
-    selectCustom("Zap");
 
     e.deletePresetClicked();
     ASSERT_NE(openAlert(), nullptr);

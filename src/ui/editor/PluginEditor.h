@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The plug-in window's content: every control of the instrument, laid out once at 1320 x 974
@@ -163,6 +164,11 @@ private:
     void setUpPresetFileButtons();
     // The custom-presets folder's presets (the folder is made if missing).
     PresetLibrary customPresets() const;
+    // The listed file of the preset box's item while the custom list is shown.
+    std::optional<juce::File> selectedCustomPresetFile() const;
+    // Replaces the running file dialog by a new one, whose choice goes to `completion`.
+    void launchFileChooser(const juce::String& title, int dialogFlags,
+                           void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
     void runFirstStart();
     void layOutMasterSection();
     void paintBackground(juce::Graphics& g) const;

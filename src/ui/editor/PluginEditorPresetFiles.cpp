@@ -41,16 +41,24 @@ void QuarvoAudioProcessorEditor::setUpPresetFileButtons()
 }
 
 // A chooser replaced while its dialog runs is abandoned with it: its completion never runs.
+void QuarvoAudioProcessorEditor::launchFileChooser(
+    const juce::String& title, int dialogFlags,
+    void (QuarvoAudioProcessorEditor::*completion)(const juce::File&))
+{
+    fileChooser = std::make_unique<juce::FileChooser>(title, documentsFolder(), presetPattern);
+    fileChooser->launchAsync(dialogFlags, [safe = SafePointer<QuarvoAudioProcessorEditor>(this),
+                                           completion](const juce::FileChooser& chooser) {
+        if (safe != nullptr)
+            (safe.getComponent()->*completion)(chooser.getResult());
+    });
+}
+
 void QuarvoAudioProcessorEditor::saveButtonClicked()
 {
-    fileChooser = std::make_unique<juce::FileChooser>("Save preset", documentsFolder(), presetPattern);
-    fileChooser->launchAsync(
-        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-            | juce::FileBrowserComponent::warnAboutOverwriting,
-        [safe = SafePointer<QuarvoAudioProcessorEditor>(this)](const juce::FileChooser& chooser) {
-            if (safe != nullptr)
-                safe->saveToChosenFile(chooser.getResult());
-        });
+    launchFileChooser("Save preset",
+                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                          | juce::FileBrowserComponent::warnAboutOverwriting,
+                      &QuarvoAudioProcessorEditor::saveToChosenFile);
 }
 
 // The preset bar and the remembered preset stay as they are; a failed write is not reported.
@@ -65,13 +73,9 @@ void QuarvoAudioProcessorEditor::saveToChosenFile(const juce::File& chosen)
 
 void QuarvoAudioProcessorEditor::loadButtonClicked()
 {
-    fileChooser = std::make_unique<juce::FileChooser>("Load preset", documentsFolder(), presetPattern);
-    fileChooser->launchAsync(
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [safe = SafePointer<QuarvoAudioProcessorEditor>(this)](const juce::FileChooser& chooser) {
-            if (safe != nullptr)
-                safe->loadChosenFile(chooser.getResult());
-        });
+    launchFileChooser("Load preset",
+                      juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                      &QuarvoAudioProcessorEditor::loadChosenFile);
 }
 
 // The preset bar keeps showing what it showed.
@@ -168,15 +172,20 @@ void QuarvoAudioProcessorEditor::saveCurrentPresetAs(const juce::String& name)
     }
 }
 
-void QuarvoAudioProcessorEditor::renamePresetClicked()
+std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile() const
 {
     const auto index = static_cast<size_t>(presetBox.getSelectedId() - 1);
     if (!presetBoxShowsCustom || presetBox.getSelectedId() == 0 || index >= customPresetFiles.size())
-        return;
-    promptForName("Rename Preset", presetBox.getText(),
-                  [this, listedFile = customPresetFiles[index]](const juce::String& newName) {
-                      renameListedPreset(listedFile, newName);
-                  });
+        return std::nullopt;
+    return customPresetFiles[index];
+}
+
+void QuarvoAudioProcessorEditor::renamePresetClicked()
+{
+    if (const auto listedFile = selectedCustomPresetFile())
+        promptForName(
+            "Rename Preset", presetBox.getText(),
+            [this, file = *listedFile](const juce::String& newName) { renameListedPreset(file, newName); });
 }
 
 void QuarvoAudioProcessorEditor::renameListedPreset(const juce::File& listedFile, const juce::String& newName)
@@ -190,17 +199,17 @@ void QuarvoAudioProcessorEditor::renameListedPreset(const juce::File& listedFile
 
 void QuarvoAudioProcessorEditor::deletePresetClicked()
 {
-    const auto index = static_cast<size_t>(presetBox.getSelectedId() - 1);
-    if (!presetBoxShowsCustom || presetBox.getSelectedId() == 0 || index >= customPresetFiles.size())
+    const auto listedFile = selectedCustomPresetFile();
+    if (!listedFile)
         return;
     juce::AlertWindow::showOkCancelBox(
         juce::MessageBoxIconType::WarningIcon, "Delete Preset",
         "Delete \"" + presetBox.getText() + "\"? This can't be undone.", "OK", "Cancel", this,
-        juce::ModalCallbackFunction::create([safe = SafePointer<QuarvoAudioProcessorEditor>(this),
-                                             listedFile = customPresetFiles[index]](int result) {
-            if (safe != nullptr)
-                safe->deleteListedPreset(result, listedFile);
-        }));
+        juce::ModalCallbackFunction::create(
+            [safe = SafePointer<QuarvoAudioProcessorEditor>(this), file = *listedFile](int result) {
+                if (safe != nullptr)
+                    safe->deleteListedPreset(result, file);
+            }));
 }
 
 // The list is refilled even when the file could not be deleted, so it then stays listed.

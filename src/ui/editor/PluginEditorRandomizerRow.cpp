@@ -2,6 +2,7 @@
 // scope reach the processor only with a click, so a reopened window shows those of the last one.
 #include "ui/editor/PluginEditor.h"
 
+#include "core/NoteNames.h"
 #include "core/ParamIDs.h"
 #include "core/Scales.h"
 #include "ui/style/Theme.h"
@@ -43,7 +44,7 @@ void QuarvoAudioProcessorEditor::setUpRandomizerRow()
     keyOverrideAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
         processor.parameters, ParamIDs::keyOverrideEnabled, keyOverrideButton);
 
-    for (const auto* name : Scales::noteNames)
+    for (const auto* name : sharpNoteNames)
         keyRootBox.addItem(name, keyRootBox.getNumItems() + 1);
     addAndMakeVisible(keyRootBox);
     keyRootAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(

@@ -1,3 +1,4 @@
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "core/PresetFile.h"
 #include "core/PresetLibrary.h"
@@ -250,12 +251,12 @@ TEST(PresetFileNames, SaveAnywhereGivesTheFileThePresetExtension)
 TEST_F(PresetFolder, APresetSavedByOneProcessorLoadsIdenticallyInAnother)
 {
     QuarvoAudioProcessor first;
-    first.setParamNormalized("tune", -7.5f);
-    first.setParamNormalized("waveform", 2.0f);
-    first.setParamNormalized("s3_gate", 1.0f);
-    first.setParamNormalized("lfo1_pt4_y", -0.25f);
-    first.setParamNormalized("modRoute1Target", 5.0f);
-    first.setParamNormalized("osc2Locked", 1.0f);
+    first.setParamNormalized(ParamIDs::tune, -7.5f);
+    first.setParamNormalized(ParamIDs::waveform, 2.0f);
+    first.setParamNormalized(ParamIdBuilder::step(3, "_gate"), 1.0f);
+    first.setParamNormalized(ParamIdBuilder::lfoPoint(1, 4, "_y"), -0.25f);
+    first.setParamNormalized(ParamIdBuilder::modRouteTarget(1), 5.0f);
+    first.setParamNormalized(ParamIDs::osc2Locked, 1.0f);
     ASSERT_TRUE(library.save("Shared", saveState(first)));
 
     QuarvoAudioProcessor second;

@@ -1,12 +1,14 @@
 #include "PresetWindowFixture.h"
 #include "RenderToPng.h"
 
+#include "core/ParamIDs.h"
+
 #include <gtest/gtest.h>
 
 // Pictures of the header's two rows, the name prompt and the delete confirmation, to look at.
 TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirDialogs)
 {
-    putPreset("Night Drive", stateWith({ { "tune", 1.0f } }));
+    putPreset("Night Drive", stateWith({ { ParamIDs::tune, 1.0f } }));
     openWindow();
     auto& e = editor();
     const juce::Rectangle<int> header(0, 0, 1320, 90);

@@ -1,5 +1,7 @@
 #include "PresetWindowFixture.h"
 
+#include "core/ParamIDs.h"
+
 #include <gtest/gtest.h>
 
 using testing_support::normalisedValues;
@@ -116,24 +118,24 @@ TEST_F(PresetWindow, PreviousAndNextWrapAround)
     EXPECT_EQ(e.presetBox.getSelectedId(), 2);
 
     // A single item, selected: nothing moves, nothing is applied again.
-    putPreset("Only", stateWith({ { "tune", 2.0f } }));
+    putPreset("Only", stateWith({ { ParamIDs::tune, 2.0f } }));
     choose(e.genreBox, customPresetsId);
     ASSERT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Only" });
-    processor.setParamNormalized("tune", 0.0f);
+    processor.setParamNormalized(ParamIDs::tune, 0.0f);
     e.nextPresetButton.onClick();
     e.prevPresetButton.onClick();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(plain("tune"), 0.0f);
+    EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
 }
 
 TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
 {
-    putPreset("bass", stateWith({ { "tune", 1.0f } }));
-    putPreset("Acid", stateWith({ { "tune", 2.0f } }));
-    putPreset("Zap", stateWith({ { "tune", 3.0f } }));
-    putPreset("a.b", stateWith({ { "tune", 4.0f } }));
-    putPreset("a#b", stateWith({ { "tune", 5.0f } }));
-    putPreset("", stateWith({ { "tune", 6.0f } })); // ".quarvopreset": no name, not listed
+    putPreset("bass", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 3.0f } }));
+    putPreset("a.b", stateWith({ { ParamIDs::tune, 4.0f } }));
+    putPreset("a#b", stateWith({ { ParamIDs::tune, 5.0f } }));
+    putPreset("", stateWith({ { ParamIDs::tune, 6.0f } })); // ".quarvopreset": no name, not listed
     folder.getChildFile("bass.txt").replaceWithText("not a preset");
     folder.getChildFile("Sub").createDirectory();
     folder.getChildFile("Sub").getChildFile("Deep.quarvopreset").replaceWithText("inside a subfolder");
@@ -150,22 +152,22 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
     EXPECT_TRUE(e.deleteButton.isEnabled());
     EXPECT_TRUE(e.presetIndexMap.empty());
     EXPECT_EQ(e.presetBox.getText(), "Acid");
-    EXPECT_FLOAT_EQ(plain("tune"), 2.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
     EXPECT_EQ(processor.lastPresetName, "Acid");
     EXPECT_TRUE(processor.lastPresetIsCustom);
 
     choose(e.presetBox, 3);
-    EXPECT_FLOAT_EQ(plain("tune"), 3.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
 
     // Too large to be read, or named by a character legal file names drop: nothing loads, but
     // the choice is remembered.
     choose(e.presetBox, 2);
-    EXPECT_FLOAT_EQ(plain("tune"), 3.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
     choose(e.presetBox, 4);
-    EXPECT_FLOAT_EQ(plain("tune"), 3.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
     EXPECT_EQ(processor.lastPresetName, "a#b");
     choose(e.presetBox, 5);
-    EXPECT_FLOAT_EQ(plain("tune"), 4.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 4.0f);
 
     // Another genre: its first preset, since the kinds differ; back to the custom list: its
     // first preset, not the one used before.
@@ -175,7 +177,7 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
     EXPECT_FALSE(processor.lastPresetIsCustom);
     choose(e.genreBox, customPresetsId);
     EXPECT_EQ(e.presetBox.getText(), "Acid");
-    EXPECT_FLOAT_EQ(plain("tune"), 2.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
 }
 
 TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)

@@ -1,8 +1,11 @@
 #include "PresetWindowFixture.h"
 #include "support/FileSizeLimit.h"
 
+#include "core/ParamIDs.h"
+
 #include <gtest/gtest.h>
 
+using testing_support::addKnobRouting;
 using testing_support::normalisedValues;
 using testing_support::routingsOf;
 using testing_support::saveState;
@@ -28,11 +31,6 @@ juce::File chosenFile(const juce::String& name)
     return juce::File(folder.getFullPathName() + "/" + name);
 }
 
-void addKnobRouting(QuarvoAudioProcessor& processor)
-{
-    const juce::ScopedLock sl(processor.modMatrix.lock);
-    processor.modMatrix.routings.push_back({ 0, "osc1Pan", 0.3f });
-}
 } // namespace
 
 class PresetFiles : public PresetWindow
@@ -51,8 +49,8 @@ protected:
     // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.
     void openWithZapChosen()
     {
-        putPreset("Acid", stateWith({ { "tune", 1.0f } }));
-        putPreset("Zap", stateWith({ { "tune", 2.0f } }));
+        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
         openWindow();
         showCustomPresets();
         selectCustom("Zap");
@@ -76,7 +74,7 @@ TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingEl
 {
     openWindow();
     auto& e = editor();
-    processor.setParamNormalized("tune", 4.0f);
+    processor.setParamNormalized(ParamIDs::tune, 4.0f);
     const auto state = saveState(processor);
     chosenFile("bass.quarvopreset").replaceWithText("an older preset");
 
@@ -123,15 +121,15 @@ TEST_F(PresetFiles, LoadRestoresASavedStateAndRebuildsTheRoutings)
 {
     openWindow();
     auto& e = editor();
-    processor.setParamNormalized("tune", -5.0f);
-    processor.setParamNormalized("s7_gate", 1.0f);
-    processor.setParamNormalized("modRoute2Target", 4.0f);
+    processor.setParamNormalized(ParamIDs::tune, -5.0f);
+    processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 1.0f);
+    processor.setParamNormalized(ParamIdBuilder::modRouteTarget(2), 4.0f);
     const auto saved = normalisedValues(processor);
     e.saveToChosenFile(chosenFile("roundtrip"));
 
-    processor.setParamNormalized("tune", 3.0f);
-    processor.setParamNormalized("s7_gate", 0.0f);
-    addKnobRouting(processor);
+    processor.setParamNormalized(ParamIDs::tune, 3.0f);
+    processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 0.0f);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
     e.loadChosenFile(chosenFile("roundtrip.quarvopreset"));
     EXPECT_EQ(normalisedValues(processor), saved);
     ASSERT_EQ(routingsOf(processor).size(), 1u);
@@ -140,14 +138,14 @@ TEST_F(PresetFiles, LoadRestoresASavedStateAndRebuildsTheRoutings)
 
     // No state: nothing changes but the routings. Too large or missing: nothing at all.
     chosenFile("other.quarvopreset").replaceWithText("no state");
-    addKnobRouting(processor);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
     e.loadChosenFile(chosenFile("other.quarvopreset"));
     EXPECT_EQ(normalisedValues(processor), saved);
     EXPECT_EQ(routingsOf(processor).size(), 1u);
 
     chosenFile("huge.quarvopreset")
         .replaceWithText(juce::String::repeatedString(" ", static_cast<int>(PresetFile::maxBytes) + 1));
-    addKnobRouting(processor);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
     e.loadChosenFile(chosenFile("huge.quarvopreset"));
     e.loadChosenFile(chosenFile("missing.quarvopreset"));
     e.loadChosenFile({});
@@ -156,10 +154,10 @@ TEST_F(PresetFiles, LoadRestoresASavedStateAndRebuildsTheRoutings)
 
 TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
 {
-    putPreset("Acid", stateWith({ { "tune", -9.0f } }));
+    putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
     openWindow();
     auto& e = editor();
-    processor.setParamNormalized("tune", 6.0f);
+    processor.setParamNormalized(ParamIDs::tune, 6.0f);
     const auto saved = normalisedValues(processor);
 
     e.saveAsClicked();
@@ -187,17 +185,17 @@ TEST_F(PresetFiles, SaveAsWhileTheEmptyCustomListIsShownSelectsTheNewPresetAtOnc
 {
     openWindow();
     showCustomPresets();
-    processor.setParamNormalized("tune", 6.0f);
+    processor.setParamNormalized(ParamIDs::tune, 6.0f);
     editor().saveAsClicked();
     answerPrompt("First");
     EXPECT_EQ(editor().presetBox.getText(), "First");
     EXPECT_EQ(processor.lastPresetName, "First");
-    EXPECT_FLOAT_EQ(plain("tune"), 6.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 6.0f);
 }
 
 TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
 {
-    putPreset("Acid", stateWith({ { "tune", -9.0f } }));
+    putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
     openWindow();
     auto& e = editor();
 
@@ -221,7 +219,7 @@ TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
 
 TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
 {
-    putPreset("Keep", stateWith({ { "tune", -9.0f } }));
+    putPreset("Keep", stateWith({ { ParamIDs::tune, -9.0f } }));
     const auto keep = contentOf("Keep");
     openWindow();
     auto& e = editor();
@@ -262,34 +260,34 @@ TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
 
     EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
     EXPECT_FALSE(folder.getChildFile("Zap.quarvopreset").exists());
-    EXPECT_FLOAT_EQ(plain("tune"), 2.0f) << "Zap's content, now listed as Acid";
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f) << "Zap's content, now listed as Acid";
 }
 
 TEST_F(PresetFiles, RenameToTheSameNameTouchesNoFileAndReloadsThePreset)
 {
-    const auto acid = putPreset("Acid", stateWith({ { "tune", 1.0f } }));
-    putPreset("Bass", stateWith({ { "tune", 2.0f } }));
+    const auto acid = putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
     openWindow();
     showCustomPresets();
     selectCustom("Bass");
     const auto bass = folder.getChildFile("Bass.quarvopreset");
     const juce::Time old(2001, 0, 1, 0, 0);
     bass.setLastModificationTime(old);
-    processor.setParamNormalized("tune", 0.0f);
+    processor.setParamNormalized(ParamIDs::tune, 0.0f);
 
     editor().renamePresetClicked();
     answerPrompt("Bass");
     EXPECT_EQ(bass.getLastModificationTime(), old);
     EXPECT_EQ(editor().presetBox.getText(), "Bass");
-    EXPECT_FLOAT_EQ(plain("tune"), 2.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
     EXPECT_TRUE(acid.existsAsFile());
 }
 
 // The listed "a#b" is renamed and deleted itself; "ab", the file its name stands for, stays.
 TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
 {
-    putPreset("a#b", stateWith({ { "tune", 1.0f } }));
-    putPreset("ab", stateWith({ { "tune", 2.0f } }));
+    putPreset("a#b", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("ab", stateWith({ { ParamIDs::tune, 2.0f } }));
     const auto plainAb = contentOf("ab");
     openWindow();
     auto& e = editor();
@@ -301,8 +299,8 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Moved", "ab" }));
     EXPECT_EQ(contentOf("ab"), plainAb);
 
-    putPreset("c#d", stateWith({ { "tune", 3.0f } }));
-    putPreset("cd", stateWith({ { "tune", 4.0f } }));
+    putPreset("c#d", stateWith({ { ParamIDs::tune, 3.0f } }));
+    putPreset("cd", stateWith({ { ParamIDs::tune, 4.0f } }));
     showCustomPresets();
     choose(e.genreBox, 1);
     showCustomPresets();
@@ -320,7 +318,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
 
 TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
 {
-    putPreset("Zap", stateWith({ { "tune", 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
     openWindow();
     showCustomPresets();
     for (const auto* name : { "###", "   " })
@@ -356,20 +354,20 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
     EXPECT_EQ(e.presetBox.getText(), "Acid");
-    EXPECT_FLOAT_EQ(plain("tune"), 1.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f);
 
     // The last one: the list is empty and the parameters stay.
-    processor.setParamNormalized("tune", 5.0f);
+    processor.setParamNormalized(ParamIDs::tune, 5.0f);
     e.deletePresetClicked();
     openAlert()->exitModalState(1);
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(e.presetBox.getNumItems(), 0);
-    EXPECT_FLOAT_EQ(plain("tune"), 5.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
 }
 
 TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
 {
-    putPreset("Zap", stateWith({ { "tune", 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
     openWindow();
     showCustomPresets();
 
@@ -391,15 +389,15 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
 
 TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt)
 {
-    putPreset("Acid", stateWith({ { "tune", 1.0f } }));
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
     openWindow();
     auto& e = editor();
     choose(e.presetBox, 2);
     const auto remembered = processor.lastPresetName;
-    processor.setParamNormalized("s12_gate", 1.0f);
-    processor.setParamNormalized("osc1Locked", 1.0f);
-    processor.setParamNormalized("modRoute0Target", 3.0f);
-    addKnobRouting(processor);
+    processor.setParamNormalized(ParamIdBuilder::step(12, "_gate"), 1.0f);
+    processor.setParamNormalized(ParamIDs::osc1Locked, 1.0f);
+    processor.setParamNormalized(ParamIdBuilder::modRouteTarget(0), 3.0f);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
 
     e.newPatchClicked();
     EditorFixture::pumpMessages(30);
@@ -415,10 +413,10 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
 
     // With the custom list shown, the preset bar stays as it is.
     choose(e.presetBox, 1);
-    processor.setParamNormalized("tune", 7.0f);
+    processor.setParamNormalized(ParamIDs::tune, 7.0f);
     e.newPatchClicked();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(plain("tune"), 0.0f);
+    EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
     EXPECT_EQ(e.presetBox.getText(), "Acid");
 }
 
@@ -427,8 +425,8 @@ TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
     openWindow();
     choose(editor().genreBox, 4);
     choose(editor().presetBox, 5);
-    processor.setParamNormalized("lfo1_pt3_y", -0.4f);
-    processor.setParamNormalized("s40_octave", 2.0f);
+    processor.setParamNormalized(ParamIdBuilder::lfoPoint(1, 3, "_y"), -0.4f);
+    processor.setParamNormalized(ParamIdBuilder::step(40, "_octave"), 2.0f);
     const auto saved = saveState(processor);
     editor().saveAsClicked();
     answerPrompt("Shared");

@@ -40,7 +40,7 @@ protected:
     }
 
     // A state blob of a fresh processor with these plain values.
-    static juce::MemoryBlock stateWith(std::initializer_list<std::pair<const char*, float>> values)
+    static juce::MemoryBlock stateWith(std::initializer_list<std::pair<juce::String, float>> values)
     {
         QuarvoAudioProcessor source;
         for (const auto& [id, value] : values)

@@ -1,8 +1,8 @@
 // The GUI tests need JUCE's message manager and GUI support alive while they run, and a
 // display (xvfb-run in CI). Listing the tests needs neither. HOME is a temporary folder for
 // the whole run, so the window's preferences and presets never touch the user's own.
-#include "WindowManagerAtoms.h"
 #include "support/TemporaryHome.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -2,9 +2,10 @@
 
 // Under a bare Xvfb no window manager has named the window-manager atoms ("WM_PROTOCOLS" and
 // the like), and JUCE looks them up only if they exist: the first window put on the desktop (a
-// dialog) then sets a property named by atom 0, which the X server refuses, ending the program.
-// This names them before JUCE starts, as a window manager would, and keeps its connection open
-// while it lives: Xvfb forgets its atoms when its last client leaves.
+// dialog, a window on screen) then sets a property named by atom 0, which the X server refuses,
+// ending the program. This names them before JUCE starts, as a window manager would, and keeps
+// its connection open while it lives: Xvfb forgets its atoms when its last client leaves, so
+// hold one for the whole program. libX11 is opened at run time: nothing links against it.
 
 #include <juce_core/juce_core.h>
 

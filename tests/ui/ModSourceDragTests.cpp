@@ -47,6 +47,7 @@ TEST(ModSourceDrag, OnlyTheExactPrefixCarriesASource)
     for (const auto& [text, accepted] : cases)
         EXPECT_EQ(ModSourceDrag::isModSource(juce::var(text)), accepted) << text;
     EXPECT_EQ(ModSourceDrag::sourceIndexOf(juce::var("MOD:x")), 0);
+    EXPECT_EQ(ModSourceDrag::sourceIndexOf(juce::var("MOD: +3z")), 3);
 }
 
 TEST(ModSourceDrag, DropTogglesOnlyThatSourcesRoutingToThatParameter)

@@ -1,5 +1,6 @@
 #include "ui/controls/ModSourceDrag.h"
 
+#include "core/DecimalPrefix.h"
 #include "engine/ModMatrix.h"
 
 namespace
@@ -21,7 +22,7 @@ bool isModSource(const juce::var& description)
 
 int sourceIndexOf(const juce::var& description)
 {
-    return description.toString().substring(prefix.length()).getIntValue();
+    return readDecimalPrefix(description.toString().substring(prefix.length()));
 }
 
 void dropOnParameter(ModMatrix& matrix, const juce::var& description, const juce::String& paramId)

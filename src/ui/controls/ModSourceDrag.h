@@ -21,7 +21,8 @@ juce::var descriptionFor(int sourceIndex);
 // Whether a drag carries a modulation source: its text starts with "MOD:" (case-sensitive).
 bool isModSource(const juce::var& description);
 
-// The source index after "MOD:", read as a decimal prefix; 0 when no number follows.
+// The source index after "MOD:", read as a decimal prefix (blanks, a sign, digits); 0 when no
+// number follows.
 // Not range-checked: readers of a routing clamp its source.
 int sourceIndexOf(const juce::var& description);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "ui/controls/ModSourcePanel.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
@@ -65,7 +66,7 @@ public:
 
     std::unique_ptr<juce::Component> filterPanel; // placeholder
     juce::Component limiterMeter;                 // placeholder
-    juce::Component modSourcePanel;               // placeholder
+    ModSourcePanel modSourcePanel;
 
     // Preset bar.
     juce::ComboBox genreBox;

@@ -1,6 +1,7 @@
 // The custom LFO shape editor: its pixel mapping, the shape law it draws, that the drawn shape
 // is the one the LFO plays, and what presses, drags and right clicks do to the breakpoints.
 
+#include "TestImages.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
 #include "ui/controls/BreakpointEditor.h"
@@ -282,5 +283,28 @@ TEST_F(BreakpointEditorTest, APlotWithoutAreaWritesNoPosition)
     before = snapshot();
     SyntheticMouse::gesture(editor, { 12.0f, 12.0f }, { { 15.0f, 18.0f } });
     EXPECT_EQ(snapshot(), before) << "no point is added";
+}
+
+TEST_F(BreakpointEditorTest, EachPaintShowsTheCurrentShapeAndPhase)
+{
+    const auto render = [](juce::Component& c) {
+        return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+    };
+    const auto sameAsAFreshEditor = [&] {
+        BreakpointEditor fresh(processor, 0);
+        fresh.setSize(340, 170);
+        return TestImages::samePixels(render(editor), render(fresh));
+    };
+
+    processor.uiLfoPhase[0].store(0.2f);
+    const auto first = render(editor);
+
+    processor.setParamNormalized(id(3, "y"), -0.9f);
+    EXPECT_TRUE(sameAsAFreshEditor()) << "a moved point";
+    processor.setParamNormalized(id(6, "curve"), 0.5f);
+    EXPECT_TRUE(sameAsAFreshEditor()) << "a bent segment";
+    processor.uiLfoPhase[0].store(0.7f);
+    EXPECT_TRUE(sameAsAFreshEditor()) << "a new phase";
+    EXPECT_FALSE(TestImages::samePixels(render(editor), first));
 }
 } // namespace

@@ -224,13 +224,55 @@ void BreakpointEditor::mouseUp(const juce::MouseEvent&)
     curveSlot = -1;
 }
 
+bool BreakpointEditor::Shape::operator==(const Shape& other) const
+{
+    if (count != other.count)
+        return false;
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+    {
+        const Point& a = sorted[i];
+        const Point& b = other.sorted[i];
+        if (slots[i] != other.slots[i] || a.x != b.x || a.y != b.y || a.curve != b.curve)
+            return false;
+    }
+    return true;
+}
+
 void BreakpointEditor::timerCallback()
 {
-    repaint();
+    if (!isShowing())
+        return; // nothing to paint; showing the view again repaints it whole
+    const Shape shape = readShape();
+    if (!(shape == shownShape) || dragSlot != shownDragSlot)
+        repaint();
+    else
+        dot.moveTo(*this, dotCentre(shape));
+}
+
+std::optional<juce::Point<float>> BreakpointEditor::dotCentre(const Shape& shape) const
+{
+    if (shape.count < 2)
+        return std::nullopt;
+    const float phase = processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load();
+    return BreakpointPlot::forSize(getWidth(), getHeight()).toPixel(phase, shape.valueAt(phase));
 }
 
 void BreakpointEditor::paint(juce::Graphics& g)
 {
+    const Shape shape = readShape();
+    if (!(shape == shownShape) || dragSlot != shownDragSlot)
+    {
+        picture.invalidate();
+        shownShape = shape;
+        shownDragSlot = dragSlot;
+    }
+    picture.draw(g, getLocalBounds(), false, [this](juce::Graphics& pg) { paintPicture(pg); });
+    dot.paint(g, dotCentre(shape));
+}
+
+void BreakpointEditor::paintPicture(juce::Graphics& g) const
+{
+    const Shape& shape = shownShape;
     const int w = getWidth();
     const int h = getHeight();
     const auto plot = BreakpointPlot::forSize(w, h);
@@ -251,7 +293,6 @@ void BreakpointEditor::paint(juce::Graphics& g)
     }
 
     const juce::Colour colour = Theme::modSourceColour(lfoIndex);
-    const Shape shape = readShape();
 
     if (shape.count >= 2)
     {
@@ -283,15 +324,7 @@ void BreakpointEditor::paint(juce::Graphics& g)
     for (int i = 0; i < shape.count; ++i)
     {
         const auto& point = shape.sorted[static_cast<size_t>(i)];
-        g.setColour(shape.slots[static_cast<size_t>(i)] == dragSlot ? Theme::text : colour);
+        g.setColour(shape.slots[static_cast<size_t>(i)] == shownDragSlot ? Theme::text : colour);
         g.fillEllipse(juce::Rectangle<float>(10.0f, 10.0f).withCentre(plot.toPixel(point.x, point.y)));
-    }
-
-    if (shape.count >= 2)
-    {
-        const float phase = processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load();
-        g.setColour(Theme::playIndicator);
-        g.fillEllipse(
-            juce::Rectangle<float>(8.0f, 8.0f).withCentre(plot.toPixel(phase, shape.valueAt(phase))));
     }
 }

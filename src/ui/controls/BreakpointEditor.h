@@ -2,10 +2,13 @@
 
 #include "engine/CustomCurve.h"
 #include "ui/controls/BreakpointPlot.h"
+#include "ui/controls/LiveDot.h"
+#include "ui/style/CachedPainting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QuarvoAudioProcessor;
@@ -17,7 +20,8 @@ class QuarvoAudioProcessor;
 // no copy), and the published phase uiLfoPhase. Draws through the engine's CustomCurve, so the
 // curve shown is the curve the LFO plays.
 // Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture).
-// Message thread only; repaints every 50 ms.
+// Message thread only; checks every 50 ms, repainting the whole editor when the shape or the
+// dragged point changed and only the dot's old and new places when just the phase did.
 class BreakpointEditor : public juce::Component, private juce::Timer
 {
 public:
@@ -53,6 +57,7 @@ private:
         int count = 0;
 
         float valueAt(float phase) const;
+        bool operator==(const Shape& other) const;
     };
 
     // The handle in the middle of the segment that starts at a breakpoint.
@@ -68,6 +73,9 @@ private:
     Shape readShape() const;
     static std::vector<SegmentHandle> segmentHandles(const Shape& shape, const BreakpointPlot& plot);
     int countActiveSlots() const;
+    // Everything but the phase dot, for the shape and dragged point last read.
+    void paintPicture(juce::Graphics& g) const;
+    std::optional<juce::Point<float>> dotCentre(const Shape& shape) const;
     void setCurve(int slot, float curve);
     void setActive(int slot, bool active);
 
@@ -77,6 +85,10 @@ private:
     int curveSlot = -1;
     float curveDragStartY = 0.0f;
     float curveDragStartValue = 0.0f;
+    CachedPainting picture;
+    Shape shownShape;
+    int shownDragSlot = -1;
+    LiveDot dot;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BreakpointEditor)
 };

@@ -118,12 +118,35 @@ void EnvelopeCurveView::mouseUp(const juce::MouseEvent&)
     dragHandle = noHandle;
 }
 
+EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
+{
+    return { sustainLevel(), ParameterAccess::plainValue(processor, paramID("loop")) > 0.5f, dragHandle };
+}
+
 void EnvelopeCurveView::timerCallback()
 {
-    repaint();
+    if (!isShowing())
+        return; // nothing to paint; showing the view again repaints it whole
+    const Picture now = readPicture();
+    if (now != shownPicture)
+        repaint();
+    else
+        dot.moveTo(*this, dotCentre(now.sustain));
 }
 
 void EnvelopeCurveView::paint(juce::Graphics& g)
+{
+    const Picture now = readPicture();
+    if (now != shownPicture)
+    {
+        picture.invalidate();
+        shownPicture = now;
+    }
+    picture.draw(g, getLocalBounds(), false, [this, now](juce::Graphics& pg) { paintPicture(pg, now); });
+    dot.paint(g, dotCentre(now.sustain));
+}
+
+void EnvelopeCurveView::paintPicture(juce::Graphics& g, const Picture& shown) const
 {
     const auto bounds = getLocalBounds();
     SkeuoPanel::paintRecessedWell(g, bounds.toFloat(), 4.0f);
@@ -133,8 +156,7 @@ void EnvelopeCurveView::paint(juce::Graphics& g)
     g.drawText("Drag points to adjust - vertical = level, horizontal = time",
                bounds.reduced(4).removeFromBottom(11), juce::Justification::centredRight, true);
 
-    const float sustain = sustainLevel();
-    const CurveGeometry geometry(getWidth(), getHeight(), sustain);
+    const CurveGeometry geometry(getWidth(), getHeight(), shown.sustain);
 
     juce::Path curve;
     curve.startNewSubPath(CurveGeometry::left, geometry.bottom);
@@ -161,22 +183,26 @@ void EnvelopeCurveView::paint(juce::Graphics& g)
                                                               { releaseHandle, geometry.releaseHandle() } };
     for (const auto& [handle, centre] : handles)
     {
-        g.setColour(handle == dragHandle ? Theme::text : colour);
+        g.setColour(handle == shown.dragHandle ? Theme::text : colour);
         g.fillEllipse(juce::Rectangle<float>(10.0f, 10.0f).withCentre(centre));
     }
 
-    if (ParameterAccess::plainValue(processor, paramID("loop")) > 0.5f)
+    if (shown.looping)
     {
         g.setColour(Theme::textDim);
         g.setFont(juce::Font(10.0f, juce::Font::bold));
         g.drawText("LOOPING", bounds.reduced(6).removeFromTop(12), juce::Justification::topRight, true);
     }
+}
 
+std::optional<juce::Point<float>> EnvelopeCurveView::dotCentre(float sustain) const
+{
     const size_t published = envIndex == 0 ? 0 : 1;
     const int stage = processor.uiEnvStage[published].load();
     if (stage == 0)
-        return;
+        return std::nullopt;
 
+    const CurveGeometry geometry(getWidth(), getHeight(), sustain);
     const float level = processor.uiEnvLevel[published].load();
     float x = 0.0f;
     switch (stage)
@@ -197,8 +223,7 @@ void EnvelopeCurveView::paint(juce::Graphics& g)
                 + (1.0f - level / juce::jmax(0.001f, sustain)) * (geometry.right - geometry.releaseStartX);
             break;
     }
-    x = juce::jlimit(CurveGeometry::left, geometry.right, x);
-    g.setColour(Theme::playIndicator);
-    g.fillEllipse(
-        juce::Rectangle<float>(8.0f, 8.0f).withCentre({ x, geometry.bottom - level * geometry.innerHeight }));
+    // Along the curve's width; the height is the level itself.
+    return juce::Point<float>(juce::jlimit(CurveGeometry::left, geometry.right, x),
+                              geometry.bottom - level * geometry.innerHeight);
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "ui/controls/LiveDot.h"
+#include "ui/style/CachedPainting.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
 
 class QuarvoAudioProcessor;
 
@@ -11,7 +16,8 @@ class QuarvoAudioProcessor;
 // Reads: "env<n>_attack/_decay/_sustain/_release/_loop" by ID, and the published uiEnvStage and
 // uiEnvLevel, on every paint and mouse event.
 // Writes: the dragged handle's parameters, directly (listeners and host notified, no gesture).
-// Message thread only; repaints every 33 ms.
+// Message thread only; checks every 33 ms, repainting the whole view when the curve, the tag or
+// the dragged handle changed and only the dot's old and new places when just the dot moved.
 class EnvelopeCurveView : public juce::Component, private juce::Timer
 {
 public:
@@ -35,12 +41,31 @@ private:
         releaseHandle = 3
     };
 
+    // What the picture under the dot shows.
+    struct Picture
+    {
+        float sustain = -1.0f;
+        bool looping = false;
+        int dragHandle = noHandle;
+
+        bool operator!=(const Picture& other) const
+        {
+            return sustain != other.sustain || looping != other.looping || dragHandle != other.dragHandle;
+        }
+    };
+
     void timerCallback() override;
     float sustainLevel() const;
+    Picture readPicture() const;
+    void paintPicture(juce::Graphics& g, const Picture& shown) const;
+    std::optional<juce::Point<float>> dotCentre(float sustain) const;
 
     QuarvoAudioProcessor& processor;
     int envIndex;
     int dragHandle = noHandle;
+    CachedPainting picture;
+    Picture shownPicture;
+    LiveDot dot;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnvelopeCurveView)
 };

@@ -12,7 +12,6 @@ namespace
 {
 constexpr int firstRandomWaveform = 5; // "Sample & Hold"; "Smooth Random" and "Custom" follow
 constexpr int curveSegments = 128;
-constexpr float curveHeightShare = 0.48f; // of the inner height, each way from the centre line
 } // namespace
 
 LfoShapePreview::LfoShapePreview(QuarvoAudioProcessor& processorToUse, int lfo)
@@ -46,28 +45,68 @@ float LfoShapePreview::waveformValue(int waveform, float t)
     }
 }
 
+int LfoShapePreview::readWaveform() const
+{
+    return static_cast<int>(
+        ParameterAccess::plainValue(processor, ParamIdBuilder::lfo(lfoIndex, "_waveform")));
+}
+
+LfoShapePreview::Geometry LfoShapePreview::geometry() const
+{
+    Geometry g;
+    g.innerWidth = juce::jmax(static_cast<float>(getWidth()) - 12.0f, 0.0f);
+    g.innerHeight = juce::jmax(static_cast<float>(getHeight()) - 12.0f, 0.0f);
+    g.midY = 6.0f + 0.5f * g.innerHeight;
+    return g;
+}
+
+juce::Point<float> LfoShapePreview::Geometry::pointAt(int waveform, float t) const
+{
+    return { left + t * innerWidth, midY - curveHeightShare * innerHeight * waveformValue(waveform, t) };
+}
+
 void LfoShapePreview::timerCallback()
 {
-    repaint();
+    if (!isShowing())
+        return; // nothing to paint; showing the view again repaints it whole
+    const int waveform = readWaveform();
+    if (waveform != pictureWaveform)
+        repaint();
+    else
+        dot.moveTo(*this, dotCentre(waveform));
+}
+
+std::optional<juce::Point<float>> LfoShapePreview::dotCentre(int waveform) const
+{
+    if (waveform >= firstRandomWaveform)
+        return std::nullopt;
+    // The phase is drawn where it is, not clamped.
+    return geometry().pointAt(waveform, processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load());
 }
 
 void LfoShapePreview::paint(juce::Graphics& g)
 {
+    const int waveform = readWaveform();
+    if (waveform != pictureWaveform)
+    {
+        picture.invalidate();
+        pictureWaveform = waveform;
+    }
+    picture.draw(g, getLocalBounds(), false,
+                 [this, waveform](juce::Graphics& pg) { paintPicture(pg, waveform); });
+    dot.paint(g, dotCentre(waveform));
+}
+
+void LfoShapePreview::paintPicture(juce::Graphics& g, int waveform) const
+{
     const auto bounds = getLocalBounds();
     SkeuoPanel::paintRecessedWell(g, bounds.toFloat(), 4.0f);
 
-    const int waveform =
-        static_cast<int>(ParameterAccess::plainValue(processor, ParamIdBuilder::lfo(lfoIndex, "_waveform")));
-
-    const float innerWidth = juce::jmax(static_cast<float>(getWidth()) - 12.0f, 0.0f);
-    const float innerHeight = juce::jmax(static_cast<float>(getHeight()) - 12.0f, 0.0f);
-    const float left = 6.0f;
-    const float midY = 6.0f + 0.5f * innerHeight;
-
-    if (innerWidth > 0.0f)
+    const auto geo = geometry();
+    if (geo.innerWidth > 0.0f)
     {
         g.setColour(Theme::textDim.withAlpha(static_cast<juce::uint8>(0x59)));
-        g.fillRect(juce::Rectangle<float>(left, std::floor(midY), innerWidth, 1.0f));
+        g.fillRect(juce::Rectangle<float>(Geometry::left, std::floor(geo.midY), geo.innerWidth, 1.0f));
     }
 
     if (waveform >= firstRandomWaveform)
@@ -79,19 +118,15 @@ void LfoShapePreview::paint(juce::Graphics& g)
         return;
     }
 
-    const auto pointAt = [&](float t) {
-        return juce::Point<float>(left + t * innerWidth,
-                                  midY - curveHeightShare * innerHeight * waveformValue(waveform, t));
-    };
-
     juce::Path curve;
-    curve.startNewSubPath(pointAt(0.0f));
+    curve.startNewSubPath(geo.pointAt(waveform, 0.0f));
     for (int i = 1; i <= curveSegments; ++i)
-        curve.lineTo(pointAt(static_cast<float>(i) * (1.0f / static_cast<float>(curveSegments))));
+        curve.lineTo(
+            geo.pointAt(waveform, static_cast<float>(i) * (1.0f / static_cast<float>(curveSegments))));
 
     juce::Path fill(curve);
-    fill.lineTo(left + innerWidth, midY);
-    fill.lineTo(left, midY);
+    fill.lineTo(Geometry::left + geo.innerWidth, geo.midY);
+    fill.lineTo(Geometry::left, geo.midY);
     fill.closeSubPath();
 
     const juce::Colour colour = Theme::modSourceColour(lfoIndex);
@@ -100,8 +135,4 @@ void LfoShapePreview::paint(juce::Graphics& g)
     g.setColour(colour);
     g.strokePath(curve,
                  juce::PathStrokeType(2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-
-    const float phase = processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load();
-    g.setColour(Theme::playIndicator);
-    g.fillEllipse(juce::Rectangle<float>(8.0f, 8.0f).withCentre(pointAt(phase)));
 }

@@ -246,7 +246,9 @@ void ModSourcePanel::timerCallback()
 
 void ModSourcePanel::paint(juce::Graphics& g)
 {
-    SkeuoPanel::paintPanel(g, getLocalBounds().toFloat(), 6.0f, Theme::panelLight, 0.6f, 1.5f);
+    plate.draw(g, getLocalBounds(), false, [this](juce::Graphics& pg) {
+        SkeuoPanel::paintPanel(pg, getLocalBounds().toFloat(), 6.0f, Theme::panelLight, 0.6f, 1.5f);
+    });
 }
 
 void ModSourcePanel::resized()

@@ -3,6 +3,7 @@
 #include "ui/controls/BreakpointEditor.h"
 #include "ui/controls/EnvelopeCurveView.h"
 #include "ui/controls/LfoShapePreview.h"
+#include "ui/style/CachedPainting.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -97,6 +98,8 @@ private:
     juce::Rectangle<int> controlsArea;
     juce::ToggleButton lockButton { "Lock" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    // The plate behind everything, which the views' repaints would otherwise paint again.
+    CachedPainting plate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModSourcePanel)
 };

@@ -240,13 +240,8 @@ bool BreakpointEditor::Shape::operator==(const Shape& other) const
 
 void BreakpointEditor::timerCallback()
 {
-    if (!isShowing())
-        return; // nothing to paint; showing the view again repaints it whole
-    const Shape shape = readShape();
-    if (!(shape == shownShape) || dragSlot != shownDragSlot)
-        repaint();
-    else
-        dot.moveTo(*this, dotCentre(shape));
+    const Picture now { readShape(), dragSlot };
+    picture.tick(*this, now, [&] { return dotCentre(now.shape); });
 }
 
 std::optional<juce::Point<float>> BreakpointEditor::dotCentre(const Shape& shape) const
@@ -259,20 +254,15 @@ std::optional<juce::Point<float>> BreakpointEditor::dotCentre(const Shape& shape
 
 void BreakpointEditor::paint(juce::Graphics& g)
 {
-    const Shape shape = readShape();
-    if (!(shape == shownShape) || dragSlot != shownDragSlot)
-    {
-        picture.invalidate();
-        shownShape = shape;
-        shownDragSlot = dragSlot;
-    }
-    picture.draw(g, getLocalBounds(), false, [this](juce::Graphics& pg) { paintPicture(pg); });
-    dot.paint(g, dotCentre(shape));
+    const Picture now { readShape(), dragSlot };
+    picture.paint(
+        g, *this, now, [this](juce::Graphics& pg, const Picture& shown) { paintPicture(pg, shown); },
+        dotCentre(now.shape));
 }
 
-void BreakpointEditor::paintPicture(juce::Graphics& g) const
+void BreakpointEditor::paintPicture(juce::Graphics& g, const Picture& shown) const
 {
-    const Shape& shape = shownShape;
+    const Shape& shape = shown.shape;
     const int w = getWidth();
     const int h = getHeight();
     const auto plot = BreakpointPlot::forSize(w, h);
@@ -324,7 +314,7 @@ void BreakpointEditor::paintPicture(juce::Graphics& g) const
     for (int i = 0; i < shape.count; ++i)
     {
         const auto& point = shape.sorted[static_cast<size_t>(i)];
-        g.setColour(shape.slots[static_cast<size_t>(i)] == shownDragSlot ? Theme::text : colour);
+        g.setColour(shape.slots[static_cast<size_t>(i)] == shown.dragSlot ? Theme::text : colour);
         g.fillEllipse(juce::Rectangle<float>(10.0f, 10.0f).withCentre(plot.toPixel(point.x, point.y)));
     }
 }

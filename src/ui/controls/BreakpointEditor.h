@@ -2,8 +2,7 @@
 
 #include "engine/CustomCurve.h"
 #include "ui/controls/BreakpointPlot.h"
-#include "ui/controls/LiveDot.h"
-#include "ui/style/CachedPainting.h"
+#include "ui/controls/LivePicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,6 +59,18 @@ private:
         bool operator==(const Shape& other) const;
     };
 
+    // What the picture under the phase dot shows: the shape and the point being dragged.
+    struct Picture
+    {
+        Shape shape;
+        int dragSlot = -1;
+
+        bool operator==(const Picture& other) const
+        {
+            return shape == other.shape && dragSlot == other.dragSlot;
+        }
+    };
+
     // The handle in the middle of the segment that starts at a breakpoint.
     struct SegmentHandle
     {
@@ -73,8 +84,8 @@ private:
     Shape readShape() const;
     static std::vector<SegmentHandle> segmentHandles(const Shape& shape, const BreakpointPlot& plot);
     int countActiveSlots() const;
-    // Everything but the phase dot, for the shape and dragged point last read.
-    void paintPicture(juce::Graphics& g) const;
+    // Everything but the phase dot.
+    void paintPicture(juce::Graphics& g, const Picture& shown) const;
     std::optional<juce::Point<float>> dotCentre(const Shape& shape) const;
     void setCurve(int slot, float curve);
     void setActive(int slot, bool active);
@@ -85,10 +96,7 @@ private:
     int curveSlot = -1;
     float curveDragStartY = 0.0f;
     float curveDragStartValue = 0.0f;
-    CachedPainting picture;
-    Shape shownShape;
-    int shownDragSlot = -1;
-    LiveDot dot;
+    LivePicture<Picture> picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BreakpointEditor)
 };

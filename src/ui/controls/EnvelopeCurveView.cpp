@@ -125,25 +125,16 @@ EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
 
 void EnvelopeCurveView::timerCallback()
 {
-    if (!isShowing())
-        return; // nothing to paint; showing the view again repaints it whole
     const Picture now = readPicture();
-    if (now != shownPicture)
-        repaint();
-    else
-        dot.moveTo(*this, dotCentre(now.sustain));
+    picture.tick(*this, now, [&] { return dotCentre(now.sustain); });
 }
 
 void EnvelopeCurveView::paint(juce::Graphics& g)
 {
     const Picture now = readPicture();
-    if (now != shownPicture)
-    {
-        picture.invalidate();
-        shownPicture = now;
-    }
-    picture.draw(g, getLocalBounds(), false, [this, now](juce::Graphics& pg) { paintPicture(pg, now); });
-    dot.paint(g, dotCentre(now.sustain));
+    picture.paint(
+        g, *this, now, [this](juce::Graphics& pg, const Picture& shown) { paintPicture(pg, shown); },
+        dotCentre(now.sustain));
 }
 
 void EnvelopeCurveView::paintPicture(juce::Graphics& g, const Picture& shown) const

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/controls/LiveDot.h"
-#include "ui/style/CachedPainting.h"
+#include "ui/controls/LivePicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,9 +47,9 @@ private:
         bool looping = false;
         int dragHandle = noHandle;
 
-        bool operator!=(const Picture& other) const
+        bool operator==(const Picture& other) const
         {
-            return sustain != other.sustain || looping != other.looping || dragHandle != other.dragHandle;
+            return sustain == other.sustain && looping == other.looping && dragHandle == other.dragHandle;
         }
     };
 
@@ -63,9 +62,7 @@ private:
     QuarvoAudioProcessor& processor;
     int envIndex;
     int dragHandle = noHandle;
-    CachedPainting picture;
-    Picture shownPicture;
-    LiveDot dot;
+    LivePicture<Picture> picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EnvelopeCurveView)
 };

@@ -67,13 +67,8 @@ juce::Point<float> LfoShapePreview::Geometry::pointAt(int waveform, float t) con
 
 void LfoShapePreview::timerCallback()
 {
-    if (!isShowing())
-        return; // nothing to paint; showing the view again repaints it whole
     const int waveform = readWaveform();
-    if (waveform != pictureWaveform)
-        repaint();
-    else
-        dot.moveTo(*this, dotCentre(waveform));
+    picture.tick(*this, waveform, [&] { return dotCentre(waveform); });
 }
 
 std::optional<juce::Point<float>> LfoShapePreview::dotCentre(int waveform) const
@@ -87,14 +82,9 @@ std::optional<juce::Point<float>> LfoShapePreview::dotCentre(int waveform) const
 void LfoShapePreview::paint(juce::Graphics& g)
 {
     const int waveform = readWaveform();
-    if (waveform != pictureWaveform)
-    {
-        picture.invalidate();
-        pictureWaveform = waveform;
-    }
-    picture.draw(g, getLocalBounds(), false,
-                 [this, waveform](juce::Graphics& pg) { paintPicture(pg, waveform); });
-    dot.paint(g, dotCentre(waveform));
+    picture.paint(
+        g, *this, waveform, [this](juce::Graphics& pg, int shown) { paintPicture(pg, shown); },
+        dotCentre(waveform));
 }
 
 void LfoShapePreview::paintPicture(juce::Graphics& g, int waveform) const

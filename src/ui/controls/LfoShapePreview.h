@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ui/controls/LiveDot.h"
-#include "ui/style/CachedPainting.h"
+#include "ui/controls/LivePicture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,9 +49,7 @@ private:
 
     QuarvoAudioProcessor& processor;
     int lfoIndex;
-    CachedPainting picture;
-    int pictureWaveform = -1;
-    LiveDot dot;
+    LivePicture<int> picture; // keyed by the waveform
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LfoShapePreview)
 };

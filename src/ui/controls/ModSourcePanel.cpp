@@ -30,10 +30,12 @@ void tintKnob(juce::Slider& knob, juce::Colour colour)
     knob.setColour(juce::Slider::thumbColourId, colour);
 }
 
-void addItems(juce::ComboBox& box, const char* const* items, int count)
+// A choice parameter's items in its order: item ID = choice index + 1.
+template <size_t count>
+void addItems(juce::ComboBox& box, const char* const (&items)[count])
 {
-    for (int i = 0; i < count; ++i)
-        box.addItem(items[i], i + 1);
+    for (size_t i = 0; i < count; ++i)
+        box.addItem(items[i], static_cast<int>(i) + 1);
 }
 
 int lfoWaveform(QuarvoAudioProcessor& processor, int lfoIndex)
@@ -167,7 +169,7 @@ void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
     styleCaption(c.waveformLabel, "Waveform");
     addAndMakeVisible(c.waveformLabel);
 
-    addItems(c.waveformBox, ChoiceLists::lfoWaveforms, ChoiceLists::numLfoWaveforms);
+    addItems(c.waveformBox, ChoiceLists::lfoWaveforms);
     addAndMakeVisible(c.waveformBox);
     c.waveformAttachment = std::make_unique<ComboBoxAttachment>(tree, id("_waveform"), c.waveformBox);
 
@@ -188,7 +190,7 @@ void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
     addAndMakeVisible(c.rateKnob);
     c.rateAttachment = std::make_unique<SliderAttachment>(tree, id("_rateHz"), c.rateKnob);
 
-    addItems(c.syncRateBox, ChoiceLists::syncRates, ChoiceLists::numSyncRates);
+    addItems(c.syncRateBox, ChoiceLists::syncRates);
     addAndMakeVisible(c.syncRateBox);
     c.syncRateAttachment = std::make_unique<ComboBoxAttachment>(tree, id("_syncRate"), c.syncRateBox);
 

@@ -8,6 +8,7 @@
 //   or showing LFO 1's preview (1), LFO 1's custom shape (2) or envelope 1 (3); the difference
 //   to the baseline is what the panel's views cost.
 
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/TemporaryHome.h"
 #include "ui/editor/PluginEditor.h"
@@ -200,7 +201,8 @@ void EditorModSourcePanel(benchmark::State& state)
     const GuiEnvironment environment;
     QuarvoAudioProcessor processor;
     playFirstPresetOnTheSequencer(processor);
-    processor.setParamNormalized("lfo0_sync", 0.0f); // a free 2 Hz LFO: its dot moves every tick
+    processor.setParamNormalized(ParamIdBuilder::lfo(0, "_sync"),
+                                 0.0f); // a free 2 Hz LFO: its dot moves every tick
     auto window = openWindow(processor);
     auto& panel = dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent()).modSourcePanel;
 
@@ -211,7 +213,7 @@ void EditorModSourcePanel(benchmark::State& state)
             panel.setVisible(false);
             break;
         case 2:
-            processor.setParamNormalized("lfo0_waveform", 7.0f);
+            processor.setParamNormalized(ParamIdBuilder::lfo(0, "_waveform"), 7.0f);
             panel.updateVisibility();
             break;
         case 3:

@@ -3,6 +3,7 @@
 
 #include "MessageLoop.h"
 #include "RenderToPng.h"
+#include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "ui/controls/ModSourcePanel.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"
@@ -103,7 +104,7 @@ TEST_F(ModSourcePanelTest, OpensOnLfo1WithItsPreviewAndControls)
 
 TEST_F(ModSourcePanelTest, EachTabShowsOnlyItsSourcesViewAndControls)
 {
-    setPlain("lfo1_sync", 0.0f);
+    setPlain(ParamIdBuilder::lfo(1, "_sync"), 0.0f);
 
     clickTab(1);
     EXPECT_EQ(selectedSource(), 1);
@@ -152,7 +153,7 @@ TEST_F(ModSourcePanelTest, EnvelopeKnobsAreLabelledAdsrInTheirEnvelopesColour)
         }
     }
     // The knobs follow their parameters.
-    setPlain("env1_sustain", 0.25f);
+    setPlain(ParamIdBuilder::env(1, "_sustain"), 0.25f);
     EXPECT_DOUBLE_EQ(envControls(1).sustain.getValue(), 0.25);
 }
 
@@ -161,7 +162,7 @@ TEST_F(ModSourcePanelTest, ChoosingCustomSwapsThePreviewForTheBreakpointEditorWi
     auto& box = lfoControls(0).waveformBox;
     box.setSelectedId(8); // "Custom"; the box announces its change asynchronously
     waitOneTick();
-    EXPECT_FLOAT_EQ(testing_support::plain(processor, "lfo0_waveform"), 7.0f);
+    EXPECT_FLOAT_EQ(testing_support::plain(processor, ParamIdBuilder::lfo(0, "_waveform")), 7.0f);
     EXPECT_TRUE(breakpoints(0).isVisible());
     EXPECT_FALSE(preview(0).isVisible());
 
@@ -172,7 +173,7 @@ TEST_F(ModSourcePanelTest, ChoosingCustomSwapsThePreviewForTheBreakpointEditorWi
 
     // A change from elsewhere (host, preset) reaches the panel the same way; an LFO that is not
     // selected shows nothing whatever its waveform.
-    setPlain("lfo1_waveform", 7.0f);
+    setPlain(ParamIdBuilder::lfo(1, "_waveform"), 7.0f);
     waitOneTick();
     EXPECT_FALSE(breakpoints(1).isVisible());
     clickTab(1);
@@ -184,7 +185,7 @@ TEST_F(ModSourcePanelTest, SyncSwapsTheRateKnobForTheNoteLengthBoxWithinATick)
 {
     auto& c = lfoControls(0);
     c.syncToggle.setToggleState(false, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ(testing_support::plain(processor, "lfo0_sync"), 0.0f);
+    EXPECT_FLOAT_EQ(testing_support::plain(processor, ParamIdBuilder::lfo(0, "_sync")), 0.0f);
     waitOneTick();
     EXPECT_TRUE(c.rateKnob.isVisible());
     EXPECT_FALSE(c.syncRateBox.isVisible());
@@ -208,11 +209,11 @@ TEST_F(ModSourcePanelTest, OutOfRangeSelectionsAreClamped)
 
 TEST_F(ModSourcePanelTest, LockFollowsItsParameter)
 {
-    setPlain("modLocked", 1.0f);
+    setPlain(ParamIDs::modLocked, 1.0f);
     MessageLoop::runFor(10);
     EXPECT_TRUE(lockButton().getToggleState());
     lockButton().setToggleState(false, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ(testing_support::plain(processor, "modLocked"), 0.0f);
+    EXPECT_FLOAT_EQ(testing_support::plain(processor, ParamIDs::modLocked), 0.0f);
 }
 
 TEST_F(ModSourcePanelTest, LaysOutTheWindowsModulationRow)
@@ -256,21 +257,21 @@ TEST_F(ModSourcePanelTest, RendersEachKindOfSource)
     processor.uiEnvStage[0].store(2);
     processor.uiEnvLevel[0].store(0.85f);
 
-    setPlain("lfo0_sync", 0.0f);
+    setPlain(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
     waitOneTick();
     EXPECT_TRUE(RenderToPng::writeComponent(panel, "mod_source_panel_lfo1_sine").existsAsFile());
 
-    setPlain("lfo1_waveform", 7.0f);
-    setPlain("lfo1_pt2_curve", 0.8f);
-    setPlain("lfo1_pt5_curve", -0.7f);
-    setPlain("lfo1_pt8_active", 1.0f);
-    setPlain("lfo1_pt8_x", 0.93f);
-    setPlain("lfo1_pt8_y", 0.6f);
+    setPlain(ParamIdBuilder::lfo(1, "_waveform"), 7.0f);
+    setPlain(ParamIdBuilder::lfoPoint(1, 2, "_curve"), 0.8f);
+    setPlain(ParamIdBuilder::lfoPoint(1, 5, "_curve"), -0.7f);
+    setPlain(ParamIdBuilder::lfoPoint(1, 8, "_active"), 1.0f);
+    setPlain(ParamIdBuilder::lfoPoint(1, 8, "_x"), 0.93f);
+    setPlain(ParamIdBuilder::lfoPoint(1, 8, "_y"), 0.6f);
     clickTab(1);
     EXPECT_TRUE(RenderToPng::writeComponent(panel, "mod_source_panel_lfo2_custom").existsAsFile());
 
-    setPlain("env0_loop", 1.0f);
-    setPlain("env0_sustain", 0.55f);
+    setPlain(ParamIdBuilder::env(0, "_loop"), 1.0f);
+    setPlain(ParamIdBuilder::env(0, "_sustain"), 0.55f);
     clickTab(2);
     EXPECT_TRUE(RenderToPng::writeComponent(panel, "mod_source_panel_env1").existsAsFile());
 

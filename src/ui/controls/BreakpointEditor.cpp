@@ -240,8 +240,12 @@ bool BreakpointEditor::Shape::operator==(const Shape& other) const
 
 void BreakpointEditor::timerCallback()
 {
-    const Picture now { readShape(), dragSlot };
-    picture.tick(*this, now, [&] { return dotCentre(now.shape); });
+    picture.tick(
+        *this,
+        [this] {
+            return Picture { readShape(), dragSlot };
+        },
+        [this](const Picture& now) { return dotCentre(now.shape); });
 }
 
 std::optional<juce::Point<float>> BreakpointEditor::dotCentre(const Shape& shape) const

@@ -125,8 +125,9 @@ EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
 
 void EnvelopeCurveView::timerCallback()
 {
-    const Picture now = readPicture();
-    picture.tick(*this, now, [&] { return dotCentre(now.sustain); });
+    picture.tick(
+        *this, [this] { return readPicture(); },
+        [this](const Picture& now) { return dotCentre(now.sustain); });
 }
 
 void EnvelopeCurveView::paint(juce::Graphics& g)

@@ -67,8 +67,8 @@ juce::Point<float> LfoShapePreview::Geometry::pointAt(int waveform, float t) con
 
 void LfoShapePreview::timerCallback()
 {
-    const int waveform = readWaveform();
-    picture.tick(*this, waveform, [&] { return dotCentre(waveform); });
+    picture.tick(
+        *this, [this] { return readWaveform(); }, [this](int waveform) { return dotCentre(waveform); });
 }
 
 std::optional<juce::Point<float>> LfoShapePreview::dotCentre(int waveform) const

@@ -17,15 +17,18 @@ template <typename Key>
 class LivePicture
 {
 public:
-    template <typename DotCentre>
-    void tick(juce::Component& view, const Key& now, DotCentre&& dotCentre)
+    // readKey() gives the key now, dotCentre(key) the dot's centre (or none) for it; neither is
+    // called while the view is not showing.
+    template <typename ReadKey, typename DotCentre>
+    void tick(juce::Component& view, ReadKey&& readKey, DotCentre&& dotCentre)
     {
         if (!view.isShowing())
             return;
+        const Key now = readKey();
         if (!(now == shownKey))
             view.repaint();
         else
-            dot.moveTo(view, dotCentre());
+            dot.moveTo(view, dotCentre(now));
     }
 
     // paintStill(graphics, key) draws the still picture for a key.

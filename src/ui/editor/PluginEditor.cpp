@@ -7,7 +7,8 @@ const char* const QuarvoAudioProcessorEditor::donationPageAddress = "https://tol
 
 QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& processorToEdit)
     : processor(processorToEdit),
-      tooltipWindow(this, 500)
+      tooltipWindow(this, 500),
+      modSourcePanel(processorToEdit)
 {
     setLookAndFeel(&skeuoLookAndFeel);
 

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
+#include "ui/controls/ModSourcePanel.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
@@ -101,7 +102,7 @@ public:
 
     std::unique_ptr<juce::Component> filterPanel; // placeholder
     juce::Component limiterMeter;                 // placeholder
-    juce::Component modSourcePanel;               // placeholder
+    ModSourcePanel modSourcePanel;
 
     // Preset bar (PluginEditorPresetBar.cpp, PluginEditorPresetFiles.cpp).
     juce::ComboBox genreBox;

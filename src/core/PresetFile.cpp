@@ -1,5 +1,7 @@
 #include "core/PresetFile.h"
 
+#include "core/CheckedFileWrite.h"
+
 namespace PresetFile
 {
 std::optional<juce::MemoryBlock> read(const juce::File& file)
@@ -18,32 +20,7 @@ std::optional<juce::MemoryBlock> read(const juce::File& file)
 
 bool write(const juce::File& file, const juce::MemoryBlock& data)
 {
-    // The framework's fallback for a failed move would delete an empty folder in the target's place.
-    const auto folder = file.getParentDirectory();
-    if (file == juce::File() || !folder.isDirectory() || file.isDirectory())
-        return false;
-
-    // Named so that no preset list shows it, should it ever be left behind.
-    const auto temporary = folder.getNonexistentChildFile(
-        "." + nameWithoutExtension(file.getFileName()) + "-saving", ".tmp", false);
-
-    bool written = false;
-    {
-        juce::FileOutputStream out(temporary);
-        if (out.openedOk())
-        {
-            written = out.write(data.getData(), data.getSize());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-    // A short write leaves the status clean: the size on disk tells.
-    written = written && temporary.getSize() == static_cast<juce::int64>(data.getSize());
-
-    if (written && temporary.replaceFileIn(file))
-        return true;
-    temporary.deleteFile();
-    return false;
+    return replaceFileContent(file, data.getData(), data.getSize());
 }
 
 juce::String nameWithoutExtension(const juce::String& fileName)

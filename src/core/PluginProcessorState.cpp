@@ -52,6 +52,16 @@ bool declaresDocumentType(const juce::String& text)
     return containsIgnoringCase(utf8, length, "<!doctype") || containsIgnoringCase(utf8, length, "<!entity");
 }
 
+// The parser looks for the end of a reference (a ';') through the whole rest of the text at
+// every '&' that lacks one: a blob of a few hundred kilobytes of such '&'s keeps it busy for
+// half a minute. Our own blobs escape every '&' as "&amp;", so a text with an '&' after its last
+// ';' is refused instead.
+bool hasUnendedReference(const juce::String& text)
+{
+    const int lastSemicolon = text.lastIndexOfChar(';');
+    return text.indexOfChar(lastSemicolon + 1, '&') >= 0;
+}
+
 // A "value" such as "nan" reads as NaN, which no range clamps: the parameter and the host would
 // hold NaN from then on. Such a value counts as missing, so its parameter returns to its default.
 void dropNanValues(juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& tree)
@@ -73,7 +83,8 @@ void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto text = xmlTextOf(data, sizeInBytes);
-    if (text.isNotEmpty() && !declaresDocumentType(text) && !XmlNestingDepth::exceeds(text, maxStateNesting))
+    if (text.isNotEmpty() && !declaresDocumentType(text) && !hasUnendedReference(text)
+        && !XmlNestingDepth::exceeds(text, maxStateNesting))
     {
         const auto xml = juce::parseXML(text);
         // Compared by hand: the framework's tag test asserts on a case-only match.

@@ -356,3 +356,23 @@ TEST_F(StateBlob, DocumentsTheParserNeverFinishesAreRefusedPromptly)
         expectUnchangedAndRoutingsRebuilt();
     }
 }
+
+// At every '&' without a ';' after it the parser searches the rest of the text again: many of them
+// would hold the host for many seconds. Such a reference never ends, so the blob is refused; an
+// escaped '&' restores as before.
+TEST_F(StateBlob, ReferencesThatNeverEndAreRefused)
+{
+    const std::string manyAmpersands(20000, '&');
+    for (const auto& text :
+         { R"(<PARAMETERS><PARAM id="tune" value="3"/><X a=")" + manyAmpersands + R"("/></PARAMETERS>)",
+           R"(<PARAMETERS><PARAM id="tune" value="3"/>)" + manyAmpersands + "</PARAMETERS>",
+           std::string(R"(<PARAMETERS><PARAM id="tune" value="3"/></PARAMETERS>&)") })
+    {
+        restoreState(processor, blobAround(text));
+        expectUnchangedAndRoutingsRebuilt();
+    }
+
+    restoreState(processor,
+                 blobAround(R"(<PARAMETERS note="a &amp; b"><PARAM id="tune" value="3"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 3.0f);
+}

@@ -56,4 +56,10 @@ inline std::vector<ModRouting> routingsOf(QuarvoAudioProcessor& p)
     const juce::ScopedLock sl(p.modMatrix.lock);
     return p.modMatrix.routings;
 }
+
+inline void setRoutings(QuarvoAudioProcessor& p, std::vector<ModRouting> routings)
+{
+    const juce::ScopedLock sl(p.modMatrix.lock);
+    p.modMatrix.routings = std::move(routings);
+}
 } // namespace testing_support

@@ -1,0 +1,21 @@
+#pragma once
+
+// The motion of a live waveform display: the level it shows, eased toward the published level
+// (quick to rise, slow to fall), and the phase it scrolls by. Advanced once per 33 ms tick by
+// the oscillator panels and the MASTER plate.
+struct LiveLevelMotion
+{
+    float smoothedLevel = 0.0f;
+    float wavePhase = 0.0f;
+
+    // 200 pi: the phase starts again from 0 (not wrapped) once it passes this.
+    static constexpr float phaseLimit = 628.31854f;
+
+    void advance(float target) noexcept
+    {
+        smoothedLevel += (target - smoothedLevel) * (target > smoothedLevel ? 0.5f : 0.15f);
+        wavePhase += 0.35f;
+        if (wavePhase > phaseLimit)
+            wavePhase = 0.0f;
+    }
+};

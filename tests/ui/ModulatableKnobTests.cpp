@@ -293,3 +293,23 @@ TEST_F(KnobTest, AttachmentWritesTheParameterAndFollowsTheHost)
     MessagePump::runFor(33);
     EXPECT_NEAR(knob.getSlider().getValue(), 0.9, 1e-6);
 }
+
+TEST_F(KnobTest, TooltipShowsOverEveryPartOfTheKnob)
+{
+    auto& knob = makeKnob(ParamIDs::decay);
+    knob.setTooltip("The shared final amp envelope's decay time.");
+    const auto at = [&knob](int x, int y) {
+        auto* under = knob.getComponentAt(x, y);
+        auto* client = dynamic_cast<juce::TooltipClient*>(under);
+        return client != nullptr ? client->getTooltip() : juce::String("(none)");
+    };
+    const auto& slider = knob.getSlider();
+    EXPECT_EQ(at(40, 5), knob.getTooltip());                                                     // label
+    EXPECT_EQ(at(slider.getX() + slider.getWidth() / 2, slider.getY() + 10), knob.getTooltip()); // dial
+    EXPECT_EQ(at(slider.getX() + slider.getWidth() / 2, slider.getBottom() - 5),
+              knob.getTooltip()); // text box
+
+    // A text box the slider makes again (on a new look-and-feel) gets the tip too.
+    knob.getSlider().sendLookAndFeelChange();
+    EXPECT_EQ(at(slider.getX() + slider.getWidth() / 2, slider.getBottom() - 5), knob.getTooltip());
+}

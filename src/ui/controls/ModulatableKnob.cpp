@@ -58,6 +58,17 @@ ModulatableKnob::~ModulatableKnob()
     attachment.reset();
 }
 
+void ModulatableKnob::setTooltip(const juce::String& newTooltip)
+{
+    SettableTooltipClient::setTooltip(newTooltip);
+    label.setTooltip(newTooltip);
+    // The slider hands its tip to a text box it makes later; the present one is given it here.
+    slider.setTooltip(newTooltip);
+    for (auto* child : slider.getChildren())
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*>(child))
+            client->setTooltip(newTooltip);
+}
+
 bool ModulatableKnob::isModulationDrag(const juce::String& description)
 {
     return description.startsWith(modDragPrefix);

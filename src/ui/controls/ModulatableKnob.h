@@ -74,6 +74,10 @@ public:
     };
     static RoutingArc routingArc(const Dial& dial, int index, float depth, float sourceValue);
 
+    // Sets the tip on the knob and on its slider, text box and label too: the tooltip window
+    // asks only the component right under the mouse, which is nearly always one of those.
+    void setTooltip(const juce::String& newTooltip) override;
+
     const juce::String& getParamId() const noexcept { return paramId; }
     juce::Slider& getSlider() noexcept { return slider; }
     juce::Label& getLabel() noexcept { return label; }

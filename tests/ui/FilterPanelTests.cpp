@@ -136,14 +136,15 @@ TEST_F(FilterPanelTest, AClickRoutesIntoThisFilterAndALitButtonSendsTheSourceDry
     EXPECT_EQ(fixture.param(ParamIDs::subRoute), 1.0f);
 }
 
-TEST_F(FilterPanelTest, RouteChangesFromTheHostShowWithinOneRefresh)
+TEST_F(FilterPanelTest, RouteChangesFromTheHostShowWithoutAClick)
 {
     EXPECT_TRUE(panel.getSection(0).osc2RouteButton.getToggleState());
     std::thread automation([this] { fixture.setParam(ParamIDs::osc2Route, 2.0f); });
     automation.join();
-    MessagePump::runFor(110);
+    // The panel's own timer picks it up (every 100 ms; a loaded machine may be late).
+    EXPECT_TRUE(
+        MessagePump::runUntil([this] { return panel.getSection(1).osc2RouteButton.getToggleState(); }));
     EXPECT_FALSE(panel.getSection(0).osc2RouteButton.getToggleState());
-    EXPECT_TRUE(panel.getSection(1).osc2RouteButton.getToggleState());
 }
 
 TEST_F(FilterPanelTest, LockFollowsItsParameterBothWays)

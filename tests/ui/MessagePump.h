@@ -21,4 +21,15 @@ inline void runFor(int milliseconds)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
 }
+
+// Runs the loop until `done()` holds or `timeoutMilliseconds` have passed; returns done().
+template <typename Predicate>
+bool runUntil(Predicate&& done, int timeoutMilliseconds = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMilliseconds);
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            juce::Thread::sleep(1);
+    return done();
+}
 } // namespace MessagePump

@@ -25,6 +25,18 @@ TEST(LiveLevelMotion, RisesByHalfAndFallsByFifteenPercentOfTheGap)
     EXPECT_FLOAT_EQ(motion.smoothedLevel, 0.7225f);
 }
 
+TEST(LiveLevelMotion, TellsWhetherTheSketchMoved)
+{
+    LiveLevelMotion motion;
+    EXPECT_FALSE(motion.advance(0.0f)); // silent: a flat line scrolls invisibly
+    EXPECT_TRUE(motion.advance(0.5f));
+    int ticks = 1;
+    while (motion.advance(0.0f))
+        ++ticks;
+    EXPECT_LT(motion.smoothedLevel, LiveLevelMotion::quietLevel);
+    EXPECT_EQ(ticks, 35); // about 1.2 s of falling from 0.25 before it rests
+}
+
 TEST(LiveLevelMotion, PhaseStartsAgainFromZeroOnceItPassesTwoHundredPi)
 {
     LiveLevelMotion motion;

@@ -149,13 +149,19 @@ void FilterPanel::selectFilter(int index)
 
 void FilterPanel::refreshRouteButtons()
 {
-    for (const auto& route : routeButtons)
+    std::array<int, 3> routes {};
+    for (size_t i = 0; i < routes.size(); ++i)
     {
-        const int value = ParameterReading::roundedValue(processor.parameters, *route.routeParamId);
-        (sectionA.*(route.button)).setToggleState(value == 1, juce::dontSendNotification);
-        (sectionB.*(route.button)).setToggleState(value == 2, juce::dontSendNotification);
+        const auto& route = routeButtons[i];
+        routes[i] = ParameterReading::roundedValue(processor.parameters, *route.routeParamId);
+        (sectionA.*(route.button)).setToggleState(routes[i] == 1, juce::dontSendNotification);
+        (sectionB.*(route.button)).setToggleState(routes[i] == 2, juce::dontSendNotification);
     }
-    repaint();
+    if (routes != shownRoutes)
+    {
+        shownRoutes = routes;
+        repaint(tabAArea.getUnion(tabBArea));
+    }
 }
 
 void FilterPanel::timerCallback()
@@ -223,8 +229,10 @@ void FilterPanel::paintOverChildren(juce::Graphics& g)
         const auto squares = routeIndicatorSquares(area);
         for (size_t i = 0; i < squares.size(); ++i)
         {
-            const int route = ParameterReading::roundedValue(processor.parameters, *routeButtons[i].routeParamId);
-            g.setColour(route == tab + 1 ? Theme::accent : Theme::textDim.withAlpha(static_cast<juce::uint8>(0x4C)));
+            const int route =
+                ParameterReading::roundedValue(processor.parameters, *routeButtons[i].routeParamId);
+            g.setColour(route == tab + 1 ? Theme::accent
+                                         : Theme::textDim.withAlpha(static_cast<juce::uint8>(0x4C)));
             g.fillEllipse(squares[i]);
         }
     }

@@ -46,7 +46,8 @@ public:
 
     // Shows section A for 0, section B for any other index.
     void selectFilter(int index);
-    // Lights the six route buttons from the route parameters and repaints the indicators.
+    // Lights the six route buttons from the route parameters and repaints the indicators if the
+    // routes changed.
     void refreshRouteButtons();
 
     // Section 0 is filter A, 1 is filter B.
@@ -80,6 +81,7 @@ private:
     juce::ToggleButton lockButton { "Lock" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
     LockButtonLookAndFeel lockLookAndFeel;
+    std::array<int, 3> shownRoutes { -1, -1, -1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterPanel)
 };

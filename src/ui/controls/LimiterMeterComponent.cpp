@@ -34,9 +34,15 @@ void LimiterMeterComponent::tick()
     const float engine[] { processor.uiInputLevelDb.load(std::memory_order_relaxed),
                            processor.uiOutputLevelDb.load(std::memory_order_relaxed),
                            processor.uiGainReductionDb.load(std::memory_order_relaxed) };
+    bool changed = false;
     for (size_t i = 0; i < shownLevelDb.size(); ++i)
-        shownLevelDb[i] = LimiterMeterColumn::fallToward(shownLevelDb[i], engine[i]);
-    repaint();
+    {
+        const float shown = LimiterMeterColumn::fallToward(shownLevelDb[i], engine[i]);
+        changed = changed || shown != shownLevelDb[i];
+        shownLevelDb[i] = shown;
+    }
+    if (changed)
+        repaint(meterAreas[inputMeter].getUnion(meterAreas[gainReductionMeter]));
 }
 
 void LimiterMeterComponent::timerCallback()

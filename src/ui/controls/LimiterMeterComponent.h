@@ -32,7 +32,8 @@ public:
         gainReductionMeter = 2
     };
 
-    // One 33 ms step: reads the three engine values, lets the shown ones follow, repaints.
+    // One 33 ms step: reads the three engine values, lets the shown ones follow and repaints the
+    // meters if that changed them.
     void tick();
 
     const std::array<float, 3>& getShownLevels() const noexcept { return shownLevelDb; }

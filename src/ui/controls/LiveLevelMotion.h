@@ -11,11 +11,17 @@ struct LiveLevelMotion
     // 200 pi: the phase starts again from 0 (not wrapped) once it passes this.
     static constexpr float phaseLimit = 628.31854f;
 
-    void advance(float target) noexcept
+    // Below this level the sketch is flat and fully dim: scrolling it changes no pixel.
+    static constexpr float quietLevel = 0.001f;
+
+    // One tick. Returns whether the sketch looks different afterwards.
+    bool advance(float target) noexcept
     {
+        const float before = smoothedLevel;
         smoothedLevel += (target - smoothedLevel) * (target > smoothedLevel ? 0.5f : 0.15f);
         wavePhase += 0.35f;
         if (wavePhase > phaseLimit)
             wavePhase = 0.0f;
+        return before > quietLevel || smoothedLevel > quietLevel;
     }
 };

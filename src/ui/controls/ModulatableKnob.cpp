@@ -201,6 +201,7 @@ void ModulatableKnob::paintOverChildren(juce::Graphics& g)
     }
 
     const auto routings = processor.modMatrix.getRoutingsFor(paramId);
+    paintedRoutings = !routings.empty();
     if (routings.empty())
         return;
 
@@ -259,7 +260,12 @@ void ModulatableKnob::itemDropped(const SourceDetails& details)
     handleDrop(details.description.toString());
 }
 
+// Only the routings' dots move on their own: repaint while there are any, and once more after
+// the last one went.
 void ModulatableKnob::timerCallback()
 {
-    repaint();
+    bool hasRoutings = false;
+    processor.modMatrix.forEachRoutingFor(paramId, [&hasRoutings](const ModRouting&) { hasRoutings = true; });
+    if (hasRoutings || paintedRoutings)
+        repaint();
 }

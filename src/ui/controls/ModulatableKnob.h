@@ -104,6 +104,7 @@ private:
     juce::Label label;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     bool dragHover = false;
+    bool paintedRoutings = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModulatableKnob)
 };

@@ -26,9 +26,10 @@ bool OscPanel::isSectionOn() const
 
 void OscPanel::tick()
 {
-    if (levelSource && !fillerPlateArea.isEmpty())
-        motion.advance(levelSource());
-    repaint();
+    if (isSectionOn() != paintedOn)
+        repaint();
+    if (levelSource && !fillerPlateArea.isEmpty() && motion.advance(levelSource()))
+        repaint(fillerPlateArea);
 }
 
 void OscPanel::timerCallback()
@@ -39,6 +40,7 @@ void OscPanel::timerCallback()
 void OscPanel::paint(juce::Graphics& g)
 {
     const bool on = isSectionOn();
+    paintedOn = on;
     const int w = getWidth();
     const int h = getHeight();
 

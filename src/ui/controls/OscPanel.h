@@ -28,7 +28,8 @@ public:
     std::function<float()> levelSource;
 
     // One 33 ms step: eases the shown level toward levelSource() and scrolls the waveform, when
-    // both a level source and a filler plate exist; then repaints.
+    // both a level source and a filler plate exist. Repaints what looks different: the whole
+    // plate when the section was switched on or off, else the filler plate while the sketch moves.
     void tick();
 
     const LiveLevelMotion& getMotion() const noexcept { return motion; }
@@ -43,6 +44,7 @@ private:
     juce::String enabledParamId;
     juce::String title;
     LiveLevelMotion motion;
+    bool paintedOn = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OscPanel)
 };

@@ -41,11 +41,6 @@ bool QuarvoAudioProcessor::producesMidi() const
     return false;
 }
 
-juce::AudioProcessorEditor* QuarvoAudioProcessor::createEditor()
-{
-    return new juce::GenericAudioProcessorEditor(*this);
-}
-
 bool QuarvoAudioProcessor::hasEditor() const
 {
     return true;

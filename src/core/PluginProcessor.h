@@ -19,6 +19,17 @@
 
 // The plug-in instance: owns the parameters, the engine state, the presets and the routing
 // list. The editor and the engine reach the public members directly; keep their order.
+//
+// Who may touch what (the member groups below say it again where they start):
+// - The parameters (`parameters`, `rawValues`) are atomics: any thread reads them; the message
+//   thread writes them through the tree; state save and restore hold the tree's lock.
+// - Audio thread only: the engine state (`voice`, `seqSteps`, the limiters, `heldNotes`, `lfos`,
+//   `modEnvelopes`, the smoothers and the level followers). The window never reads these.
+// - Published for the window: the `ui*` atomics and the sequencer clock's `currentStep` and
+//   `running`, written by the audio thread, read by the window without a lock.
+// - Shared under its lock: `modMatrix`.
+// - Message thread only: the editor-state fields, the preset and genre lists (read-only after
+//   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -33,6 +44,8 @@ public:
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
+    // Defined with the window (src/ui/editor/ProcessorEditorHooks.cpp): the zoom wrapper around
+    // a new editor.
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override;
     int getNumPrograms() override;
@@ -71,28 +84,52 @@ public:
     // Rewrites the unlocked panels toward a genre (0-based). The amount is not read.
     void randomizePattern(RandomizeScope scope, float amount, int genreIndex);
 
+    // The folder of the user's own presets, made if missing (message thread; defined with the
+    // window).
+    juce::File getCustomPresetsDirectory() const;
+
+    // Stores the window's zoom in the user's preferences file (message thread; defined with the
+    // window).
+    static void setUiScalePercent(int percent);
+
     juce::AudioProcessorValueTreeState parameters;
 
-    // Editor state kept while no window is open; not saved with the project.
+    // Message thread only: editor state kept while no window is open; not saved with the project.
     int presetGenreIndex = 0;
     juce::String lastPresetName;
     bool lastPresetIsCustom = false;
     int randomizeGenreId = 1;
     int randomizeScopeId = 3;
 
+    // Whether a state (the host's project or a loaded preset) has been restored into this
+    // instance; the window's first run then keeps it. Set on whichever thread restores.
+    std::atomic<bool> stateRestored { false };
+    // Message thread only: the window's first run applies the first factory preset at most once.
+    bool firstRunPresetApplied = false;
+
+    // Audio thread only: the engine. The window reads only `seqClock.currentStep` and
+    // `seqClock.running`, which the clock publishes.
     Voice voice;
     std::array<SeqStep, 64> seqSteps {};
     SequencerClock seqClock;
     SimpleLimiter limiterLeft;
     SimpleLimiter limiterRight;
     std::vector<int> heldNotes;
+
+    // Message thread only: built at construction, read-only afterwards (and the randomizer's
+    // generator).
     std::vector<FactoryPreset> factoryPresets;
     std::vector<GenreProfile> genreProfiles;
     juce::Random random;
+
+    // Audio thread only.
     std::array<Lfo, 2> lfos;
     std::array<ModEnvelope, 2> modEnvelopes;
+
+    // Shared: every reader and writer holds its lock, briefly.
     ModMatrix modMatrix;
 
+    // Audio thread only.
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
     LinearSmoother volumeSmoother;
     LinearSmoother osc1PanSmoother;
@@ -105,23 +142,26 @@ public:
     LinearSmoother filterBResonanceSmoother;
     LinearSmoother filterBDriveSmoother;
 
-    // Display values: written by the audio thread, read by the widgets without a lock.
+    // Published for the window: written by the audio thread, read by the widgets without a lock.
     std::atomic<float> uiInputLevelDb { -100.0f };
     std::atomic<float> uiOutputLevelDb { -100.0f };
     std::atomic<float> uiGainReductionDb { 0.0f };
     std::atomic<float> uiOscLevel[3] {};
     std::atomic<float> uiMasterLevel { 0.0f };
 
+    // Audio thread only: the followers behind the published levels.
     float osc1LevelFollower = 0.0f;
     float osc2LevelFollower = 0.0f;
     float subLevelFollower = 0.0f;
     float masterLevelFollower = 0.0f;
 
+    // Published for the window.
     std::atomic<float> uiLfoPhase[2] {};
     std::atomic<float> uiEnvLevel[2] {};
     std::atomic<int> uiEnvStage[2] {};
     std::atomic<float> uiModSourceValue[4] {};
 
+    // Any thread: one pointer per parameter to its atomic value, cached at construction.
     RawParameterValues rawValues;
 
 private:

@@ -66,6 +66,7 @@ void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes
         {
             dropNanValues(*xml, parameters);
             parameters.replaceState(juce::ValueTree::fromXml(*xml));
+            stateRestored.store(true);
         }
     }
 

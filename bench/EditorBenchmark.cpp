@@ -1,0 +1,189 @@
+// The plug-in window's cost on the message thread, which it shares with the host.
+// Run under a display (xvfb-run) at 100 % zoom:
+// - EditorFullRepaint: painting the whole window into an image, per repaint.
+// - EditorOpenWindow: the message thread's CPU time per second of wall time while the window is
+//   on screen and another thread feeds the processor blocks in real time; argument 0 with
+//   nothing sounding, 1 with the sequencer playing the first factory preset.
+
+#include "core/PluginProcessor.h"
+#include "support/TemporaryHome.h"
+#include "ui/editor/Preferences.h"
+#include "ui/editor/ZoomableEditor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <ctime>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// A bare X server (xvfb without a window manager) lacks the window-manager atoms that JUCE's
+// windows set properties with. Making them, before JUCE looks them up, lets a window go on screen
+// there; the connection stays open meanwhile, because the server forgets them once its last
+// client leaves.
+class WindowManagerAtoms
+{
+public:
+    WindowManagerAtoms()
+        : display(XOpenDisplay(nullptr))
+    {
+        if (display == nullptr)
+            return;
+        for (const char* name :
+             { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
+               "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
+               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ALLOWED_ACTIONS",
+               "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA" })
+            XInternAtom(display, name, False);
+    }
+
+    ~WindowManagerAtoms()
+    {
+        if (display != nullptr)
+            XCloseDisplay(display);
+    }
+
+    WindowManagerAtoms(const WindowManagerAtoms&) = delete;
+    WindowManagerAtoms& operator=(const WindowManagerAtoms&) = delete;
+
+private:
+    Display* display;
+};
+
+// JUCE's GUI and a temporary HOME (the window reads and writes its preferences there) for one
+// benchmark, on its thread.
+struct GuiEnvironment
+{
+    GuiEnvironment() { Preferences::writeZoomPercent(100); }
+    const WindowManagerAtoms windowManagerAtoms;
+    const juce::ScopedJuceInitialiser_GUI gui;
+    const TemporaryHome home;
+};
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Waits for messages and dispatches them as a host's event loop does (the window's timers keep
+// it returning).
+void runMessageLoopFor(double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
+
+void playFirstPresetOnTheSequencer(QuarvoAudioProcessor& processor)
+{
+    processor.applyPreset(processor.factoryPresets.front());
+    processor.setParamNormalized("seqSync", 0.0f);
+    processor.setParamNormalized("seqRun", 1.0f);
+}
+
+// Feeds the processor one block per block's worth of wall time, as a host's audio thread does.
+class BlockFeeder
+{
+public:
+    explicit BlockFeeder(QuarvoAudioProcessor& p)
+        : processor(p)
+    {
+        processor.prepareToPlay(sampleRate, blockSize);
+        thread = std::thread([this] { run(); });
+    }
+
+    ~BlockFeeder()
+    {
+        stop = true;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::MidiBuffer midi;
+        const double blockMs = 1000.0 * blockSize / sampleRate;
+        auto next = juce::Time::getMillisecondCounterHiRes();
+        while (!stop)
+        {
+            processor.processBlock(buffer, midi);
+            next += blockMs;
+            const auto wait = next - juce::Time::getMillisecondCounterHiRes();
+            if (wait > 0.0)
+                juce::Thread::sleep(static_cast<int>(wait));
+        }
+    }
+
+    QuarvoAudioProcessor& processor;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+std::unique_ptr<ZoomableEditor> openWindow(QuarvoAudioProcessor& processor)
+{
+    std::unique_ptr<ZoomableEditor> window(dynamic_cast<ZoomableEditor*>(processor.createEditor()));
+    window->setZoomPercent(100);
+    return window;
+}
+
+void EditorFullRepaint(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    auto& content = window->getContent();
+
+    juce::Image image(juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        content.paintEntireComponent(g, true);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("1320 x 974 at 100 %");
+}
+
+void EditorOpenWindow(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    if (state.range(0) == 1)
+        playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    window->addToDesktop(0);
+    window->setVisible(true);
+
+    BlockFeeder feeder(processor);
+    runMessageLoopFor(0.5); // let the first full paint and the meters settle
+
+    constexpr double seconds = 3.0;
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double start = threadCpuSeconds();
+        runMessageLoopFor(seconds);
+        cpu += threadCpuSeconds() - start;
+    }
+    state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
+    state.SetLabel(state.range(0) == 1 ? "sequencer playing" : "silent");
+}
+} // namespace
+
+BENCHMARK(EditorFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,0 +1,100 @@
+#include "ui/editor/OnboardingOverlay.h"
+
+#include "ui/style/Theme.h"
+
+namespace
+{
+constexpr int textInset = 28;
+
+// Cuts a row of at most `height` off the top of `area`.
+juce::Rectangle<int> takeRow(juce::Rectangle<int>& area, int height)
+{
+    return area.removeFromTop(std::min(height, area.getHeight()));
+}
+
+void drawRowText(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> row, juce::Colour colour,
+                 float height, int style)
+{
+    g.setColour(colour);
+    g.setFont(juce::Font(height, style));
+    g.drawText(text, row, juce::Justification::centredLeft, true);
+}
+} // namespace
+
+OnboardingOverlay::OnboardingOverlay()
+{
+    gotItButton.setButtonText("Got it, let's go");
+    // Dismissing may delete this overlay, so it is the last thing the handler does.
+    gotItButton.onClick = [this] {
+        if (onDismiss)
+            onDismiss();
+    };
+    addAndMakeVisible(gotItButton);
+}
+
+OnboardingOverlay::~OnboardingOverlay() = default;
+
+const juce::StringArray& OnboardingOverlay::tips()
+{
+    static const juce::StringArray texts {
+        "1. Pick a Genre and Preset up top, or just start from the default.",
+        "2. Hit Randomize to explore - it respects any panel you've Locked.",
+        "3. Drag an LFO/ENV tab onto any knob to modulate it, live.",
+    };
+    return texts;
+}
+
+OnboardingOverlay::Layout OnboardingOverlay::layoutFor(int width, int height)
+{
+    const int mx = static_cast<int>(static_cast<float>(width) * 0.15f);
+    const int my = static_cast<int>(static_cast<float>(height) * 0.18f);
+    const int cw = width - 2 * mx;
+    const int ch = height - 2 * my;
+
+    Layout layout;
+    layout.card = { mx, my, std::max(cw, 0), std::max(ch, 0) };
+
+    const int buttonRowHeight = std::min(std::max(ch, 0), 46);
+    layout.button = { mx + textInset, my + std::max(ch, 0) - buttonRowHeight + 8,
+                      std::max(cw - 2 * textInset, 0), std::max(buttonRowHeight - 16, 0) };
+
+    auto text = juce::Rectangle<int>(mx + textInset, my + textInset, std::max(cw - 2 * textInset, 0),
+                                     std::max(ch - 2 * textInset, 0));
+    layout.title = takeRow(text, 30);
+    takeRow(text, 10);
+    for (auto& tip : layout.tips)
+    {
+        tip = takeRow(text, 24);
+        takeRow(text, 6);
+    }
+    layout.footer = takeRow(text, 20);
+    return layout;
+}
+
+void OnboardingOverlay::resized()
+{
+    gotItButton.setBounds(layoutFor(getWidth(), getHeight()).button);
+}
+
+void OnboardingOverlay::paint(juce::Graphics& g)
+{
+    const auto layout = layoutFor(getWidth(), getHeight());
+
+    g.fillAll(Theme::background.withAlpha(static_cast<juce::uint8>(0xE0)));
+
+    const auto card = layout.card.toFloat();
+    g.setColour(Theme::panel);
+    g.fillRoundedRectangle(card, 10.0f);
+
+    const juce::Rectangle<float> outline(card.getX() + 1.0f, card.getY() + 1.0f,
+                                         std::max(card.getWidth() - 2.0f, 0.0f),
+                                         std::max(card.getHeight() - 2.0f, 0.0f));
+    g.setColour(Theme::accent.withAlpha(static_cast<juce::uint8>(0x99)));
+    g.drawRoundedRectangle(outline, 10.0f, 1.5f);
+
+    drawRowText(g, "Getting started", layout.title, Theme::accent, 20.0f, juce::Font::bold);
+    for (int i = 0; i < 3; ++i)
+        drawRowText(g, tips()[i], layout.tips[i], Theme::text, 14.0f, juce::Font::plain);
+    drawRowText(g, "You can reopen this any time with the ? button.", layout.footer, Theme::textDim, 12.0f,
+                juce::Font::plain);
+}

@@ -1,0 +1,120 @@
+#include "ui/editor/PluginEditor.h"
+
+#include "ui/editor/EditorZoom.h"
+#include "ui/editor/Preferences.h"
+
+const char* const QuarvoAudioProcessorEditor::donationPageAddress = "https://tollivane.com/donate";
+
+QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& processorToEdit)
+    : processor(processorToEdit),
+      tooltipWindow(this, 500)
+{
+    setLookAndFeel(&skeuoLookAndFeel);
+
+    addAndMakeVisible(stepSequencer);
+    addAndMakeVisible(limiterMeter);
+    addAndMakeVisible(modSourcePanel);
+
+    setUpPresetBar();
+    setUpRandomizerRow();
+    setUpZoomBox();
+    setUpHelpAndDonation();
+    populatePresetBoxForGenre();
+
+    setSize(baseWidth, baseHeight);
+    startTimer(33);
+
+    if (!Preferences::prefsFile().existsAsFile())
+        runFirstStart();
+}
+
+QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
+{
+    stopTimer();
+    setLookAndFeel(nullptr);
+    if (currentZoomPercent > 0)
+        QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);
+}
+
+// A first start (no preferences file yet) gives a fresh instance the first factory preset, stores
+// the default zoom and shows the getting-started card. The preset is applied at most once per
+// instance, and never over a state the host or a preset file restored: opening a saved project
+// on a new machine keeps the project's sound.
+void QuarvoAudioProcessorEditor::runFirstStart()
+{
+    if (!processor.firstRunPresetApplied && !processor.stateRestored.load()
+        && !processor.factoryPresets.empty())
+    {
+        processor.firstRunPresetApplied = true;
+        processor.applyPreset(processor.factoryPresets.front());
+    }
+
+    if (!Preferences::prefsFile().existsAsFile())
+        QuarvoAudioProcessor::setUiScalePercent(defaultZoomPercent);
+
+    showOnboarding();
+}
+
+int QuarvoAudioProcessorEditor::getSavedZoomPercent()
+{
+    return Preferences::readZoomPercent();
+}
+
+int QuarvoAudioProcessorEditor::getDefaultZoomPercent()
+{
+    return defaultZoomPercent;
+}
+
+void QuarvoAudioProcessorEditor::zoomChanged(int percent, bool remember)
+{
+    const auto& steps = EditorZoom::steps();
+    const auto step = std::find(steps.begin(), steps.end(), percent);
+    if (step != steps.end())
+        zoomBox.setSelectedId(static_cast<int>(step - steps.begin()) + 1, juce::dontSendNotification);
+    else
+        zoomBox.setText(juce::String(percent) + "%", juce::dontSendNotification);
+
+    if (remember)
+        currentZoomPercent = percent;
+}
+
+void QuarvoAudioProcessorEditor::setUpZoomBox()
+{
+    zoomBox.clear(juce::dontSendNotification);
+    int itemId = 1;
+    for (const int step : EditorZoom::steps())
+        zoomBox.addItem(juce::String(step) + "%", itemId++);
+    zoomBox.setTooltip("Resize the whole plugin window (you can also drag the window's edge).");
+    addAndMakeVisible(zoomBox);
+
+    zoomBox.onChange = [this] {
+        const auto& steps = EditorZoom::steps();
+        const int index = zoomBox.getSelectedItemIndex();
+        if (index < 0 || index >= static_cast<int>(steps.size()) || steps[static_cast<size_t>(index)] < 1)
+            return;
+        if (auto* wrapper = findParentComponentOfClass<ZoomableEditor>())
+            wrapper->setZoomPercent(steps[static_cast<size_t>(index)]);
+    };
+}
+
+void QuarvoAudioProcessorEditor::setUpHelpAndDonation()
+{
+    helpButton.setTooltip("Show the getting-started guide again.");
+    helpButton.onClick = [this] { showOnboarding(); };
+    addAndMakeVisible(helpButton);
+
+    donateButton.setButtonText("Donate");
+    donateButton.setTooltip("ZELKOR is free. If you enjoy it, buy Tollivane a coffee!");
+    donateButton.onClick = [this] { openUrl(juce::URL(donationPageAddress)); };
+    addAndMakeVisible(donateButton);
+}
+
+void QuarvoAudioProcessorEditor::showOnboarding()
+{
+    onboarding = std::make_unique<OnboardingOverlay>();
+    onboarding->setBounds(0, 0, getWidth(), getHeight());
+    // Destroys the overlay from within its own button's click, the last thing that click does.
+    onboarding->onDismiss = [this] { onboarding.reset(); };
+    addAndMakeVisible(*onboarding);
+    onboarding->toFront(false);
+}

@@ -1,0 +1,70 @@
+#include "ui/editor/ZoomableEditor.h"
+
+#include "ui/editor/EditorZoom.h"
+#include "ui/style/Theme.h"
+
+#include <cmath>
+
+ZoomableEditor::ZoomableEditor(juce::AudioProcessor& processorToEdit, std::unique_ptr<Content> contentToShow)
+    : juce::AudioProcessorEditor(processorToEdit),
+      content(std::move(contentToShow)),
+      background(Theme::background),
+      baseWidth(std::max(content->getWidth(), 1)),
+      baseHeight(std::max(content->getHeight(), 1))
+{
+    setOpaque(true);
+    addAndMakeVisible(*content);
+
+    // The host resizes the window; the wrapper draws no resize corner of its own.
+    setResizable(true, false);
+
+    // Applying the limits grows the still empty wrapper to the minimum size, which reports 40.
+    setResizeLimits(baseWidth * EditorZoom::minimumPercent / 100,
+                    baseHeight * EditorZoom::minimumPercent / 100, 2 * baseWidth, 2 * baseHeight);
+    getConstrainer()->setFixedAspectRatio(static_cast<double>(baseWidth) / baseHeight);
+
+    const int percent = EditorZoom::initialPercent(content->getSavedZoomPercent(),
+                                                   content->getDefaultZoomPercent(), baseWidth, baseHeight);
+    setZoomPercent(percent);
+
+    // From here on every size change is the user's or the host's, and is remembered.
+    userZoom = true;
+}
+
+ZoomableEditor::~ZoomableEditor()
+{
+    // The content goes first, while the base editor still exists.
+    content.reset();
+}
+
+void ZoomableEditor::setZoomPercent(int percent)
+{
+    const int clamped = juce::jlimit(EditorZoom::minimumPercent, EditorZoom::maximumPercent, percent);
+    setSize(baseWidth * clamped / 100, baseHeight * clamped / 100);
+}
+
+void ZoomableEditor::paint(juce::Graphics& g)
+{
+    g.fillAll(background);
+}
+
+void ZoomableEditor::resized()
+{
+    const float sx = static_cast<float>(getWidth()) / static_cast<float>(baseWidth);
+    const float sy = static_cast<float>(getHeight()) / static_cast<float>(baseHeight);
+
+    // A size off the aspect ratio by more than a pixel shows the content whole, with a strip of
+    // background; rounding differences of a pixel or less fill the window.
+    const float mismatch = std::abs(sx - sy) * static_cast<float>(std::max(baseWidth, baseHeight));
+    const float scale = mismatch > 1.0f ? std::min(sx, sy) : std::max(sx, sy);
+    if (!(scale > 0.0f))
+        return;
+
+    content->setTransform(juce::AffineTransform::scale(scale));
+
+    const int percent = juce::roundToInt(scale * 100.0f);
+    if (percent == lastPercent)
+        return;
+    lastPercent = percent;
+    content->zoomChanged(percent, userZoom);
+}

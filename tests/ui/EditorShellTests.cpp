@@ -1,0 +1,201 @@
+#include "EditorFixture.h"
+#include "RenderToPng.h"
+
+#include <gtest/gtest.h>
+
+using EditorFixture::OpenWindow;
+
+namespace
+{
+class EditorShell : public ::testing::Test
+{
+protected:
+    void SetUp() override { EditorFixture::rememberZoom(100); }
+};
+
+juce::Rectangle<int> rect(int x, int y, int w, int h)
+{
+    return { x, y, w, h };
+}
+} // namespace
+
+TEST_F(EditorShell, LaysOutTheHeaderRowsAndPanelsAtTheBaseSize)
+{
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    auto& e = open.editor();
+    ASSERT_EQ(e.getBounds(), rect(0, 0, 1320, 974));
+
+    const std::pair<juce::Component*, juce::Rectangle<int>> placed[] {
+        { &e.presetLabel, rect(176, 16, 42, 28) },        { &e.genreBox, rect(218, 16, 120, 28) },
+        { &e.presetBox, rect(342, 16, 150, 28) },         { &e.prevPresetButton, rect(496, 16, 24, 28) },
+        { &e.nextPresetButton, rect(520, 16, 24, 28) },   { &e.newButton, rect(552, 16, 46, 28) },
+        { &e.saveAsButton, rect(601, 16, 58, 28) },       { &e.renameButton, rect(662, 16, 58, 28) },
+        { &e.deleteButton, rect(723, 16, 50, 28) },       { &e.saveButton, rect(781, 16, 44, 28) },
+        { &e.loadButton, rect(828, 16, 44, 28) },         { &e.zoomBox, rect(880, 16, 64, 28) },
+        { &e.helpButton, rect(948, 16, 24, 28) },         { &e.donateButton, rect(976, 16, 70, 28) },
+        { &e.randomizeLabel, rect(176, 50, 80, 28) },     { &e.randomizeGenreLabel, rect(256, 50, 44, 28) },
+        { &e.randomizeGenreBox, rect(300, 50, 120, 28) }, { &e.randomizeScopeBox, rect(426, 50, 90, 28) },
+        { &e.randomizeButton, rect(522, 50, 90, 28) },    { &e.keyOverrideButton, rect(624, 50, 44, 28) },
+        { &e.keyRootBox, rect(671, 50, 64, 28) },         { &e.keyScaleBox, rect(738, 50, 170, 28) },
+        { &e.modSourcePanel, rect(16, 480, 1070, 208) },  { &e.limiterMeter, rect(1094, 480, 210, 208) },
+        { &e.stepSequencer, rect(16, 694, 1288, 264) },
+    };
+    for (const auto& [component, expected] : placed)
+        EXPECT_EQ(component->getBounds(), expected) << component->getName();
+
+    EXPECT_EQ(e.logoArea, rect(16, 16, 150, 62));
+    EXPECT_EQ(e.masterArea, rect(775, 294, 529, 180));
+    EXPECT_EQ(e.fillerPlateArea, rect(786, 408, 507, 59));
+
+    e.showOnboarding();
+    ASSERT_NE(e.onboarding, nullptr);
+    EXPECT_EQ(e.onboarding->getBounds(), rect(0, 0, 1320, 974));
+}
+
+TEST_F(EditorShell, MasterLevelRisesFastFallsSlowlyAndTheWaveResetsPast200Pi)
+{
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    auto& e = open.editor();
+
+    processor.uiMasterLevel.store(1.0f);
+    e.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.5f);
+    e.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.75f);
+
+    e.smoothedLevel = 1.0f;
+    processor.uiMasterLevel.store(0.0f);
+    e.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.85f);
+    e.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.7225f);
+
+    EXPECT_FLOAT_EQ(e.wavePhase, 4 * 0.35f);
+    e.wavePhase = 627.9f;
+    e.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(e.wavePhase, 628.25f);
+    e.advanceMasterWaveform();
+    EXPECT_EQ(e.wavePhase, 0.0f);
+}
+
+TEST_F(EditorShell, ZoomBoxShowsStepsOrTheExactPercentAndRemembersChoices)
+{
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    auto& e = open.editor();
+
+    // Opening reports 40 and then 100, neither remembered.
+    EXPECT_EQ(e.zoomBox.getText(), "100%");
+    EXPECT_EQ(e.currentZoomPercent, 0);
+
+    e.zoomBox.setSelectedId(7, juce::sendNotificationSync); // "100%", already shown
+    EXPECT_EQ(e.currentZoomPercent, 0);
+
+    e.zoomBox.setSelectedId(9, juce::sendNotificationSync); // "125%"
+    EXPECT_EQ(open.window->getWidth(), 1650);
+    EXPECT_EQ(e.currentZoomPercent, 125);
+
+    open.window->setSize(1000, 738);
+    EXPECT_EQ(e.zoomBox.getText(), "76%");
+    EXPECT_EQ(e.zoomBox.getSelectedId(), 0);
+    EXPECT_EQ(e.currentZoomPercent, 76);
+}
+
+TEST_F(EditorShell, ClosingStoresOnlyAZoomChosenWhileOpen)
+{
+    const auto prefs = Preferences::prefsFile();
+    const auto before = prefs.loadFileAsString();
+    {
+        QuarvoAudioProcessor processor;
+        OpenWindow open(processor);
+        open.close();
+    }
+    EXPECT_EQ(prefs.loadFileAsString(), before);
+
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    open.editor().zoomBox.setSelectedId(9, juce::sendNotificationSync);
+    open.close();
+    EXPECT_EQ(Preferences::readZoomPercent(), 125);
+}
+
+TEST_F(EditorShell, HelpShowsTheCardAgainAndItsButtonRemovesIt)
+{
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    auto& e = open.editor();
+    EXPECT_EQ(e.onboarding, nullptr);
+
+    e.helpButton.triggerClick();
+    EditorFixture::pumpMessages(20);
+    ASSERT_NE(e.onboarding, nullptr);
+    EXPECT_TRUE(e.onboarding->isVisible());
+    // Above every control; only the tooltip window stays on top of it.
+    const int last = e.getNumChildComponents() - 1;
+    EXPECT_EQ(e.getChildComponent(last), &e.tooltipWindow);
+    EXPECT_EQ(e.getIndexOfChildComponent(e.onboarding.get()), last - 1);
+
+    e.onboarding->getDismissButton().triggerClick();
+    EditorFixture::pumpMessages(20);
+    EXPECT_EQ(e.onboarding, nullptr);
+}
+
+TEST_F(EditorShell, DonateOpensTheMakersPageThroughTheLauncher)
+{
+    QuarvoAudioProcessor processor;
+    OpenWindow open(processor);
+    auto& e = open.editor();
+    juce::StringArray opened;
+    e.openUrl = [&opened](const juce::URL& url) { opened.add(url.toString(false)); };
+
+    EXPECT_EQ(e.donateButton.getButtonText(), "Donate");
+    e.donateButton.triggerClick();
+    EditorFixture::pumpMessages(20);
+    EXPECT_EQ(opened, juce::StringArray(QuarvoAudioProcessorEditor::donationPageAddress));
+}
+
+TEST(OnboardingOverlay, CardRowsAndButtonFollowTheOverlaysSize)
+{
+    const auto base = OnboardingOverlay::layoutFor(1320, 974);
+    EXPECT_EQ(base.card, rect(198, 175, 924, 624));
+    EXPECT_EQ(base.title, rect(226, 203, 868, 30));
+    EXPECT_EQ(base.tips[0], rect(226, 243, 868, 24));
+    EXPECT_EQ(base.tips[1], rect(226, 273, 868, 24));
+    EXPECT_EQ(base.tips[2], rect(226, 303, 868, 24));
+    EXPECT_EQ(base.footer, rect(226, 333, 868, 20));
+    EXPECT_EQ(base.button, rect(226, 761, 868, 30));
+
+    // Cards too small for their insets give empty rows and buttons, never negative ones.
+    for (const auto& [w, h] : { std::pair { 70, 400 }, std::pair { 400, 20 }, std::pair { 0, 0 } })
+    {
+        const auto small = OnboardingOverlay::layoutFor(w, h);
+        for (const auto& r : { small.card, small.title, small.tips[0], small.footer, small.button })
+        {
+            EXPECT_GE(r.getWidth(), 0);
+            EXPECT_GE(r.getHeight(), 0);
+        }
+    }
+    EXPECT_EQ(OnboardingOverlay::layoutFor(70, 400).button.getWidth(), 0);
+    EXPECT_EQ(OnboardingOverlay::layoutFor(400, 20).button.getHeight(), 0);
+}
+
+TEST_F(EditorShell, RendersTheWholeWindowAt75And100Percent)
+{
+    QuarvoAudioProcessor processor;
+    processor.uiMasterLevel.store(0.6f);
+    OpenWindow open(processor);
+    auto& e = open.editor();
+    for (int i = 0; i < 8; ++i)
+        e.advanceMasterWaveform();
+
+    ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-100").existsAsFile());
+    open.window->setZoomPercent(75);
+    EXPECT_EQ(open.window->getWidth(), 990);
+    EXPECT_EQ(open.window->getHeight(), 730);
+    ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-75").existsAsFile());
+
+    e.showOnboarding();
+    ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-onboarding").existsAsFile());
+}

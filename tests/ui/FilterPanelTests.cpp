@@ -1,4 +1,4 @@
-#include "MessagePump.h"
+#include "MessageLoop.h"
 #include "WidgetFixture.h"
 
 #include "core/ParamIDs.h"
@@ -31,7 +31,7 @@ protected:
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        MessagePump::runFor(5);
+        MessageLoop::runFor(5);
     }
 
     RenderFixture fixture;
@@ -142,8 +142,9 @@ TEST_F(FilterPanelTest, RouteChangesFromTheHostShowWithoutAClick)
     std::thread automation([this] { fixture.setParam(ParamIDs::osc2Route, 2.0f); });
     automation.join();
     // The panel's own timer picks it up (every 100 ms; a loaded machine may be late).
-    EXPECT_TRUE(
-        MessagePump::runUntil([this] { return panel.getSection(1).osc2RouteButton.getToggleState(); }));
+    for (int waited = 0; waited < 2000 && !panel.getSection(1).osc2RouteButton.getToggleState(); waited += 10)
+        MessageLoop::runFor(10);
+    EXPECT_TRUE(panel.getSection(1).osc2RouteButton.getToggleState());
     EXPECT_FALSE(panel.getSection(0).osc2RouteButton.getToggleState());
 }
 

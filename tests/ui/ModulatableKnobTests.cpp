@@ -1,4 +1,4 @@
-#include "MessagePump.h"
+#include "MessageLoop.h"
 #include "TestImages.h"
 #include "WidgetFixture.h"
 
@@ -290,7 +290,7 @@ TEST_F(KnobTest, AttachmentWritesTheParameterAndFollowsTheHost)
     // Automation arrives on another thread; the knob shows it within one 33 ms period.
     std::thread automation([this] { fixture.setParam(ParamIDs::accent, 0.9f); });
     automation.join();
-    MessagePump::runFor(33);
+    MessageLoop::runFor(33);
     EXPECT_NEAR(knob.getSlider().getValue(), 0.9, 1e-6);
 }
 

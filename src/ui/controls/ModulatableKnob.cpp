@@ -1,10 +1,10 @@
 #include "ui/controls/ModulatableKnob.h"
 
+#include "core/DecimalPrefix.h"
 #include "core/PluginProcessor.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -76,27 +76,7 @@ bool ModulatableKnob::isModulationDrag(const juce::String& description)
 
 int ModulatableKnob::sourceIndexOf(const juce::String& description)
 {
-    auto text = description.getCharPointer();
-    for (int i = 0; i < modDragPrefix.length() && !text.isEmpty(); ++i)
-        ++text;
-    text = text.findEndOfWhitespace();
-
-    const bool negative = *text == '-';
-    if (negative || *text == '+')
-        ++text;
-
-    // Saturates instead of overflowing: the index is stored unchecked and clamped by readers.
-    long long value = 0;
-    while (*text >= '0' && *text <= '9')
-    {
-        value =
-            std::min(value * 10 + static_cast<long long>(*text - '0'), std::numeric_limits<int>::max() + 1LL);
-        ++text;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<int>(
-        juce::jlimit<long long>(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value));
+    return readDecimalPrefix(description.substring(modDragPrefix.length()));
 }
 
 void ModulatableKnob::handleDrop(const juce::String& description)

@@ -95,12 +95,19 @@ TEST(OscPanel, LooksLitWhileItsSectionIsOn)
         return brightest;
     };
 
+    // The accent outline at the middle of the top edge.
+    const auto outlinePixel = [&panel] {
+        return panel.createComponentSnapshot(panel.getLocalBounds()).getPixelAt(100, 1);
+    };
+
     fixture.setParam(ParamIDs::osc2Enabled, 0.0f);
     EXPECT_FALSE(panel.isSectionOn());
     const auto offTitle = titlePixel();
+    const auto offOutline = outlinePixel();
     fixture.setParam(ParamIDs::osc2Enabled, 1.0f);
     EXPECT_TRUE(panel.isSectionOn());
     const auto onTitle = titlePixel();
+    EXPECT_GT(outlinePixel().getBrightness(), offOutline.getBrightness() + 0.2f);
 
     EXPECT_LT(std::abs(onTitle.getHue() - Theme::accent.getHue()), 0.02f);
     EXPECT_GT(onTitle.getBrightness(), offTitle.getBrightness() + 0.2f);

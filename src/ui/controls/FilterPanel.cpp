@@ -214,7 +214,9 @@ std::array<juce::Rectangle<float>, 3> FilterPanel::routeIndicatorSquares(juce::R
 
 void FilterPanel::paint(juce::Graphics& g)
 {
-    SkeuoPanel::paintPanel(g, getLocalBounds().toFloat(), 6.0f, Theme::panelLight, 0.7f, 1.8f);
+    plate.draw(g, getLocalBounds(), false, [this](juce::Graphics& pg) {
+        SkeuoPanel::paintPanel(pg, getLocalBounds().toFloat(), 6.0f, Theme::panelLight, 0.7f, 1.8f);
+    });
 }
 
 // Over the tabs rather than beneath them, where the tabs' own fill would hide them.

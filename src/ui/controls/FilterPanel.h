@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/style/CachedPainting.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
     LockButtonLookAndFeel lockLookAndFeel;
     std::array<int, 3> shownRoutes { -1, -1, -1 };
+    CachedPainting plate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterPanel)
 };

@@ -73,7 +73,9 @@ void LimiterMeterComponent::resized()
 
 void LimiterMeterComponent::paint(juce::Graphics& g)
 {
-    SkeuoPanel::paintPanel(g, getLocalBounds().toFloat(), 5.0f, Theme::panelLight, 0.6f, 1.5f);
+    plate.draw(g, getLocalBounds(), false, [this](juce::Graphics& pg) {
+        SkeuoPanel::paintPanel(pg, getLocalBounds().toFloat(), 5.0f, Theme::panelLight, 0.6f, 1.5f);
+    });
     LimiterMeterColumn::draw(g, meterAreas[inputMeter], "IN", shownLevelDb[inputMeter], -60.0f, 6.0f, false);
     LimiterMeterColumn::draw(g, meterAreas[outputMeter], "OUT", shownLevelDb[outputMeter], -60.0f, 6.0f,
                              false);

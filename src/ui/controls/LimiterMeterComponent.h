@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/style/CachedPainting.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -54,6 +55,7 @@ private:
     std::array<juce::Rectangle<int>, 3> meterAreas;
     juce::ToggleButton lockButton { "Lock" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    CachedPainting plate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LimiterMeterComponent)
 };

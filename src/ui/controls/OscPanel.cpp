@@ -40,23 +40,28 @@ void OscPanel::timerCallback()
 void OscPanel::paint(juce::Graphics& g)
 {
     const bool on = isSectionOn();
+    if (on != paintedOn || fillerPlateArea != platePaintedFor)
+        plate.invalidate();
     paintedOn = on;
+    platePaintedFor = fillerPlateArea;
     const int w = getWidth();
     const int h = getHeight();
 
-    SkeuoPanel::paintPanel(g, getLocalBounds().toFloat(), 6.0f, on ? Theme::panelLight : Theme::panel,
-                           on ? 0.85f : 0.35f, on ? 2.0f : 1.5f);
+    plate.draw(g, getLocalBounds(), false, [this, on](juce::Graphics& pg) {
+        SkeuoPanel::paintPanel(pg, getLocalBounds().toFloat(), 6.0f, on ? Theme::panelLight : Theme::panel,
+                               on ? 0.85f : 0.35f, on ? 2.0f : 1.5f);
+        if (!fillerPlateArea.isEmpty())
+            SkeuoPanel::paintFillerPlate(pg, fillerPlateArea.toFloat(), 5.0f);
+    });
 
-    if (!fillerPlateArea.isEmpty())
+    if (!fillerPlateArea.isEmpty() && levelSource)
     {
-        const auto plate = fillerPlateArea.toFloat();
-        SkeuoPanel::paintFillerPlate(g, plate, 5.0f);
-        if (levelSource)
-            SkeuoPanel::paintLiveWaveform(g,
-                                          { plate.getX() + 4.0f, plate.getY() + 4.0f,
-                                            juce::jmax(0.0f, plate.getWidth() - 8.0f),
-                                            juce::jmax(0.0f, plate.getHeight() - 8.0f) },
-                                          motion.smoothedLevel, motion.wavePhase);
+        const auto area = fillerPlateArea.toFloat();
+        SkeuoPanel::paintLiveWaveform(g,
+                                      { area.getX() + 4.0f, area.getY() + 4.0f,
+                                        juce::jmax(0.0f, area.getWidth() - 8.0f),
+                                        juce::jmax(0.0f, area.getHeight() - 8.0f) },
+                                      motion.smoothedLevel, motion.wavePhase);
     }
 
     g.setColour(on ? Theme::accent : Theme::textDim.withAlpha(static_cast<juce::uint8>(0xB2)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/LiveLevelMotion.h"
+#include "ui/style/CachedPainting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -45,6 +46,9 @@ private:
     juce::String title;
     LiveLevelMotion motion;
     bool paintedOn = false;
+    // The plate and filler plate, as last drawn for `paintedOn` and `platePaintedFor`.
+    CachedPainting plate;
+    juce::Rectangle<int> platePaintedFor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OscPanel)
 };

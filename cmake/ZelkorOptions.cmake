@@ -6,7 +6,7 @@ target_compile_options(zelkor_warnings INTERFACE
     -Werror)
 
 # Single-precision results must not depend on the compiler fusing multiplies and adds:
-# the factory presets and the engine's arithmetic are specified in the written order.
+# the factory presets and the engine's arithmetic depend on the order the code writes.
 add_library(zelkor_fp_strict INTERFACE)
 target_compile_options(zelkor_fp_strict INTERFACE -ffp-contract=off -fno-fast-math)
 

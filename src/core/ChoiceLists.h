@@ -20,8 +20,4 @@ inline constexpr const char* seqRates[] { "1/8", "1/16", "1/32" };
 
 inline constexpr const char* lfoWaveforms[] { "Sine",   "Triangle",      "Saw",           "Saw Down",
                                               "Square", "Sample & Hold", "Smooth Random", "Custom" };
-
-inline constexpr int numWaveforms = 4;
-inline constexpr int numSyncRates = 11;
-inline constexpr int numLfoWaveforms = 8;
 } // namespace ChoiceLists

@@ -2,8 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-// IDs of the first 51 fixed parameters. Constants, so that lookups by ID build no strings.
-// The IDs are persistent keys of saved projects and preset files: never change a value.
+// IDs of the fixed parameters (the route pairs are built below). Constants, so that lookups by ID
+// build no strings. The IDs are persistent keys of saved projects and preset files: never change
+// a value.
 namespace ParamIDs
 {
 inline const juce::String waveform { "waveform" };
@@ -57,6 +58,22 @@ inline const juce::String osc1Route { "osc1Route" };
 inline const juce::String osc2Route { "osc2Route" };
 inline const juce::String subRoute { "subRoute" };
 inline const juce::String filterLocked { "filterLocked" };
+
+inline const juce::String osc1Latency { "osc1Latency" };
+inline const juce::String osc1LatencySync { "osc1LatencySync" };
+inline const juce::String osc1LatencyRate { "osc1LatencyRate" };
+inline const juce::String osc1LatencyTriplet { "osc1LatencyTriplet" };
+inline const juce::String osc2Latency { "osc2Latency" };
+inline const juce::String osc2LatencySync { "osc2LatencySync" };
+inline const juce::String osc2LatencyRate { "osc2LatencyRate" };
+inline const juce::String osc2LatencyTriplet { "osc2LatencyTriplet" };
+
+inline const juce::String seqRun { "seqRun" };
+inline const juce::String seqSync { "seqSync" };
+inline const juce::String seqRate { "seqRate" };
+inline const juce::String seqBpm { "seqBpm" };
+inline const juce::String swing { "swing" };
+inline const juce::String patternLength { "patternLength" };
 } // namespace ParamIDs
 
 // IDs of the indexed families: prefix, decimal index, suffix ("s7_gate", "lfo1_pt9_x").

@@ -101,8 +101,8 @@ float delayMilliseconds(const std::atomic<float>* timeMs, const std::atomic<floa
     if (!isOn(sync))
         return plain(timeMs);
     const int index = std::clamp(asIndex(rate), 0, 10);
-    const double cyclesPerBeat =
-        std::max(0.0001, static_cast<double>(lfoSyncRateToStepsPerBeat(index)) * (isOn(triplet) ? 1.5 : 1.0));
+    const double cyclesPerBeat = std::max(0.0001, static_cast<double>(syncRateCyclesPerQuarterNote(index))
+                                                      * (isOn(triplet) ? 1.5 : 1.0));
     return static_cast<float>(std::min(480.0, (60000.0 / std::max(1.0, blockTempo)) / cyclesPerBeat));
 }
 
@@ -165,7 +165,7 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         lfo.sync = isOn(raw.lfoSync[n]);
         lfo.retrigger = isOn(raw.lfoRetrigger[n]);
         lfo.rateHz = std::max(plain(raw.lfoRateHz[n]), 0.01f);
-        lfo.syncRate = lfoSyncRateToStepsPerBeat(asIndex(raw.lfoSyncRate[n]));
+        lfo.syncRate = syncRateCyclesPerQuarterNote(asIndex(raw.lfoSyncRate[n]));
         lfo.triplet = isOn(raw.lfoTriplet[n]);
         lfo.bpm = transport.tempo;
 

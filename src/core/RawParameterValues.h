@@ -63,8 +63,6 @@ struct RawParameterValues
 template <typename Fn>
 void RawParameterValues::forEachSlot(Fn&& slot)
 {
-    using B = juce::String;
-
     slot(ParamIDs::waveform, waveform);
     slot(ParamIDs::tune, tune);
     slot(ParamIDs::decay, decay);
@@ -85,14 +83,14 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     slot(ParamIDs::osc1Enabled, osc1Enabled);
     slot(ParamIDs::osc1Detune, osc1Detune);
 
-    slot(B("osc1Latency"), osc1Latency);
-    slot(B("osc1LatencySync"), osc1LatencySync);
-    slot(B("osc1LatencyRate"), osc1LatencyRate);
-    slot(B("osc1LatencyTriplet"), osc1LatencyTriplet);
-    slot(B("osc2Latency"), osc2Latency);
-    slot(B("osc2LatencySync"), osc2LatencySync);
-    slot(B("osc2LatencyRate"), osc2LatencyRate);
-    slot(B("osc2LatencyTriplet"), osc2LatencyTriplet);
+    slot(ParamIDs::osc1Latency, osc1Latency);
+    slot(ParamIDs::osc1LatencySync, osc1LatencySync);
+    slot(ParamIDs::osc1LatencyRate, osc1LatencyRate);
+    slot(ParamIDs::osc1LatencyTriplet, osc1LatencyTriplet);
+    slot(ParamIDs::osc2Latency, osc2Latency);
+    slot(ParamIDs::osc2LatencySync, osc2LatencySync);
+    slot(ParamIDs::osc2LatencyRate, osc2LatencyRate);
+    slot(ParamIDs::osc2LatencyTriplet, osc2LatencyTriplet);
 
     slot(ParamIDs::osc1Decay, osc1Decay);
     slot(ParamIDs::osc2Decay, osc2Decay);
@@ -137,12 +135,12 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     for (int r = 0; r < 4; ++r)
         slot(ParamIdBuilder::modRouteDepth(r), modRouteDepth[r]);
 
-    slot(B("seqRun"), seqRun);
-    slot(B("seqSync"), seqSync);
-    slot(B("seqRate"), seqRate);
-    slot(B("seqBpm"), seqBpm);
-    slot(B("swing"), swing);
-    slot(B("patternLength"), patternLength);
+    slot(ParamIDs::seqRun, seqRun);
+    slot(ParamIDs::seqSync, seqSync);
+    slot(ParamIDs::seqRate, seqRate);
+    slot(ParamIDs::seqBpm, seqBpm);
+    slot(ParamIDs::swing, swing);
+    slot(ParamIDs::patternLength, patternLength);
 
     const auto perLfo = [&slot](const char* suffix, Ptr(&ptrs)[2]) {
         for (int n = 0; n < 2; ++n)

@@ -6,10 +6,6 @@ namespace Scales
 {
 inline constexpr int numScales = 12;
 
-inline constexpr const char* noteNames[12] {
-    "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"
-};
-
 inline constexpr const char* scaleNames[numScales] { "Major",
                                                      "Minor",
                                                      "Biharmonic",

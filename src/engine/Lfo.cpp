@@ -63,7 +63,7 @@ void drawCompletedCycles(Lfo& lfo, double completed) noexcept
 }
 } // namespace
 
-float lfoSyncRateToStepsPerBeat(int index) noexcept
+float syncRateCyclesPerQuarterNote(int index) noexcept
 {
     static constexpr float cyclesPerQuarter[] = { 1.0f / 128.0f, 1.0f / 64.0f, 1.0f / 32.0f, 1.0f / 16.0f,
                                                   1.0f / 8.0f,   1.0f / 4.0f,  1.0f / 2.0f,  1.0f,

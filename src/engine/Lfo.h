@@ -12,7 +12,7 @@
 
 // Cycles per quarter note for a sync-rate choice index (clamped to 0..10),
 // "32/1" up to "1/32". Also used for the tempo-synced oscillator delays.
-float lfoSyncRateToStepsPerBeat(int index) noexcept;
+float syncRateCyclesPerQuarterNote(int index) noexcept;
 
 // One of the two LFOs. The block processing copies the settings into the public
 // fields each block, then calls advanceLfo once; phase, the held random values,

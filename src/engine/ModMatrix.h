@@ -45,8 +45,7 @@ public:
     std::vector<ModRouting> getRoutingsFor(const juce::String& targetId) const;
 
     // Calls visit(const ModRouting&) for each routing of targetId, in list order, under the
-    // lock. For the audio thread: no copy, so no allocation. The visitor must not lock
-    // anything else.
+    // lock, without copying them. The visitor must neither allocate nor lock anything else.
     template <typename Visitor>
     void forEachRoutingFor(const juce::String& targetId, Visitor&& visit) const
     {

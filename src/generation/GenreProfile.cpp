@@ -1,5 +1,7 @@
 #include "generation/GenreProfile.h"
 
+#include "core/ParamIDs.h"
+
 GenreProfile::GenreProfile()
     : sawChance(0.6f),
       decayRange { 0.2f, 0.4f },
@@ -31,7 +33,7 @@ GenreProfile::GenreProfile()
       chords { { 0, 3, 7 }, { 0, 4, 7 }, { 0, 3, 7, 10 }, { 0, 4, 7, 11 } },
       hasFixedRoute(false),
       fixedRouteSource(0),
-      fixedRouteTarget("filterACutoff"),
+      fixedRouteTarget(ParamIDs::filterACutoff),
       fixedRouteDepth(0.3f),
       fixedLfoWaveform(0),
       fixedLfoSync(true),
@@ -71,221 +73,107 @@ bool GenreProfile::operator==(const GenreProfile& o) const
 
 namespace
 {
-GenreProfile makeAcidHouse()
-{
-    GenreProfile p;
-    p.name = "Acid House";
-    p.sawChance = 0.7f;
-    p.decayRange = { 0.2f, 0.4f };
-    p.accentRange = { 0.5f, 0.75f };
-    p.bpmRange = { 125.0f, 133.0f };
-    p.swingRange = { 0.0f, 0.15f };
-    p.slideTimeRange = { 40.0f, 90.0f };
-    p.filterACutoffRange = { 150.0f, 500.0f };
-    p.filterAResonanceRange = { 0.75f, 0.95f };
-    p.filterAEnvModRange = { 0.6f, 0.9f };
-    p.filterADecayRange = { 0.1f, 0.3f };
-    p.filterBCutoffRange = { 200.0f, 600.0f };
-    p.filterBResonanceRange = { 0.6f, 0.9f };
-    p.filterBEnvModRange = { 0.5f, 0.8f };
-    p.filterBDecayRange = { 0.1f, 0.3f };
-    p.driveRange = { 0.25f, 0.6f };
-    p.osc1DecayRange = { 0.1f, 0.3f };
-    p.osc2DecayRange = { 0.1f, 0.3f };
-    p.gateChance = 0.75f;
-    p.accentChance = 0.35f;
-    p.slideChance = 0.3f;
-    p.tieChance = 0.12f;
-    p.passingNoteChance = 0.18f;
-    p.rhythmCycle = 4;
-    p.notePool = { 0, 0, 0, 0, 3, 5, 7, 10 };
-    p.octavePool = { 0, 0, 0, 1, -1, 2 };
-    p.modSourceChance = 0.4f;
-    p.subOn = true;
-    p.subLevelRange = { 0.6f, 0.9f };
-    p.subDecayRange = { 0.15f, 0.35f };
-    return p;
-}
+constexpr std::size_t numGenres = 5;
 
-GenreProfile makeTechHouse()
+// A row's values take the type of its field; the braces alone would not say it.
+template <typename T>
+struct FieldType
 {
-    GenreProfile p;
-    p.name = "Tech House";
-    p.sawChance = 0.55f;
-    p.decayRange = { 0.15f, 0.3f };
-    p.accentRange = { 0.35f, 0.55f };
-    p.bpmRange = { 122.0f, 126.0f };
-    p.swingRange = { 0.15f, 0.35f };
-    p.slideTimeRange = { 25.0f, 55.0f };
-    p.filterACutoffRange = { 400.0f, 900.0f };
-    p.filterAResonanceRange = { 0.35f, 0.6f };
-    p.filterAEnvModRange = { 0.25f, 0.5f };
-    p.filterADecayRange = { 0.15f, 0.3f };
-    p.filterBCutoffRange = { 350.0f, 800.0f };
-    p.filterBResonanceRange = { 0.3f, 0.55f };
-    p.filterBEnvModRange = { 0.25f, 0.5f };
-    p.filterBDecayRange = { 0.12f, 0.28f };
-    p.driveRange = { 0.1f, 0.3f };
-    p.osc1DecayRange = { 0.12f, 0.28f };
-    p.osc2DecayRange = { 0.12f, 0.28f };
-    p.gateChance = 0.55f;
-    p.accentChance = 0.25f;
-    p.slideChance = 0.1f;
-    p.tieChance = 0.03f;
-    p.passingNoteChance = 0.22f;
-    p.rhythmCycle = 4;
-    p.notePool = { 0, 0, 0, 0, 0, 3, 5, 7 };
-    p.octavePool = { 0, 0, -1, 0 };
-    p.modSourceChance = 0.3f;
-    p.subOn = true;
-    p.subLevelRange = { 0.5f, 0.8f };
-    p.subDecayRange = { 0.15f, 0.3f };
-    return p;
-}
+    using type = T;
+};
 
-GenreProfile makeAfroHouse()
+// The genres as columns: each row sets one field in all five, in genre order, on top of the
+// default record.
+class GenreTable
 {
-    GenreProfile p;
-    p.name = "Afro House";
-    p.sawChance = 0.5f;
-    p.decayRange = { 0.2f, 0.4f };
-    p.accentRange = { 0.3f, 0.5f };
-    p.bpmRange = { 118.0f, 123.0f };
-    p.swingRange = { 0.3f, 0.5f };
-    p.slideTimeRange = { 60.0f, 120.0f };
-    p.filterACutoffRange = { 600.0f, 1200.0f };
-    p.filterAResonanceRange = { 0.25f, 0.5f };
-    p.filterAEnvModRange = { 0.2f, 0.4f };
-    p.filterADecayRange = { 0.35f, 0.55f };
-    p.filterBCutoffRange = { 500.0f, 1100.0f };
-    p.filterBResonanceRange = { 0.2f, 0.45f };
-    p.filterBEnvModRange = { 0.15f, 0.35f };
-    p.filterBDecayRange = { 0.3f, 0.5f };
-    p.driveRange = { 0.0f, 0.15f };
-    p.osc1DecayRange = { 0.3f, 0.5f };
-    p.osc2DecayRange = { 0.3f, 0.5f };
-    p.gateChance = 0.65f;
-    p.accentChance = 0.2f;
-    p.slideChance = 0.2f;
-    p.tieChance = 0.1f;
-    p.passingNoteChance = 0.0f;
-    p.rhythmCycle = 3;
-    p.notePool = { 0, 0, 3, 5, 7, 10 };
-    p.octavePool = { 0, 0, 0, 1 };
-    p.useChords = true;
-    p.chords = { { 0, 3, 7 }, { 0, 3, 7, 10 }, { 0, 2, 7 }, { 0, 4, 7 } };
-    p.hasFixedRoute = true;
-    p.fixedRouteSource = 0;
-    p.fixedRouteTarget = "osc2Pan";
-    p.fixedRouteDepth = 0.35f;
-    p.fixedLfoWaveform = 1;
-    p.fixedLfoSync = false;
-    p.fixedLfoRateHz = 0.12f;
-    p.fixedLfoSyncRate = 5;
-    p.modSourceChance = 0.25f;
-    p.subOn = true;
-    p.subLevelRange = { 0.5f, 0.8f };
-    p.subDecayRange = { 0.3f, 0.5f };
-    return p;
-}
+public:
+    template <typename T>
+    GenreTable& row(T GenreProfile::*field, const typename FieldType<T>::type (&values)[numGenres])
+    {
+        for (std::size_t g = 0; g < numGenres; ++g)
+            genres[g].*field = values[g];
+        return *this;
+    }
 
-GenreProfile makeTechno()
-{
-    GenreProfile p;
-    p.name = "Techno";
-    p.sawChance = 0.5f;
-    p.decayRange = { 0.06f, 0.16f };
-    p.accentRange = { 0.4f, 0.65f };
-    p.bpmRange = { 130.0f, 140.0f };
-    p.swingRange = { 0.0f, 0.1f };
-    p.slideTimeRange = { 15.0f, 35.0f };
-    p.filterACutoffRange = { 200.0f, 500.0f };
-    p.filterAResonanceRange = { 0.6f, 0.9f };
-    p.filterAEnvModRange = { 0.5f, 0.75f };
-    p.filterADecayRange = { 0.06f, 0.16f };
-    p.filterBCutoffRange = { 150.0f, 450.0f };
-    p.filterBResonanceRange = { 0.5f, 0.85f };
-    p.filterBEnvModRange = { 0.4f, 0.7f };
-    p.filterBDecayRange = { 0.05f, 0.15f };
-    p.driveRange = { 0.4f, 0.8f };
-    p.osc1DecayRange = { 0.05f, 0.15f };
-    p.osc2DecayRange = { 0.05f, 0.15f };
-    p.gateChance = 0.85f;
-    p.accentChance = 0.3f;
-    p.slideChance = 0.08f;
-    p.tieChance = 0.02f;
-    p.passingNoteChance = 0.3f;
-    p.rhythmCycle = 5;
-    p.notePool = { 0, 0, 0, 0, 0, 1, 3, 6 };
-    p.octavePool = { 0, 0, 0, 1 };
-    p.hasFixedRoute = true;
-    p.fixedRouteSource = 2;
-    p.fixedRouteTarget = "filterACutoff";
-    p.fixedRouteDepth = 0.4f;
-    p.fixedEnvLoop = true;
-    p.fixedEnvAdsr = { { 0.01f, 0.15f, 0.0f, 0.05f } };
-    p.modSourceChance = 0.5f;
-    p.subOn = true;
-    p.subLevelRange = { 0.6f, 0.9f };
-    p.subDecayRange = { 0.08f, 0.2f };
-    return p;
-}
-
-GenreProfile makeDeepHouse()
-{
-    GenreProfile p;
-    p.name = "Deep House";
-    p.sawChance = 0.45f;
-    p.decayRange = { 0.2f, 0.4f };
-    p.accentRange = { 0.25f, 0.45f };
-    p.bpmRange = { 118.0f, 124.0f };
-    p.swingRange = { 0.15f, 0.35f };
-    p.slideTimeRange = { 50.0f, 100.0f };
-    p.filterACutoffRange = { 500.0f, 1000.0f };
-    p.filterAResonanceRange = { 0.2f, 0.4f };
-    p.filterAEnvModRange = { 0.15f, 0.35f };
-    p.filterADecayRange = { 0.4f, 0.7f };
-    p.filterBCutoffRange = { 450.0f, 950.0f };
-    p.filterBResonanceRange = { 0.15f, 0.35f };
-    p.filterBEnvModRange = { 0.1f, 0.3f };
-    p.filterBDecayRange = { 0.35f, 0.65f };
-    p.driveRange = { 0.0f, 0.12f };
-    p.osc1DecayRange = { 0.35f, 0.65f };
-    p.osc2DecayRange = { 0.35f, 0.65f };
-    p.gateChance = 0.45f;
-    p.accentChance = 0.12f;
-    p.slideChance = 0.12f;
-    p.tieChance = 0.15f;
-    p.passingNoteChance = 0.0f;
-    p.rhythmCycle = 4;
-    p.notePool = { 0, 0, 3, 5, 7, 9 };
-    p.octavePool = { 0, 0, 0, -1 };
-    p.useChords = true;
-    p.chordRoots = { 0, 0, 5, 7, 8, 10 };
-    p.chords = { { 0, 3, 7, 10 }, { 0, 4, 7, 11 }, { 0, 5, 7 }, { 0, 2, 7 } };
-    p.hasFixedRoute = true;
-    p.fixedRouteSource = 0;
-    p.fixedRouteTarget = "filterACutoff";
-    p.fixedRouteDepth = 0.25f;
-    p.fixedLfoWaveform = 0;
-    p.fixedLfoSync = false;
-    p.fixedLfoRateHz = 0.08f;
-    p.fixedLfoSyncRate = 5;
-    p.modSourceChance = 0.15f;
-    p.subOn = true;
-    p.subLevelRange = { 0.4f, 0.7f };
-    p.subDecayRange = { 0.35f, 0.6f };
-    return p;
-}
+    std::vector<GenreProfile> genres = std::vector<GenreProfile>(numGenres);
+};
 } // namespace
 
 std::vector<GenreProfile> getGenreProfiles()
 {
-    std::vector<GenreProfile> profiles;
-    profiles.push_back(makeAcidHouse());
-    profiles.push_back(makeTechHouse());
-    profiles.push_back(makeAfroHouse());
-    profiles.push_back(makeTechno());
-    profiles.push_back(makeDeepHouse());
-    return profiles;
+    using P = GenreProfile;
+    namespace Id = ParamIDs;
+    const GenreProfile asDefault;
+    GenreTable t;
+
+    // clang-format off
+    //    field                     Acid House        Tech House        Afro House        Techno            Deep House
+    t.row(&P::name,               { "Acid House",     "Tech House",     "Afro House",     "Techno",         "Deep House" });
+    t.row(&P::sawChance,          { 0.7f,             0.55f,            0.5f,             0.5f,             0.45f });
+    t.row(&P::decayRange,         { { 0.2f, 0.4f },   { 0.15f, 0.3f },  { 0.2f, 0.4f },   { 0.06f, 0.16f }, { 0.2f, 0.4f } });
+    t.row(&P::accentRange,        { { 0.5f, 0.75f },  { 0.35f, 0.55f }, { 0.3f, 0.5f },   { 0.4f, 0.65f },  { 0.25f, 0.45f } });
+    t.row(&P::bpmRange,           { { 125, 133 },     { 122, 126 },     { 118, 123 },     { 130, 140 },     { 118, 124 } });
+    t.row(&P::swingRange,         { { 0, 0.15f },     { 0.15f, 0.35f }, { 0.3f, 0.5f },   { 0, 0.1f },      { 0.15f, 0.35f } });
+    t.row(&P::slideTimeRange,     { { 40, 90 },       { 25, 55 },       { 60, 120 },      { 15, 35 },       { 50, 100 } });
+    t.row(&P::filterACutoffRange, { { 150, 500 },     { 400, 900 },     { 600, 1200 },    { 200, 500 },     { 500, 1000 } });
+    t.row(&P::filterAResonanceRange,
+                                  { { 0.75f, 0.95f }, { 0.35f, 0.6f },  { 0.25f, 0.5f },  { 0.6f, 0.9f },   { 0.2f, 0.4f } });
+    t.row(&P::filterAEnvModRange, { { 0.6f, 0.9f },   { 0.25f, 0.5f },  { 0.2f, 0.4f },   { 0.5f, 0.75f },  { 0.15f, 0.35f } });
+    t.row(&P::filterADecayRange,  { { 0.1f, 0.3f },   { 0.15f, 0.3f },  { 0.35f, 0.55f }, { 0.06f, 0.16f }, { 0.4f, 0.7f } });
+    t.row(&P::filterBCutoffRange, { { 200, 600 },     { 350, 800 },     { 500, 1100 },    { 150, 450 },     { 450, 950 } });
+    t.row(&P::filterBResonanceRange,
+                                  { { 0.6f, 0.9f },   { 0.3f, 0.55f },  { 0.2f, 0.45f },  { 0.5f, 0.85f },  { 0.15f, 0.35f } });
+    t.row(&P::filterBEnvModRange, { { 0.5f, 0.8f },   { 0.25f, 0.5f },  { 0.15f, 0.35f }, { 0.4f, 0.7f },   { 0.1f, 0.3f } });
+    t.row(&P::filterBDecayRange,  { { 0.1f, 0.3f },   { 0.12f, 0.28f }, { 0.3f, 0.5f },   { 0.05f, 0.15f }, { 0.35f, 0.65f } });
+    t.row(&P::driveRange,         { { 0.25f, 0.6f },  { 0.1f, 0.3f },   { 0, 0.15f },     { 0.4f, 0.8f },   { 0, 0.12f } });
+    t.row(&P::osc1DecayRange,     { { 0.1f, 0.3f },   { 0.12f, 0.28f }, { 0.3f, 0.5f },   { 0.05f, 0.15f }, { 0.35f, 0.65f } });
+    t.row(&P::osc2DecayRange,     { { 0.1f, 0.3f },   { 0.12f, 0.28f }, { 0.3f, 0.5f },   { 0.05f, 0.15f }, { 0.35f, 0.65f } });
+    t.row(&P::gateChance,         { 0.75f,            0.55f,            0.65f,            0.85f,            0.45f });
+    t.row(&P::accentChance,       { 0.35f,            0.25f,            0.2f,             0.3f,             0.12f });
+    t.row(&P::slideChance,        { 0.3f,             0.1f,             0.2f,             0.08f,            0.12f });
+    t.row(&P::tieChance,          { 0.12f,            0.03f,            0.1f,             0.02f,            0.15f });
+    t.row(&P::passingNoteChance,  { 0.18f,            0.22f,            0,                0.3f,             0 });
+    t.row(&P::rhythmCycle,        { 4,                4,                3,                5,                4 });
+    t.row(&P::notePool,           { { 0, 0, 0, 0, 3, 5, 7, 10 },
+                                    { 0, 0, 0, 0, 0, 3, 5, 7 },
+                                    { 0, 0, 3, 5, 7, 10 },
+                                    { 0, 0, 0, 0, 0, 1, 3, 6 },
+                                    { 0, 0, 3, 5, 7, 9 } });
+    t.row(&P::octavePool,         { { 0, 0, 0, 1, -1, 2 },
+                                    { 0, 0, -1, 0 },
+                                    { 0, 0, 0, 1 },
+                                    { 0, 0, 0, 1 },
+                                    { 0, 0, 0, -1 } });
+    t.row(&P::useChords,          { false,            false,            true,             false,            true });
+    t.row(&P::chordRoots,         { asDefault.chordRoots,
+                                    asDefault.chordRoots,
+                                    asDefault.chordRoots,
+                                    asDefault.chordRoots,
+                                    { 0, 0, 5, 7, 8, 10 } });
+    t.row(&P::chords,             { asDefault.chords,
+                                    asDefault.chords,
+                                    { { 0, 3, 7 }, { 0, 3, 7, 10 }, { 0, 2, 7 }, { 0, 4, 7 } },
+                                    asDefault.chords,
+                                    { { 0, 3, 7, 10 }, { 0, 4, 7, 11 }, { 0, 5, 7 }, { 0, 2, 7 } } });
+    t.row(&P::hasFixedRoute,      { false,            false,            true,             true,             true });
+    t.row(&P::fixedRouteSource,   { 0,                0,                0,                2,                0 });
+    t.row(&P::fixedRouteTarget,   { Id::filterACutoff, Id::filterACutoff, Id::osc2Pan,    Id::filterACutoff, Id::filterACutoff });
+    t.row(&P::fixedRouteDepth,    { 0.3f,             0.3f,             0.35f,            0.4f,             0.25f });
+    t.row(&P::fixedLfoWaveform,   { 0,                0,                1,                0,                0 });
+    t.row(&P::fixedLfoSync,       { true,             true,             false,            true,             false });
+    t.row(&P::fixedLfoRateHz,     { 0.2f,             0.2f,             0.12f,            0.2f,             0.08f });
+    t.row(&P::fixedLfoSyncRate,   { 5,                5,                5,                5,                5 });
+    t.row(&P::fixedEnvLoop,       { true,             true,             true,             true,             true });
+    t.row(&P::fixedEnvAdsr,       { asDefault.fixedEnvAdsr,
+                                    asDefault.fixedEnvAdsr,
+                                    asDefault.fixedEnvAdsr,
+                                    { 0.01f, 0.15f, 0, 0.05f },
+                                    asDefault.fixedEnvAdsr });
+    t.row(&P::modSourceChance,    { 0.4f,             0.3f,             0.25f,            0.5f,             0.15f });
+    t.row(&P::subOn,              { true,             true,             true,             true,             true });
+    t.row(&P::subLevelRange,      { { 0.6f, 0.9f },   { 0.5f, 0.8f },   { 0.5f, 0.8f },   { 0.6f, 0.9f },   { 0.4f, 0.7f } });
+    t.row(&P::subDecayRange,      { { 0.15f, 0.35f }, { 0.15f, 0.3f },  { 0.3f, 0.5f },   { 0.08f, 0.2f },  { 0.35f, 0.6f } });
+    // clang-format on
+
+    return t.genres;
 }

@@ -1,23 +1,15 @@
 #include "generation/PresetGen.h"
 
 #include "core/ModRouteTargets.h"
+#include "core/ParamIDs.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace
 {
-// Single precision, difference first, then product, then sum: the factory presets depend on it.
-float drawRange(const GenreProfile::Range& range, juce::Random& random)
-{
-    const float t = random.nextFloat();
-    return (range.high - range.low) * t + range.low;
-}
-
-juce::String stepId(int step, const char* suffix)
-{
-    return "s" + juce::String(step) + suffix;
-}
+namespace P = ParamIDs;
+using PresetGen::drawRange;
 
 // Pattern state carried from step to step (and across chord chunks).
 struct StepState
@@ -32,12 +24,13 @@ void writeStep(FactoryPreset& preset, int step, int note, int octave, bool gate,
                bool tie)
 {
     auto& v = preset.values;
-    v[stepId(step, "_noteClass")] = static_cast<float>(note);
-    v[stepId(step, "_octave")] = static_cast<float>(octave);
-    v[stepId(step, "_gate")] = gate ? 1.0f : 0.0f;
-    v[stepId(step, "_accent")] = accent ? 1.0f : 0.0f;
-    v[stepId(step, "_slide")] = slide ? 1.0f : 0.0f;
-    v[stepId(step, "_tie")] = tie ? 1.0f : 0.0f;
+    const auto id = [step](const char* suffix) { return ParamIdBuilder::step(step, suffix); };
+    v[id("_noteClass")] = static_cast<float>(note);
+    v[id("_octave")] = static_cast<float>(octave);
+    v[id("_gate")] = gate ? 1.0f : 0.0f;
+    v[id("_accent")] = accent ? 1.0f : 0.0f;
+    v[id("_slide")] = slide ? 1.0f : 0.0f;
+    v[id("_tie")] = tie ? 1.0f : 0.0f;
 }
 
 void writeRest(FactoryPreset& preset, int step, const StepState& state, bool tie)
@@ -54,20 +47,8 @@ bool drawTie(const GenreProfile& profile, juce::Random& random)
 void playStep(FactoryPreset& preset, int step, const std::vector<int>& pool, const GenreProfile& profile,
               juce::Random& random, StepState& state)
 {
-    int note = 0;
-    bool repeatFourBack = false;
-    if (state.history.size() >= 4)
-        repeatFourBack = random.nextFloat() < 0.18f;
-
-    if (repeatFourBack)
-        note = state.history[state.history.size() - 4];
-    else
-        note = PresetGen::pickMusicalNote(pool, state.previous, state.hasPrevious, random);
-
-    // Drawn even at chance 0 so the later draws stay in step.
-    if (profile.passingNoteChance > random.nextFloat())
-        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
-
+    const int note = PresetGen::chooseMelodyNote(pool, state.history, state.previous, state.hasPrevious,
+                                                 profile.passingNoteChance, random);
     const int octave =
         profile.octavePool[static_cast<size_t>(random.nextInt(static_cast<int>(profile.octavePool.size())))];
     const bool accent = random.nextFloat() < profile.accentChance;
@@ -120,77 +101,93 @@ void generateSimpleSteps(FactoryPreset& preset, const GenreProfile& profile, juc
 
 const std::array<juce::String, 12>& candidateTargets()
 {
-    static const std::array<juce::String, 12> targets { "filterACutoff", "filterAResonance", "filterAEnvMod",
-                                                        "filterBCutoff", "filterBResonance", "filterBEnvMod",
-                                                        "osc1Pan",       "osc2Pan",          "filterADrive",
-                                                        "filterBDrive",  "subLevel",         "accent" };
+    static const std::array<juce::String, 12> targets {
+        P::filterACutoff,    P::filterAResonance, P::filterAEnvMod, P::filterBCutoff,
+        P::filterBResonance, P::filterBEnvMod,    P::osc1Pan,       P::osc2Pan,
+        P::filterADrive,     P::filterBDrive,     P::subLevel,      P::accent
+    };
     return targets;
 }
 
 void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce::Random& random, int source)
 {
     auto& v = preset.values;
-    const juce::String routePrefix = "modRoute" + juce::String(source);
+    const auto routeTarget = ParamIdBuilder::modRouteTarget(source);
     const bool forced = profile.hasFixedRoute && profile.fixedRouteSource == source;
 
     if (!forced && !(profile.modSourceChance > random.nextFloat()))
     {
-        v[routePrefix + "Target"] = 0.0f;
+        v[routeTarget] = 0.0f;
         return;
     }
 
     if (source >= 2)
     {
-        const juce::String env = "env" + juce::String(source - 2);
+        const int n = source - 2;
+        const auto env = [n](const char* suffix) { return ParamIdBuilder::env(n, suffix); };
         if (forced)
         {
-            v[env + "_loop"] = profile.fixedEnvLoop ? 1.0f : 0.0f;
-            v[env + "_attack"] = profile.fixedEnvAdsr[0];
-            v[env + "_decay"] = profile.fixedEnvAdsr[1];
-            v[env + "_sustain"] = profile.fixedEnvAdsr[2];
-            v[env + "_release"] = profile.fixedEnvAdsr[3];
+            v[env("_loop")] = profile.fixedEnvLoop ? 1.0f : 0.0f;
+            v[env("_attack")] = profile.fixedEnvAdsr[0];
+            v[env("_decay")] = profile.fixedEnvAdsr[1];
+            v[env("_sustain")] = profile.fixedEnvAdsr[2];
+            v[env("_release")] = profile.fixedEnvAdsr[3];
         }
         else
         {
-            v[env + "_loop"] = random.nextBool() ? 1.0f : 0.0f;
-            v[env + "_attack"] = random.nextFloat() * 0.29500002f + 0.005f;
-            v[env + "_decay"] = random.nextFloat() * 0.9f + 0.1f;
-            v[env + "_sustain"] = random.nextFloat() * 0.6f;
-            v[env + "_release"] = random.nextFloat() * 0.9f + 0.1f;
+            v[env("_loop")] = random.nextBool() ? 1.0f : 0.0f;
+            v[env("_attack")] = random.nextFloat() * 0.29500002f + 0.005f;
+            v[env("_decay")] = random.nextFloat() * 0.9f + 0.1f;
+            v[env("_sustain")] = random.nextFloat() * 0.6f;
+            v[env("_release")] = random.nextFloat() * 0.9f + 0.1f;
         }
     }
     else
     {
-        const juce::String lfo = "lfo" + juce::String(source);
+        const auto lfo = [source](const char* suffix) { return ParamIdBuilder::lfo(source, suffix); };
         if (forced)
         {
-            v[lfo + "_waveform"] = static_cast<float>(profile.fixedLfoWaveform);
-            v[lfo + "_sync"] = profile.fixedLfoSync ? 1.0f : 0.0f;
-            v[lfo + "_rateHz"] = profile.fixedLfoRateHz;
-            v[lfo + "_syncRate"] = static_cast<float>(profile.fixedLfoSyncRate);
+            v[lfo("_waveform")] = static_cast<float>(profile.fixedLfoWaveform);
+            v[lfo("_sync")] = profile.fixedLfoSync ? 1.0f : 0.0f;
+            v[lfo("_rateHz")] = profile.fixedLfoRateHz;
+            v[lfo("_syncRate")] = static_cast<float>(profile.fixedLfoSyncRate);
         }
         else
         {
-            v[lfo + "_waveform"] = static_cast<float>(random.nextInt(8));
-            v[lfo + "_sync"] = random.nextBool() ? 1.0f : 0.0f;
-            v[lfo + "_rateHz"] = random.nextFloat() * 2.95f + 0.05f;
-            v[lfo + "_syncRate"] = static_cast<float>(random.nextInt(6) + 5);
+            v[lfo("_waveform")] = static_cast<float>(random.nextInt(8));
+            v[lfo("_sync")] = random.nextBool() ? 1.0f : 0.0f;
+            v[lfo("_rateHz")] = random.nextFloat() * 2.95f + 0.05f;
+            v[lfo("_syncRate")] = static_cast<float>(random.nextInt(6) + 5);
         }
-        v[lfo + "_retrigger"] = 0.0f;
+        v[lfo("_retrigger")] = 0.0f;
     }
 
     const juce::String target =
         forced ? profile.fixedRouteTarget : candidateTargets()[static_cast<size_t>(random.nextInt(12))];
-    v[routePrefix + "Target"] = static_cast<float>(::modRouteTargetIndex(target));
-    v[routePrefix + "Depth"] = forced ? profile.fixedRouteDepth : random.nextFloat() * 0.3f + 0.2f;
+    v[routeTarget] = static_cast<float>(modRouteTargetIndex(target));
+    v[ParamIdBuilder::modRouteDepth(source)] =
+        forced ? profile.fixedRouteDepth : random.nextFloat() * 0.3f + 0.2f;
 }
 } // namespace
 
 namespace PresetGen
 {
-int modRouteTargetIndex(const juce::String& parameterId)
+float drawRange(const GenreProfile::Range& range, juce::Random& random)
 {
-    return ::modRouteTargetIndex(parameterId);
+    const float t = random.nextFloat();
+    return (range.high - range.low) * t + range.low;
+}
+
+int chooseMelodyNote(const std::vector<int>& pool, const std::vector<int>& history, int previous,
+                     bool hasPrevious, float passingNoteChance, juce::Random& random)
+{
+    const bool repeatFourBack = history.size() >= 4 && random.nextFloat() < 0.18f;
+    int note =
+        repeatFourBack ? history[history.size() - 4] : pickMusicalNote(pool, previous, hasPrevious, random);
+
+    if (random.nextFloat() < passingNoteChance)
+        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
+    return note;
 }
 
 int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious, juce::Random& random)
@@ -278,44 +275,34 @@ void generateSoundAndRoutes(FactoryPreset& preset, const GenreProfile& profile, 
 {
     auto& v = preset.values;
 
-    v["waveform"] = random.nextFloat() < profile.sawChance ? 0.0f : 1.0f;
-    v["tune"] = 0.0f;
-    v["decay"] = drawRange(profile.decayRange, random);
-    v["accent"] = drawRange(profile.accentRange, random);
-    v["volume"] = 0.85f;
-    v["slideTime"] = drawRange(profile.slideTimeRange, random);
-    v["limiterThreshold"] = -3.0f;
-    v["osc1Route"] = 1.0f;
-    v["osc2Route"] = 1.0f;
-    v["subRoute"] = 1.0f;
+    v[P::waveform] = random.nextFloat() < profile.sawChance ? 0.0f : 1.0f;
+    v[P::tune] = 0.0f;
+    v[P::decay] = drawRange(profile.decayRange, random);
+    v[P::accent] = drawRange(profile.accentRange, random);
+    v[P::volume] = 0.85f;
+    v[P::slideTime] = drawRange(profile.slideTimeRange, random);
+    v[P::limiterThreshold] = -3.0f;
+    v[P::osc1Route] = 1.0f;
+    v[P::osc2Route] = 1.0f;
+    v[P::subRoute] = 1.0f;
 
-    v["filterACutoff"] = drawRange(profile.filterACutoffRange, random);
-    v["filterAResonance"] = drawRange(profile.filterAResonanceRange, random);
-    v["filterAEnvMod"] = drawRange(profile.filterAEnvModRange, random);
-    v["filterADecay"] = drawRange(profile.filterADecayRange, random);
-    v["filterADrive"] = drawRange(profile.driveRange, random);
+    drawFilterSound(profile, random, [&v](const juce::String& id, float value) { v[id] = value; });
 
-    v["filterBCutoff"] = drawRange(profile.filterBCutoffRange, random);
-    v["filterBResonance"] = drawRange(profile.filterBResonanceRange, random);
-    v["filterBEnvMod"] = drawRange(profile.filterBEnvModRange, random);
-    v["filterBDecay"] = drawRange(profile.filterBDecayRange, random);
-    v["filterBDrive"] = drawRange(profile.driveRange, random);
+    v[P::osc1Decay] = drawRange(profile.osc1DecayRange, random);
+    v[P::osc2Decay] = drawRange(profile.osc2DecayRange, random);
 
-    v["osc1Decay"] = drawRange(profile.osc1DecayRange, random);
-    v["osc2Decay"] = drawRange(profile.osc2DecayRange, random);
-
-    v["subEnabled"] = profile.subOn ? 1.0f : 0.0f;
+    v[P::subEnabled] = profile.subOn ? 1.0f : 0.0f;
     if (profile.subOn)
     {
-        v["subLevel"] = drawRange(profile.subLevelRange, random);
-        v["subDecay"] = drawRange(profile.subDecayRange, random);
-        v["subOctave"] = 1.0f;
+        v[P::subLevel] = drawRange(profile.subLevelRange, random);
+        v[P::subDecay] = drawRange(profile.subDecayRange, random);
+        v[P::subOctave] = 1.0f;
     }
 
-    v["seqRate"] = 1.0f;
-    v["seqBpm"] = drawRange(profile.bpmRange, random);
-    v["swing"] = drawRange(profile.swingRange, random);
-    v["patternLength"] = static_cast<float>(steps);
+    v[P::seqRate] = 1.0f;
+    v[P::seqBpm] = drawRange(profile.bpmRange, random);
+    v[P::swing] = drawRange(profile.swingRange, random);
+    v[P::patternLength] = static_cast<float>(steps);
 
     for (int source = 0; source < 4; ++source)
         generateModSource(preset, profile, random, source);

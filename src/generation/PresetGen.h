@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParamIDs.h"
 #include "generation/FactoryPreset.h"
 #include "generation/GenreProfile.h"
 
@@ -43,6 +44,31 @@ std::vector<ChordChunk> generateStepsWithChords(FactoryPreset& preset, const Gen
 // An empty pool returns previous without a draw.
 int pickMusicalNote(const std::vector<int>& pool, int previous, bool hasPrevious, juce::Random& random);
 
-// Index to store for a route target ID; 0 ("None") when the ID is not a modulation target.
-int modRouteTargetIndex(const juce::String& parameterId);
+// A melody note: once four notes are played, sometimes the note four back, else a musical pick
+// from the pool; then, by passingNoteChance, a semitone up or down. The passing-note draw is made
+// even at chance 0.
+int chooseMelodyNote(const std::vector<int>& pool, const std::vector<int>& history, int previous,
+                     bool hasPrevious, float passingNoteChance, juce::Random& random);
+
+// One draw from low toward high, in single precision: difference first, then product, then sum.
+// The factory presets depend on this order.
+float drawRange(const GenreProfile::Range& range, juce::Random& random);
+
+// Filter A's, then filter B's cutoff, resonance, envelope amount, decay and drive, each a range
+// draw from the profile in that order; write(id, value) takes each value.
+template <typename Write>
+void drawFilterSound(const GenreProfile& profile, juce::Random& random, Write&& write)
+{
+    namespace P = ParamIDs;
+    write(P::filterACutoff, drawRange(profile.filterACutoffRange, random));
+    write(P::filterAResonance, drawRange(profile.filterAResonanceRange, random));
+    write(P::filterAEnvMod, drawRange(profile.filterAEnvModRange, random));
+    write(P::filterADecay, drawRange(profile.filterADecayRange, random));
+    write(P::filterADrive, drawRange(profile.driveRange, random));
+    write(P::filterBCutoff, drawRange(profile.filterBCutoffRange, random));
+    write(P::filterBResonance, drawRange(profile.filterBResonanceRange, random));
+    write(P::filterBEnvMod, drawRange(profile.filterBEnvModRange, random));
+    write(P::filterBDecay, drawRange(profile.filterBDecayRange, random));
+    write(P::filterBDrive, drawRange(profile.driveRange, random));
+}
 } // namespace PresetGen

@@ -1,6 +1,10 @@
 #include "generation/Randomizer.h"
 
+#include "core/ParamIDs.h"
+#include "generation/PresetGen.h"
 #include "generation/ScaleIntervals.h"
+
+namespace P = ParamIDs;
 
 Randomizer::Randomizer(PatchAccess& patchToRewrite, juce::Random& randomSource)
     : patch(patchToRewrite),
@@ -11,31 +15,31 @@ Randomizer::Randomizer(PatchAccess& patchToRewrite, juce::Random& randomSource)
 void Randomizer::run(const GenreProfile& genre, int genreIndex, Scope scope)
 {
     profile = &genre;
-    patternLength = juce::jlimit(1, 64, static_cast<int>(patch.getPlainValue("patternLength")));
+    patternLength = juce::jlimit(1, 64, static_cast<int>(patch.getPlainValue(P::patternLength)));
 
     chooseKey();
 
-    if (!isOn("masterLocked"))
+    if (!isOn(P::masterLocked))
         rewriteMaster();
-    if (!isOn("filterLocked"))
+    if (!isOn(P::filterLocked))
         rewriteFilter();
 
     settleOscillatorSwitches();
-    if (!isOn("osc1Locked"))
+    if (!isOn(P::osc1Locked))
         rewriteOscillator(1);
-    if (!isOn("osc2Locked"))
+    if (!isOn(P::osc2Locked))
         rewriteOscillator(2);
 
     rewriteSub();
 
-    if (!isOn("limiterLocked"))
+    if (!isOn(P::limiterLocked))
         rewriteLimiter();
-    if (!isOn("seqLocked"))
+    if (!isOn(P::seqLocked))
         rewriteSwing();
-    if (!isOn("modLocked"))
+    if (!isOn(P::modLocked))
         rewriteModulation(genreIndex);
 
-    if (!isOn("seqLocked"))
+    if (!isOn(P::seqLocked))
         rewritePattern(scope);
 
     profile = nullptr;
@@ -43,10 +47,10 @@ void Randomizer::run(const GenreProfile& genre, int genreIndex, Scope scope)
 
 void Randomizer::chooseKey()
 {
-    if (isOn("keyOverrideEnabled"))
+    if (isOn(P::keyOverrideEnabled))
     {
-        keyRoot = juce::jlimit(0, 11, static_cast<int>(patch.getPlainValue("keyOverrideRoot")));
-        keyIntervals = &scaleIntervals(static_cast<int>(patch.getPlainValue("keyOverrideScale")));
+        keyRoot = juce::jlimit(0, 11, static_cast<int>(patch.getPlainValue(P::keyOverrideRoot)));
+        keyIntervals = &scaleIntervals(static_cast<int>(patch.getPlainValue(P::keyOverrideScale)));
         return;
     }
 
@@ -69,16 +73,14 @@ void Randomizer::writeSwitch(const juce::String& id, bool on)
     patch.setPlainValue(id, on ? 1.0f : 0.0f);
 }
 
-// Single precision, difference first, then product, then sum.
 float Randomizer::drawRange(float low, float high)
 {
-    const float t = random.nextFloat();
-    return (high - low) * t + low;
+    return PresetGen::drawRange({ low, high }, random);
 }
 
 float Randomizer::drawRange(const GenreProfile::Range& range)
 {
-    return drawRange(range.low, range.high);
+    return PresetGen::drawRange(range, random);
 }
 
 // A draw whose value is unused; it keeps the later draws in their places.

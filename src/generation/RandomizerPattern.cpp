@@ -1,16 +1,9 @@
 #include "generation/Randomizer.h"
 
+#include "core/ParamIDs.h"
 #include "generation/PresetGen.h"
 
 #include <algorithm>
-
-namespace
-{
-juce::String stepId(int step, const char* suffix)
-{
-    return "s" + juce::String(step) + suffix;
-}
-} // namespace
 
 // Only the steps that play (0 .. patternLength - 1) change; the rest keep what they hold.
 void Randomizer::rewritePattern(Scope scope)
@@ -32,18 +25,18 @@ void Randomizer::rewriteRhythm()
         spareDraw();
         const bool anchor = hasAnchors && step % cycle == 0;
         const bool plays = anchor || random.nextFloat() < profile->gateChance;
-        writeSwitch(stepId(step, "_gate"), plays);
+        writeSwitch(ParamIdBuilder::step(step, "_gate"), plays);
 
         if (plays)
         {
-            writeSwitch(stepId(step, "_accent"), random.nextFloat() < profile->accentChance);
-            writeSwitch(stepId(step, "_slide"), random.nextFloat() < profile->slideChance);
-            writeSwitch(stepId(step, "_tie"), false);
+            writeSwitch(ParamIdBuilder::step(step, "_accent"), random.nextFloat() < profile->accentChance);
+            writeSwitch(ParamIdBuilder::step(step, "_slide"), random.nextFloat() < profile->slideChance);
+            writeSwitch(ParamIdBuilder::step(step, "_tie"), false);
         }
         else
         {
             // A rest keeps its accent and slide.
-            writeSwitch(stepId(step, "_tie"), random.nextFloat() < profile->tieChance);
+            writeSwitch(ParamIdBuilder::step(step, "_tie"), random.nextFloat() < profile->tieChance);
         }
     }
 }
@@ -96,22 +89,14 @@ void Randomizer::melodyStep(int step, const std::vector<int>& pool)
 {
     spareDraw();
 
-    int note = 0;
-    const bool repeatFourBack = history.size() >= 4 && random.nextFloat() < 0.18f;
-    if (repeatFourBack)
-        note = history[history.size() - 4];
-    else
-        note = PresetGen::pickMusicalNote(pool, previousNote, hasPreviousNote, random);
-
-    if (random.nextFloat() < profile->passingNoteChance)
-        note = random.nextBool() ? (note + 1) % 12 : (note + 11) % 12;
-
-    write(stepId(step, "_noteClass"), static_cast<float>(note));
+    const int note = PresetGen::chooseMelodyNote(pool, history, previousNote, hasPreviousNote,
+                                                 profile->passingNoteChance, random);
+    write(ParamIdBuilder::step(step, "_noteClass"), static_cast<float>(note));
     history.push_back(note);
 
     const auto& octaves = profile->octavePool;
     if (random.nextFloat() < 0.5f && !octaves.empty())
-        write(stepId(step, "_octave"),
+        write(ParamIdBuilder::step(step, "_octave"),
               static_cast<float>(
                   octaves[static_cast<size_t>(random.nextInt(static_cast<int>(octaves.size())))]));
 

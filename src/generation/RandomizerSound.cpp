@@ -1,5 +1,7 @@
 #include "generation/Randomizer.h"
 
+#include "core/ModRouteTargets.h"
+#include "core/ParamIDs.h"
 #include "generation/PresetGen.h"
 
 #include <algorithm>
@@ -7,9 +9,22 @@
 
 namespace
 {
-juce::String oscId(int oscillator, const char* suffix)
+namespace P = ParamIDs;
+
+// The parameters the randomizer rewrites on one oscillator's panel.
+struct OscillatorIds
 {
-    return "osc" + juce::String(oscillator) + suffix;
+    const juce::String& decay;
+    const juce::String& level;
+    const juce::String& detune;
+    const juce::String& pan;
+};
+
+OscillatorIds oscillatorIds(int oscillator)
+{
+    if (oscillator == 1)
+        return { P::osc1Decay, P::osc1Level, P::osc1Detune, P::osc1Pan };
+    return { P::osc2Decay, P::osc2Level, P::osc2Detune, P::osc2Pan };
 }
 
 // Chance that a modulation source without a fixed route is used, by genre index.
@@ -24,42 +39,34 @@ float modDensityFor(int genreIndex)
 
 void Randomizer::rewriteMaster()
 {
-    write("decay", drawRange(profile->decayRange));
-    write("accent", drawRange(profile->accentRange));
-    write("slideTime", drawRange(profile->slideTimeRange));
+    write(P::decay, drawRange(profile->decayRange));
+    write(P::accent, drawRange(profile->accentRange));
+    write(P::slideTime, drawRange(profile->slideTimeRange));
     spareDraw();
-    write("waveform", random.nextFloat() < profile->sawChance ? 0.0f : 1.0f);
+    write(P::waveform, random.nextFloat() < profile->sawChance ? 0.0f : 1.0f);
 }
 
 void Randomizer::rewriteFilter()
 {
-    write("filterACutoff", drawRange(profile->filterACutoffRange));
-    write("filterAResonance", drawRange(profile->filterAResonanceRange));
-    write("filterAEnvMod", drawRange(profile->filterAEnvModRange));
-    write("filterADecay", drawRange(profile->filterADecayRange));
-    write("filterADrive", drawRange(profile->driveRange));
-    write("filterBCutoff", drawRange(profile->filterBCutoffRange));
-    write("filterBResonance", drawRange(profile->filterBResonanceRange));
-    write("filterBEnvMod", drawRange(profile->filterBEnvModRange));
-    write("filterBDecay", drawRange(profile->filterBDecayRange));
-    write("filterBDrive", drawRange(profile->driveRange));
+    PresetGen::drawFilterSound(*profile, random,
+                               [this](const juce::String& id, float value) { write(id, value); });
 
-    for (const char* route : { "osc1Route", "osc2Route", "subRoute" })
+    for (const auto* route : { &P::osc1Route, &P::osc2Route, &P::subRoute })
     {
         spareDraw();
         const float t = random.nextFloat();
-        write(route, t < 0.46f ? 1.0f : (t < 0.92f ? 2.0f : 0.0f));
+        write(*route, t < 0.46f ? 1.0f : (t < 0.92f ? 2.0f : 0.0f));
     }
 }
 
 // A locked oscillator keeps its switch but still counts for the modulation target list.
 void Randomizer::settleOscillatorSwitches()
 {
-    const bool osc1Locked = isOn("osc1Locked");
-    const bool osc2Locked = isOn("osc2Locked");
+    const bool osc1Locked = isOn(P::osc1Locked);
+    const bool osc2Locked = isOn(P::osc2Locked);
 
     if (osc1Locked)
-        osc1On = isOn("osc1Enabled");
+        osc1On = isOn(P::osc1Enabled);
     else
     {
         spareDraw();
@@ -67,7 +74,7 @@ void Randomizer::settleOscillatorSwitches()
     }
 
     if (osc2Locked)
-        osc2On = isOn("osc2Enabled");
+        osc2On = isOn(P::osc2Enabled);
     else
     {
         spareDraw();
@@ -84,17 +91,18 @@ void Randomizer::settleOscillatorSwitches()
     }
 
     if (!osc1Locked)
-        writeSwitch("osc1Enabled", osc1On);
+        writeSwitch(P::osc1Enabled, osc1On);
     if (!osc2Locked)
-        writeSwitch("osc2Enabled", osc2On);
+        writeSwitch(P::osc2Enabled, osc2On);
 }
 
 void Randomizer::rewriteOscillator(int oscillator)
 {
     const bool first = oscillator == 1;
+    const auto ids = oscillatorIds(oscillator);
 
-    write(oscId(oscillator, "Decay"), drawRange(first ? profile->osc1DecayRange : profile->osc2DecayRange));
-    write(oscId(oscillator, "Level"), first ? drawRange(0.6f, 1.0f) : drawRange(0.3f, 0.7f));
+    write(ids.decay, drawRange(first ? profile->osc1DecayRange : profile->osc2DecayRange));
+    write(ids.level, first ? drawRange(0.6f, 1.0f) : drawRange(0.3f, 0.7f));
     spareDraw();
 
     // Octaves always fit; a fifth only when the key's scale has one.
@@ -104,52 +112,51 @@ void Randomizer::rewriteOscillator(int oscillator)
         detunes.push_back(7.0f);
         detunes.push_back(-7.0f);
     }
-    write(oscId(oscillator, "Detune"),
-          detunes[static_cast<size_t>(random.nextInt(static_cast<int>(detunes.size())))]);
+    write(ids.detune, detunes[static_cast<size_t>(random.nextInt(static_cast<int>(detunes.size())))]);
 
-    write(oscId(oscillator, "Pan"), drawRange(-0.3f, 0.3f));
+    write(ids.pan, drawRange(-0.3f, 0.3f));
 }
 
 void Randomizer::rewriteSub()
 {
-    subOn = isOn("subEnabled");
-    if (isOn("subLocked"))
+    subOn = isOn(P::subEnabled);
+    if (isOn(P::subLocked))
         return;
 
     spareDraw();
     subOn = random.nextFloat() < 0.3f;
-    writeSwitch("subEnabled", subOn);
+    writeSwitch(P::subEnabled, subOn);
 
-    write("subLevel", drawRange(0.5f, 0.9f));
-    write("subDecay", drawRange(0.2f, 0.6f));
+    write(P::subLevel, drawRange(0.5f, 0.9f));
+    write(P::subDecay, drawRange(0.2f, 0.6f));
 
     spareDraw();
-    write("subOctave", random.nextBool() ? 0.0f : 1.0f);
+    write(P::subOctave, random.nextBool() ? 0.0f : 1.0f);
 }
 
 void Randomizer::rewriteLimiter()
 {
-    write("limiterThreshold", drawRange(-8.0f, -1.0f));
+    write(P::limiterThreshold, drawRange(-8.0f, -1.0f));
 }
 
 void Randomizer::rewriteSwing()
 {
-    write("swing", drawRange(profile->swingRange));
+    write(P::swing, drawRange(profile->swingRange));
 }
 
 // Targets a source may be sent to: the filters and accent always, a source's pan or level
 // only while that source sounds.
 std::vector<juce::String> Randomizer::modulationTargets() const
 {
-    std::vector<juce::String> targets { "filterACutoff", "filterAResonance", "filterAEnvMod",
-                                        "filterBCutoff", "filterBResonance", "filterBEnvMod",
-                                        "filterADrive",  "filterBDrive",     "accent" };
+    std::vector<juce::String> targets { P::filterACutoff, P::filterAResonance, P::filterAEnvMod,
+                                        P::filterBCutoff, P::filterBResonance, P::filterBEnvMod,
+                                        P::filterADrive,  P::filterBDrive,     P::accent };
     if (osc1On)
-        targets.emplace_back("osc1Pan");
+        targets.push_back(P::osc1Pan);
     if (osc2On)
-        targets.emplace_back("osc2Pan");
+        targets.push_back(P::osc2Pan);
     if (subOn)
-        targets.emplace_back("subLevel");
+        targets.push_back(P::subLevel);
     return targets;
 }
 
@@ -166,7 +173,7 @@ void Randomizer::rewriteModulation(int genreIndex)
         const bool fixedRoute = profile->hasFixedRoute && profile->fixedRouteSource == source;
         const bool used = fixedRoute ? random.nextFloat() < forcedChance : a < density;
 
-        const auto targetParam = "modRoute" + juce::String(source) + "Target";
+        const auto targetParam = ParamIdBuilder::modRouteTarget(source);
         if (!used)
         {
             write(targetParam, 0.0f);
@@ -181,27 +188,28 @@ void Randomizer::rewriteModulation(int genreIndex)
         else
             target = targets[static_cast<size_t>(random.nextInt(static_cast<int>(targets.size())))];
 
-        write(targetParam, static_cast<float>(PresetGen::modRouteTargetIndex(target)));
-        write("modRoute" + juce::String(source) + "Depth", drawRange(0.2f, 0.5f));
+        write(targetParam, static_cast<float>(modRouteTargetIndex(target)));
+        write(ParamIdBuilder::modRouteDepth(source), drawRange(0.2f, 0.5f));
 
         if (source < 2)
         {
-            const auto lfo = "lfo" + juce::String(source);
-            write(lfo + "_waveform", static_cast<float>(random.nextInt(8)));
+            const auto lfo = [source](const char* suffix) { return ParamIdBuilder::lfo(source, suffix); };
+            write(lfo("_waveform"), static_cast<float>(random.nextInt(8)));
             const bool sync = random.nextBool();
-            writeSwitch(lfo + "_sync", sync);
+            writeSwitch(lfo("_sync"), sync);
             if (sync)
-                write(lfo + "_syncRate", static_cast<float>(random.nextInt(6) + 5));
+                write(lfo("_syncRate"), static_cast<float>(random.nextInt(6) + 5));
             else
-                write(lfo + "_rateHz", drawRange(0.05f, 3.0f));
+                write(lfo("_rateHz"), drawRange(0.05f, 3.0f));
         }
         else
         {
-            const auto env = "env" + juce::String(source - 2);
-            writeSwitch(env + "_loop", random.nextBool());
-            write(env + "_attack", drawRange(0.005f, 0.3f));
-            write(env + "_decay", drawRange(0.1f, 1.0f));
-            write(env + "_release", drawRange(0.1f, 1.0f));
+            const int n = source - 2;
+            const auto env = [n](const char* suffix) { return ParamIdBuilder::env(n, suffix); };
+            writeSwitch(env("_loop"), random.nextBool());
+            write(env("_attack"), drawRange(0.005f, 0.3f));
+            write(env("_decay"), drawRange(0.1f, 1.0f));
+            write(env("_release"), drawRange(0.1f, 1.0f));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "support/RenderFixture.h"
+#include "support/TestPatches.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,10 @@
 #include <vector>
 
 using namespace render_measure;
+using namespace test_patches;
 
 namespace
 {
-float midiPitch(int note)
-{
-    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
-}
-
 std::vector<int> held(RenderFixture& fx)
 {
     return fx.proc().heldNotes;
@@ -142,9 +139,7 @@ TEST(MidiInput, NoteStartsAtItsSamplePosition)
     for (const int at : { 0, 1, 137, 511 })
     {
         RenderFixture fx(44100.0, 512);
-        fx.setParam("waveform", 2.0f);
-        fx.setParam("phase", 0.25f); // a sine from its crest: the first sample is not 0
-        fx.setParam("osc1Route", 0.0f);
+        sineFromItsCrest(fx);
         fx.prepare();
         fx.noteOn(57, 80, at);
         const auto out = fx.render(512);
@@ -157,9 +152,7 @@ TEST(MidiInput, EventPositionsOutsideTheBlockActAtItsEdges)
 {
     const auto renderWithNoteAt = [](int position, int blockLength) {
         RenderFixture fx(44100.0, blockLength);
-        fx.setParam("waveform", 2.0f);
-        fx.setParam("phase", 0.25f);
-        fx.setParam("osc1Route", 0.0f);
+        sineFromItsCrest(fx);
         fx.prepare();
         juce::AudioBuffer<float> first(2, blockLength), second(2, blockLength);
         juce::MidiBuffer midi;
@@ -215,8 +208,7 @@ TEST(MidiInput, IgnoredWhileTheSequencerRuns)
 TEST(MidiInput, NotesHeldWhenTheSequencerStartsAreForgotten)
 {
     RenderFixture fx;
-    for (int i = 0; i < 64; ++i)
-        fx.setParam("s" + juce::String(i) + "_gate", 0.0f);
+    gateOnlyStep(fx, -1);
     fx.prepare();
     fx.noteOn(48);
     fx.render(512);
@@ -257,8 +249,7 @@ TEST(MidiInput, PlaysExactlyWhileTheSequencerStands)
     for (const auto& c : cases)
     {
         RenderFixture fx;
-        for (int i = 0; i < 64; ++i)
-            fx.setParam("s" + juce::String(i) + "_gate", 0.0f);
+        gateOnlyStep(fx, -1);
         fx.setParam("seqSync", c.sync ? 1.0f : 0.0f);
         fx.setParam("seqRun", c.run ? 1.0f : 0.0f);
         fx.playHead.hasPosition = c.hostPosition;
@@ -276,16 +267,11 @@ TEST(MidiInput, PlaysExactlyWhileTheSequencerStands)
 TEST(MidiInput, SequencerStepsStartAndEndTheVoice)
 {
     RenderFixture fx;
-    for (int i = 0; i < 64; ++i)
-        fx.setParam("s" + juce::String(i) + "_gate", i == 0 ? 1.0f : 0.0f);
-    fx.setParam("s0_noteClass", 5.0f);
-    fx.setParam("s0_octave", 1.0f);
-    fx.setParam("s0_accent", 1.0f);
+    gateOnlyStep(fx, 0);
+    setStep(fx, 0, 5, 1, true, false, true);
     fx.setParam("s1_tie", 0.0f);
     fx.setParam("tune", 2.0f);
-    fx.setParam("waveform", 2.0f);
-    fx.setParam("phase", 0.25f); // a sine from its crest: the step sounds at the first sample
-    fx.setParam("osc1Route", 0.0f);
+    sineFromItsCrest(fx); // the step sounds at its first sample
     fx.setParam("seqRun", 1.0f);
     fx.prepare();
 

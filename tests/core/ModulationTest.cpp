@@ -83,12 +83,7 @@ TEST(DefaultRoutings, RebuildDiscardsKnobRoutingsAndKeepsOnePerSource)
     processor.setParamNormalized("modRoute3Depth", -1.0f);
     processor.setParamNormalized("modRoute1Target", 18.0f);
     processor.setParamNormalized("modRoute1Depth", 0.25f);
-    {
-        const juce::ScopedLock sl(processor.modMatrix.lock);
-        processor.modMatrix.routings = { { 1, "osc1Pan", 0.3f },
-                                         { 0, "tune", 0.3f },
-                                         { 3, "osc2Phase", 0.3f } };
-    }
+    setRoutings(processor, { { 1, "osc1Pan", 0.3f }, { 0, "tune", 0.3f }, { 3, "osc2Phase", 0.3f } });
 
     processor.materializeDefaultModRoutings();
     const auto routings = routingsOf(processor);
@@ -105,10 +100,7 @@ TEST(DefaultRoutings, RestoringAStateRebuildsFromItsRouteParameters)
     const auto blob = saveState(source);
 
     QuarvoAudioProcessor target;
-    {
-        const juce::ScopedLock sl(target.modMatrix.lock);
-        target.modMatrix.routings.push_back({ 1, "osc1Pan", 0.3f });
-    }
+    addKnobRouting(target, 1, "osc1Pan");
     restoreState(target, blob);
     const auto routings = routingsOf(target);
     ASSERT_EQ(routings.size(), 1u);
@@ -150,10 +142,7 @@ TEST(Modulation, MovesTheTargetWithinItsNormalisedRange)
     {
         SCOPED_TRACE(c.what);
         QuarvoAudioProcessor processor;
-        {
-            const juce::ScopedLock sl(processor.modMatrix.lock);
-            processor.modMatrix.routings = c.routings;
-        }
+        setRoutings(processor, c.routings);
         EXPECT_NEAR(processor.getModulatedValue(c.target, c.base, c.sources.data()), c.expected, 1.0e-3f);
     }
 }

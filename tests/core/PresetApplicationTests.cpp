@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+using namespace testing_support;
 
 namespace
 {
@@ -19,17 +22,6 @@ std::map<juce::String, float> snapshot(QuarvoAudioProcessor& processor)
             values[ranged->getParameterID()] =
                 processor.parameters.getRawParameterValue(ranged->getParameterID())->load();
     return values;
-}
-
-float plain(QuarvoAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue(id)->load();
-}
-
-void addKnobRouting(QuarvoAudioProcessor& processor, int source, const juce::String& target)
-{
-    const juce::ScopedLock sl(processor.modMatrix.lock);
-    processor.modMatrix.routings.push_back({ source, target, 0.3f });
 }
 
 // Parameter changes as the host sees them: values in order, and any change gestures.
@@ -107,8 +99,7 @@ TEST(PresetApplication, EntryZeroSetsItsSnappedValuesAndNothingElse)
     EXPECT_EQ(host.gestures, 0);
 
     // The preset uses no modulation source: the knob-made routings are gone and none replace them.
-    const juce::ScopedLock sl(processor.modMatrix.lock);
-    EXPECT_TRUE(processor.modMatrix.routings.empty());
+    EXPECT_TRUE(routingsOf(processor).empty());
 }
 
 TEST(PresetApplication, ListedRoutesBecomeTheRoutings)
@@ -120,11 +111,11 @@ TEST(PresetApplication, ListedRoutesBecomeTheRoutings)
     processor.applyPreset(preset);
     processor.applyPreset(preset);
 
-    const juce::ScopedLock sl(processor.modMatrix.lock);
-    ASSERT_EQ(processor.modMatrix.routings.size(), 1u);
-    EXPECT_EQ(processor.modMatrix.routings[0].source, 0);
-    EXPECT_EQ(processor.modMatrix.routings[0].targetId, "osc2Pan");
-    EXPECT_NEAR(processor.modMatrix.routings[0].depth, 0.35f, 1.0e-6f);
+    const auto routings = routingsOf(processor);
+    ASSERT_EQ(routings.size(), 1u);
+    EXPECT_EQ(routings[0].source, 0);
+    EXPECT_EQ(routings[0].targetId, "osc2Pan");
+    EXPECT_NEAR(routings[0].depth, 0.35f, 1.0e-6f);
 }
 
 TEST(PresetApplication, EmptyPresetOnlyRebuildsTheRoutings)
@@ -136,8 +127,7 @@ TEST(PresetApplication, EmptyPresetOnlyRebuildsTheRoutings)
     processor.applyPreset(FactoryPreset {});
 
     EXPECT_EQ(snapshot(processor), before);
-    const juce::ScopedLock sl(processor.modMatrix.lock);
-    EXPECT_TRUE(processor.modMatrix.routings.empty());
+    EXPECT_TRUE(routingsOf(processor).empty());
 }
 
 TEST(RandomizePattern, LeavesTheParametersOutsideItsReachAndStepsBeyondTheLength)
@@ -200,11 +190,7 @@ TEST(RandomizePattern, ModulationLockKeepsKnobRoutingsOtherwiseTheyAreRebuilt)
 
         processor.randomizePattern(QuarvoAudioProcessor::RandomizeScope::Both, 0.0f, 0);
 
-        std::vector<ModRouting> routings;
-        {
-            const juce::ScopedLock sl(processor.modMatrix.lock);
-            routings = processor.modMatrix.routings;
-        }
+        const auto routings = routingsOf(processor);
         if (modLocked)
         {
             ASSERT_EQ(routings.size(), 2u);

@@ -2,6 +2,7 @@
 #include "core/PluginProcessor.h"
 #include "support/ExpectedParameters.h"
 #include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,7 @@ TEST(ProcessorObject, StartsAtTheLayoutDefaultsWithItsInitialMembers)
         EXPECT_EQ(param->getValue(), param->getDefaultValue()) << e.id;
     }
 
-    {
-        const juce::ScopedLock sl(processor.modMatrix.lock);
-        EXPECT_TRUE(processor.modMatrix.routings.empty());
-    }
+    EXPECT_TRUE(testing_support::routingsOf(processor).empty());
     EXPECT_EQ(processor.factoryPresets.size(), 30u);
     EXPECT_EQ(processor.genreProfiles.size(), 5u);
     EXPECT_EQ(processor.uiInputLevelDb.load(), -100.0f);

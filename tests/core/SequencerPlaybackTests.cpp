@@ -1,21 +1,12 @@
 #include "support/RenderFixture.h"
+#include "support/TestPatches.h"
 
 #include <gtest/gtest.h>
 
+using test_patches::setStep;
+
 namespace
 {
-void setStep(RenderFixture& fx, int i, int noteClass, int octave, bool gate, bool slide = false,
-             bool accent = false)
-{
-    const juce::String s = "s" + juce::String(i);
-    fx.setParam(s + "_noteClass", static_cast<float>(noteClass));
-    fx.setParam(s + "_octave", static_cast<float>(octave));
-    fx.setParam(s + "_gate", gate ? 1.0f : 0.0f);
-    fx.setParam(s + "_slide", slide ? 1.0f : 0.0f);
-    fx.setParam(s + "_accent", accent ? 1.0f : 0.0f);
-    fx.setParam(s + "_tie", 0.0f);
-}
-
 float stepPitch(int noteClass, int octave)
 {
     return SequencerClock::stepFrequency(SeqStep { noteClass, octave, true, false, false, false }, 0);

@@ -32,10 +32,7 @@ protected:
         processor.setParamNormalized("lfo1_pt4_y", -0.25f);
         processor.setParamNormalized("modRoute1Target", 5.0f);
         processor.setParamNormalized("modRoute1Depth", -0.5f);
-        {
-            const juce::ScopedLock sl(processor.modMatrix.lock);
-            processor.modMatrix.routings.push_back({ 0, "osc1Pan", 0.3f });
-        }
+        addKnobRouting(processor, 0, "osc1Pan");
         valuesBefore = normalisedValues(processor);
     }
 
@@ -252,10 +249,7 @@ TEST_F(StateBlob, InvalidBlobsChangeNothingButTheRoutingsAreRebuilt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        {
-            const juce::ScopedLock sl(processor.modMatrix.lock);
-            processor.modMatrix.routings.push_back({ 0, "osc1Pan", 0.3f });
-        }
+        addKnobRouting(processor, 0, "osc1Pan");
         processor.setStateInformation(c.blob.getData(), static_cast<int>(c.blob.getSize()));
         expectUnchangedAndRoutingsRebuilt();
     }

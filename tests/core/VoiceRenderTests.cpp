@@ -1,29 +1,12 @@
 #include "support/RenderFixture.h"
+#include "support/TestPatches.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace render_measure;
-
-namespace
-{
-float midiPitch(int note)
-{
-    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
-}
-
-// Osc 1 as a long sine straight to the output, the limiter out of the way.
-void dryPatch(RenderFixture& fx)
-{
-    fx.setParam("waveform", 2.0f);
-    fx.setParam("osc1Route", 0.0f);
-    fx.setParam("decay", 2.0f);
-    fx.setParam("osc1Decay", 2.0f);
-    fx.setParam("volume", 0.5f);
-    fx.setParam("limiterThreshold", 0.0f);
-}
-} // namespace
+using namespace test_patches;
 
 TEST(VoiceRender, ExactSilenceBeforeTheFirstNoteAndAfterTheRelease)
 {
@@ -75,7 +58,7 @@ TEST(VoiceRender, MidiNotesPlayAtEqualTemperedPitch)
     for (const int note : { 33, 45, 57, 69, 81, 93 })
     {
         RenderFixture fx;
-        dryPatch(fx);
+        longDrySine(fx);
         fx.prepare();
         fx.noteOn(note);
         const auto out = fx.render(22050);
@@ -136,7 +119,7 @@ TEST(VoiceRender, VelocityOf100AndAboveAccentsByTheAccentAmount)
         RenderFixture soft, hard;
         for (auto* fx : { &soft, &hard })
         {
-            dryPatch(*fx);
+            longDrySine(*fx);
             fx->setParam("accent", amount);
             fx->prepare();
         }
@@ -163,7 +146,7 @@ TEST(VoiceRender, PanSplitsASourceByConstantPower)
                           Case { 1.0f, 0.0f, 1.0f }, Case { -0.5f, 0.92388f, 0.38268f } })
     {
         RenderFixture fx;
-        dryPatch(fx);
+        longDrySine(fx);
         fx.setParam("osc1Pan", c.pan);
         fx.prepare();
         fx.noteOn(57);
@@ -187,7 +170,7 @@ TEST(VoiceRender, RouteSendsTheSourceIntoFilterAFilterBOrStraightOut)
     for (const auto c : { Case { 0, false, false }, Case { 1, true, false }, Case { 2, false, true } })
     {
         RenderFixture fx;
-        dryPatch(fx);
+        longDrySine(fx);
         fx.setParam("waveform", 0.0f);
         fx.setParam("osc1Route", static_cast<float>(c.route));
         // Filter A closed, filter B open: the level tells which one the source went through.
@@ -313,7 +296,7 @@ TEST(VoiceRender, ExtraChannelsCarryTheMeanAndASingleChannelTheLeft)
     RenderFixture stereo, quad, mono;
     for (auto* fx : { &stereo, &quad, &mono })
     {
-        dryPatch(*fx);
+        longDrySine(*fx);
         fx->setParam("osc1Pan", -0.6f);
         fx->prepare();
         fx->noteOn(50);

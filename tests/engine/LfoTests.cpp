@@ -33,22 +33,31 @@ std::array<Lfo::CustomPoint, 16> twoPointSlots()
 }
 } // namespace
 
-TEST(Lfo, ConstructionValues)
+TEST(Lfo, FreshLfoPlaysASineOfOneCyclePerQuarterNoteAt120Bpm)
 {
-    const Lfo lfo;
-    EXPECT_TRUE(lfo.customPoints.empty());
-    EXPECT_EQ(lfo.sampleRate, 44100.0);
-    EXPECT_EQ(lfo.waveform, 0);
-    EXPECT_TRUE(lfo.sync);
-    EXPECT_TRUE(lfo.retrigger);
-    EXPECT_EQ(lfo.rateHz, 2.0f);
-    EXPECT_EQ(lfo.syncRate, 1.0f);
-    EXPECT_FALSE(lfo.triplet);
-    EXPECT_EQ(lfo.bpm, 120.0);
+    // 441 samples at 44.1 kHz and 2 cycles per second.
+    Lfo lfo;
+    EXPECT_NEAR(advanceLfo(lfo, false, std::nullopt, 441), std::sin(twoPi * 0.02), 1e-6);
+    EXPECT_NEAR(lfo.phase, 0.02, 1e-12);
+    lfo.noteStart();
     EXPECT_EQ(lfo.phase, 0.0);
-    EXPECT_EQ(lfo.shPrev, 0.0f);
-    EXPECT_EQ(lfo.shNext, 0.0f);
-    EXPECT_EQ(lfo.lastCycle, std::numeric_limits<std::int64_t>::min());
+
+    // No breakpoints and no random value drawn yet: the custom and random shapes read 0.
+    for (const int waveform : { 5, 6, 7 })
+    {
+        Lfo fresh;
+        fresh.waveform = waveform;
+        EXPECT_EQ(fresh.shapeValue(0.3), 0.0f) << waveform;
+    }
+}
+
+TEST(Lfo, FirstHostLockedBlockDrawsEvenInCycleZero)
+{
+    Lfo lfo;
+    lfo.waveform = 5;
+    EXPECT_EQ(advanceLfo(lfo, true, 0.5, 64), 0.0f);
+    // The value drawn for cycle 0 is held through cycle 1.
+    EXPECT_EQ(advanceLfo(lfo, true, 1.2, 64), hostCycleValue(0));
 }
 
 TEST(Lfo, ShapeValues)
@@ -105,7 +114,7 @@ TEST(Lfo, SyncRateTable)
         { 11, 8.0f },          { 99, 8.0f },
     };
     for (const auto& [index, cycles] : cases)
-        EXPECT_EQ(lfoSyncRateToStepsPerBeat(index), cycles) << index;
+        EXPECT_EQ(syncRateCyclesPerQuarterNote(index), cycles) << index;
 }
 
 TEST(Lfo, FreeRunningReportsTheShapeAtTheBlockEnd)
@@ -151,7 +160,7 @@ TEST(Lfo, TempoBasedRateWhenNotHostLocked)
         lfo.triplet = c.triplet;
         lfo.rateHz = 3.0f;
         lfo.bpm = 120.0;
-        lfo.syncRate = lfoSyncRateToStepsPerBeat(9);
+        lfo.syncRate = syncRateCyclesPerQuarterNote(9);
         advanceLfo(lfo, c.followsHost, c.ppq, 4800); // 0.1 s
         EXPECT_NEAR(lfo.phase, c.expectedPhase, 1e-9) << c.name;
     }
@@ -181,7 +190,7 @@ TEST(Lfo, HostLockedPhaseFollowsThePosition)
         for (int blockLength : { 0, 512, 100000 })
         {
             Lfo lfo = seededLfo();
-            lfo.syncRate = lfoSyncRateToStepsPerBeat(c.rateIndex);
+            lfo.syncRate = syncRateCyclesPerQuarterNote(c.rateIndex);
             lfo.triplet = c.triplet;
             lfo.phase = 0.6;
             const float value = advanceLfo(lfo, true, c.ppq, blockLength);

@@ -34,17 +34,17 @@ double seconds(int steps)
 }
 } // namespace
 
-TEST(ModEnvelope, ConstructionValues)
+TEST(ModEnvelope, FreshEnvelopeRestsUntilANoteAndTimesItsAttackAt44k)
 {
-    const ModEnvelope env;
-    EXPECT_EQ(env.stage, 0);
-    EXPECT_EQ(env.sampleRate, 44100.0);
-    EXPECT_EQ(env.attack, 0.01f);
-    EXPECT_EQ(env.decay, 0.2f);
-    EXPECT_EQ(env.sustain, 0.7f);
-    EXPECT_EQ(env.release, 0.3f);
+    ModEnvelope env;
+    for (int i = 0; i < 1000; ++i)
+        env.stepOnce();
+    EXPECT_EQ(env.stage, ModEnvelope::idle);
     EXPECT_EQ(env.value, 0.0f);
-    EXPECT_FALSE(env.loop);
+
+    env.noteStart();
+    EXPECT_NEAR(stepsUntilStageChanges(env), 3047, 2); // ln(1000) time constants of 10 ms at 44.1 kHz
+    EXPECT_EQ(env.value, 1.0f);
 }
 
 TEST(ModEnvelope, NoteDrivenStagesWithDefaultsAt48k)

@@ -25,27 +25,33 @@ std::vector<std::int64_t> gaps(const SequencerClockRig& rig)
 }
 } // namespace
 
-TEST(SequencerClock, ConstructionValues)
+TEST(SequencerClock, FreshClockStandsAtNoStepUntilItsFirstRun)
 {
-    const SequencerClock clock;
-    EXPECT_EQ(clock.sampleRate, 44100.0);
-    EXPECT_EQ(clock.bpm, 120.0);
-    EXPECT_EQ(clock.stepsPerBeat, 4);
-    EXPECT_EQ(clock.patternLength, 64);
-    EXPECT_EQ(clock.swing, 0.0f);
-    EXPECT_EQ(clock.samplesPerStep, 5000.0);
-    EXPECT_EQ(clock.stepDuration, 5000.0);
-    EXPECT_EQ(clock.samplesIntoStep, 0.0);
-    EXPECT_EQ(clock.currentStep.load(), -1);
+    SequencerClock clock;
+    const SeqStep steps[seqStepCount] {}; // default steps are rests
+    clock.updateSettings(1.0f, 0.0f, 64.0f, 120.0);
     EXPECT_FALSE(clock.running.load());
-    EXPECT_FALSE(clock.lastStepSlide);
-    EXPECT_EQ(clock.lastHostPpq, 0.0);
-    EXPECT_FALSE(clock.lastHostPpqValid);
+    EXPECT_EQ(clock.currentStep.load(), -1);
 
-    const SeqStep step;
-    EXPECT_EQ(step.noteClass, 0);
-    EXPECT_EQ(step.octave, 0);
-    EXPECT_FALSE(step.gate || step.accent || step.slide || step.tie);
+    SeqBlockInput input;
+    input.numSamples = 64;
+    EXPECT_FALSE(clock.beginBlock(input).running);
+    EXPECT_EQ(clock.currentStep.load(), -1);
+
+    // Unprepared, the clock counts at 44.1 kHz: "1/16" at 120 bpm is 5512.5 samples.
+    input.runSwitch = true;
+    const auto start = clock.beginBlock(input);
+    EXPECT_TRUE(start.running);
+    EXPECT_TRUE(start.started);
+    const auto first = clock.advance(steps, 0);
+    EXPECT_EQ(first.kind, SeqEvent::Kind::noteEnd);
+    EXPECT_EQ(first.step, 0);
+    EXPECT_FALSE(clock.lastStepSlide);
+    int samples = 1;
+    while (clock.advance(steps, 0).kind == SeqEvent::Kind::none)
+        ++samples;
+    EXPECT_NEAR(samples, 5512.5, 0.5);
+    EXPECT_EQ(clock.currentStep.load(), 1);
 }
 
 TEST(SequencerClock, SettingsFromParameterValues)

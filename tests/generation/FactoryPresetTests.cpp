@@ -26,13 +26,13 @@ bool sameBits(float a, float b)
     return std::memcmp(&a, &b, sizeof(float)) == 0;
 }
 
-struct CheckValue
+struct KnownValue
 {
     const char* id;
     float value;
 };
 
-void expectValues(const FactoryPreset& preset, std::initializer_list<CheckValue> checks)
+void expectValues(const FactoryPreset& preset, std::initializer_list<KnownValue> checks)
 {
     for (const auto& check : checks)
         EXPECT_TRUE(sameBits(valueOf(preset, check.id), check.value))
@@ -73,7 +73,7 @@ TEST(FactoryPresets, NamesAndGenresOfAllThirty)
     }
 }
 
-TEST(FactoryPresets, EntryZeroMatchesItsCheckValues)
+TEST(FactoryPresets, EntryZeroKeepsItsValuesAndSteps)
 {
     const auto& preset = presets()[0];
     expectValues(preset, { { "waveform", 0.0f },
@@ -98,7 +98,7 @@ TEST(FactoryPresets, EntryZeroMatchesItsCheckValues)
                           "- T", "7/-1 A S", "3/0", "3/0 A S" });
 }
 
-TEST(FactoryPresets, EntryTwelveMatchesItsCheckValues)
+TEST(FactoryPresets, EntryTwelveKeepsItsValuesAndSteps)
 {
     const auto& preset = presets()[12];
     expectValues(preset, { { "filterACutoff", 719.6771f },

@@ -38,7 +38,7 @@ class ChordChunks : public ::testing::TestWithParam<ChunkCase>
 {
 };
 
-TEST_P(ChordChunks, WorkedSequencesAndTheirFactoryPreset)
+TEST_P(ChordChunks, ChunksOfTwoFactorySeedsAndTheirPreset)
 {
     const auto& c = GetParam();
     const auto profile = genre(c.genreIndex);
@@ -82,7 +82,7 @@ TEST_P(ChordChunks, WorkedSequencesAndTheirFactoryPreset)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    FactoryExamples, ChordChunks,
+    FactorySeeds, ChordChunks,
     ::testing::Values(
         ChunkCase { 2, 2001, 16, 12,
                     { { 0, 24, 8, { 0, 4, 7 }, false },

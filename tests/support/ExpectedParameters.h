@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-// The plug-in's parameter list as written down independently of the code that builds it:
+// The plug-in's parameter list, kept apart from the code that builds it so that it can check it:
 // host order, IDs, display names, classes, ranges and defaults.
 namespace expected
 {

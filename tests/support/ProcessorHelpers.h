@@ -57,9 +57,17 @@ inline std::vector<ModRouting> routingsOf(QuarvoAudioProcessor& p)
     return p.modMatrix.routings;
 }
 
-inline void setRoutings(QuarvoAudioProcessor& p, std::vector<ModRouting> routings)
+// Routings as the knobs make them: in the list only, not in the route parameters.
+inline void addKnobRouting(QuarvoAudioProcessor& p, int source, const juce::String& target,
+                           float depth = 0.3f)
 {
     const juce::ScopedLock sl(p.modMatrix.lock);
-    p.modMatrix.routings = std::move(routings);
+    p.modMatrix.routings.push_back({ source, target, depth });
+}
+
+inline void setRoutings(QuarvoAudioProcessor& p, const std::vector<ModRouting>& routings)
+{
+    const juce::ScopedLock sl(p.modMatrix.lock);
+    p.modMatrix.routings = routings;
 }
 } // namespace testing_support

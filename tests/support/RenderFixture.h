@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/JuceTestEnvironment.h"
 
@@ -45,8 +46,8 @@ public:
     {
         processor->setPlayHead(&playHead);
         // Most tests want MIDI to play: the sequencer stays off unless a test turns it on.
-        setParam("seqSync", 0.0f);
-        setParam("seqRun", 0.0f);
+        setParam(ParamIDs::seqSync, 0.0f);
+        setParam(ParamIDs::seqRun, 0.0f);
     }
 
     ~RenderFixture() { processor->setPlayHead(nullptr); }
@@ -75,11 +76,11 @@ public:
     // Route-parameter pair of one source, then the rebuild a preset or state restore would run.
     void route(int source, const juce::String& targetId, float depth)
     {
-        const auto index = processor->parameters.getParameter("modRoute" + juce::String(source) + "Target")
-                               ->getAllValueStrings()
-                               .indexOf(targetId);
-        setParam("modRoute" + juce::String(source) + "Target", static_cast<float>(std::max(0, index)));
-        setParam("modRoute" + juce::String(source) + "Depth", depth);
+        const auto targetParam = ParamIdBuilder::modRouteTarget(source);
+        const auto index =
+            processor->parameters.getParameter(targetParam)->getAllValueStrings().indexOf(targetId);
+        setParam(targetParam, static_cast<float>(std::max(0, index)));
+        setParam(ParamIdBuilder::modRouteDepth(source), depth);
         processor->materializeDefaultModRoutings();
     }
 

@@ -25,9 +25,9 @@ void setUpPatch(RenderFixture& f)
     f.setParam(ParamIDs::filterAResonance, 0.2f);
     f.setParam(ParamIDs::filterAEnvMod, 0.0f);
     f.setParam(ParamIDs::filterADrive, 0.0f);
-    f.setParam("lfo0_waveform", 0.0f);
-    f.setParam("lfo0_sync", 0.0f);
-    f.setParam("lfo0_rateHz", 4.0f);
+    f.setParam(ParamIdBuilder::lfo(0, "_waveform"), 0.0f);
+    f.setParam(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
+    f.setParam(ParamIdBuilder::lfo(0, "_rateHz"), 4.0f);
     f.prepare(sampleRate, 512);
 }
 

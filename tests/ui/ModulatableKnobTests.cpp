@@ -204,12 +204,13 @@ TEST_F(KnobTest, MenuReweightsAndRemovesWithoutTouchingTheRouteParameters)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].title, "LFO 2 (depth -0.60)");
     EXPECT_EQ(second[0].ticked, juce::StringArray { "-0.6" });
-    EXPECT_FLOAT_EQ(fixture.param("modRoute1Depth"), 0.45f);
+    EXPECT_FLOAT_EQ(fixture.param(ParamIdBuilder::modRouteDepth(1)), 0.45f);
 
     choose(second[0], "Remove");
     EXPECT_EQ(pairsOf(routingsOf(fixture.proc())), (Pairs { { 1, "volume" } }));
     EXPECT_EQ(knob.buildRoutingMenu().getNumItems(), 0);
-    EXPECT_EQ(fixture.param("modRoute1Target"), static_cast<float>(modRouteTargetIndex("decay")));
+    EXPECT_EQ(fixture.param(ParamIdBuilder::modRouteTarget(1)),
+              static_cast<float>(modRouteTargetIndex("decay")));
 
     // An item of a menu opened before the routing went does nothing.
     choose(first[0], "+1.0");

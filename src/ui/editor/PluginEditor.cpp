@@ -7,13 +7,22 @@ const char* const QuarvoAudioProcessorEditor::donationPageAddress = "https://tol
 
 QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& processorToEdit)
     : processor(processorToEdit),
-      tooltipWindow(this, 500)
+      tooltipWindow(this, 500),
+      limiterMeter(processorToEdit)
 {
     setLookAndFeel(&skeuoLookAndFeel);
 
     addAndMakeVisible(stepSequencer);
     addAndMakeVisible(limiterMeter);
     addAndMakeVisible(modSourcePanel);
+
+    buildOscillator1Section();
+    buildOscillator2Section();
+    buildSubSection();
+    buildMasterSection();
+
+    filterPanel = std::make_unique<FilterPanel>(processor);
+    addAndMakeVisible(*filterPanel);
 
     setUpPresetBar();
     setUpRandomizerRow();
@@ -31,6 +40,8 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
 QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
 {
     stopTimer();
+    for (auto* lock : { &osc1LockButton, &osc2LockButton, &subLockButton, &masterLockButton })
+        lock->setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
     if (currentZoomPercent > 0)
         QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);

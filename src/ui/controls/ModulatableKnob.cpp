@@ -48,6 +48,9 @@ ModulatableKnob::ModulatableKnob(QuarvoAudioProcessor& p, const juce::String& id
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.parameters,
                                                                                         paramId, slider);
 
+    // A knob changes only when turned, edited or routed: between those, a repaint of the
+    // window around it copies a picture instead of drawing the dial again.
+    setBufferedToImage(true);
     startTimer(33);
 }
 

@@ -15,13 +15,16 @@ struct LiveLevelMotion
     static constexpr float quietLevel = 0.001f;
 
     // One tick. Returns whether the sketch looks different afterwards.
-    bool advance(float target) noexcept
+    bool advance(float target) noexcept { return advance(smoothedLevel, wavePhase, target); }
+
+    // The same for a display that keeps the two values itself.
+    static bool advance(float& shownLevel, float& phase, float target) noexcept
     {
-        const float before = smoothedLevel;
-        smoothedLevel += (target - smoothedLevel) * (target > smoothedLevel ? 0.5f : 0.15f);
-        wavePhase += 0.35f;
-        if (wavePhase > phaseLimit)
-            wavePhase = 0.0f;
-        return before > quietLevel || smoothedLevel > quietLevel;
+        const float before = shownLevel;
+        shownLevel += (target - shownLevel) * (target > shownLevel ? 0.5f : 0.15f);
+        phase += 0.35f;
+        if (phase > phaseLimit)
+            phase = 0.0f;
+        return before > quietLevel || shownLevel > quietLevel;
     }
 };

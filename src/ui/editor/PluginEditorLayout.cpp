@@ -2,6 +2,8 @@
 // waveform's animation.
 #include "ui/editor/PluginEditor.h"
 
+#include "ui/controls/LiveLevelMotion.h"
+
 #include "ui/style/AppFonts.h"
 #include "ui/style/AppLogo.h"
 #include "ui/style/SkeuoPanel.h"
@@ -53,11 +55,23 @@ void layOutCaptionedBox(juce::Rectangle<int> column, juce::Label& caption, juce:
     box.setBounds(column.removeFromTop(22));
 }
 
-// Where a section's live waveform goes: the space left in its lower row, less 10 at the left
-// and 8 above and below.
-juce::Rectangle<int> fillerPlateIn(juce::Rectangle<int> space)
+// An oscillator panel at its bounds with its lock at the right of the 15-pixel title strip;
+// returns the area below the strip for the two rows, in panel coordinates.
+juce::Rectangle<int> placeSectionPanel(OscPanel& panel, juce::Rectangle<int> bounds, juce::ToggleButton& lock)
 {
-    return space.withTrimmedLeft(10).withTrimmedTop(8).withTrimmedBottom(8);
+    panel.setBounds(bounds);
+    auto inner = panel.getLocalBounds().reduced(7);
+    lock.setBounds(inner.removeFromTop(15).removeFromRight(26));
+    inner.removeFromTop(3);
+    return inner;
+}
+
+// The live waveform's plate in the space left of a panel's lower row: less 10 at the left and
+// 8 above and below.
+void placeFillerPlate(OscPanel& panel, juce::Rectangle<int> space)
+{
+    panel.fillerPlateArea = space.withTrimmedLeft(10).withTrimmedTop(8).withTrimmedBottom(8);
+    panel.repaint();
 }
 
 // Oscillator 1 or 2 on its panel (panel coordinates): the lock at the right of the title strip;
@@ -68,11 +82,7 @@ void layOutOscSection(OscPanel& panel, juce::Rectangle<int> bounds, juce::Toggle
                       std::array<ModulatableKnob*, 4> knobs, ModulatableKnob& delayKnob,
                       juce::ToggleButton& sync, juce::ComboBox& rateBox, ModulatableKnob& decayKnob)
 {
-    panel.setBounds(bounds);
-    auto inner = panel.getLocalBounds().reduced(7);
-    lock.setBounds(inner.removeFromTop(15).removeFromRight(26));
-    inner.removeFromTop(3);
-
+    auto inner = placeSectionPanel(panel, bounds, lock);
     auto rowA = inner.removeFromTop(84);
     on.setBounds(rowA.removeFromLeft(62).removeFromTop(20));
     layOutCaptionedBox(rowA.removeFromLeft(62), waveLabel, waveBox);
@@ -89,8 +99,7 @@ void layOutOscSection(OscPanel& panel, juce::Rectangle<int> bounds, juce::Toggle
     sync.setBounds(rowB.removeFromLeft(54).removeFromTop(20));
     rowB.removeFromLeft(6);
     rateBox.setBounds(rowB.removeFromTop(22).removeFromLeft(74));
-    panel.fillerPlateArea = fillerPlateIn(rowB);
-    panel.repaint();
+    placeFillerPlate(panel, rowB);
 }
 
 void drawWholeImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> bounds)
@@ -184,11 +193,7 @@ void QuarvoAudioProcessorEditor::resized()
 // knob and the waveform's plate.
 void QuarvoAudioProcessorEditor::layOutSubSection(juce::Rectangle<int> bounds)
 {
-    subPanel->setBounds(bounds);
-    auto inner = subPanel->getLocalBounds().reduced(7);
-    subLockButton.setBounds(inner.removeFromTop(15).removeFromRight(26));
-    inner.removeFromTop(3);
-
+    auto inner = placeSectionPanel(*subPanel, bounds, subLockButton);
     auto rowA = inner.removeFromTop(84);
     subOnButton.setBounds(rowA.removeFromLeft(56).removeFromTop(20));
     layOutCaptionedBox(rowA.removeFromLeft(72), subWaveLabel, subWaveBox);
@@ -201,8 +206,7 @@ void QuarvoAudioProcessorEditor::layOutSubSection(juce::Rectangle<int> bounds)
     inner.removeFromTop(4);
     auto rowB = inner.removeFromTop(84);
     subDecayKnob->setBounds(rowB.removeFromLeft(90));
-    subPanel->fillerPlateArea = fillerPlateIn(rowB);
-    subPanel->repaint();
+    placeFillerPlate(*subPanel, rowB);
 }
 
 // The MASTER plate: a lock in the title strip, a row of knobs, and the filler plate with the
@@ -279,13 +283,8 @@ void QuarvoAudioProcessorEditor::advanceMasterWaveform()
     if (fillerPlateArea.isEmpty())
         return;
 
-    const float target = processor.uiMasterLevel.load(std::memory_order_relaxed);
-    smoothedLevel += (target - smoothedLevel) * (target > smoothedLevel ? 0.5f : 0.15f);
-
-    // Reset rather than wrapped: the sketch's phase only needs to stay small.
-    wavePhase += 0.35f;
-    if (wavePhase > 628.3185f)
-        wavePhase = 0.0f;
+    LiveLevelMotion::advance(smoothedLevel, wavePhase,
+                             processor.uiMasterLevel.load(std::memory_order_relaxed));
 
     // Below this level the sketch is a flat line whatever its phase: once one is on screen, a
     // silent instrument costs no repaints.

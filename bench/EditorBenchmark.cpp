@@ -4,9 +4,14 @@
 // - EditorOpenWindow: the message thread's CPU time per second of wall time while the window is
 //   on screen and another thread feeds the processor blocks in real time; argument 0 with
 //   nothing sounding, 1 with the sequencer playing the first factory preset.
+// - EditorModSourcePanel: EditorOpenWindow/1 with the modulation panel hidden (0, the baseline)
+//   or showing LFO 1's preview (1), LFO 1's custom shape (2) or envelope 1 (3); the difference
+//   to the baseline is what the panel's views cost.
 
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/TemporaryHome.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"
 
@@ -159,15 +164,12 @@ void EditorFullRepaint(benchmark::State& state)
     state.SetLabel("1320 x 974 at 100 %");
 }
 
-void EditorOpenWindow(benchmark::State& state)
+// Puts the window on screen, feeds the processor in real time and counts the message thread's
+// CPU time per second of wall time.
+void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window)
 {
-    const GuiEnvironment environment;
-    QuarvoAudioProcessor processor;
-    if (state.range(0) == 1)
-        playFirstPresetOnTheSequencer(processor);
-    auto window = openWindow(processor);
-    window->addToDesktop(0);
-    window->setVisible(true);
+    window.addToDesktop(0);
+    window.setVisible(true);
 
     BlockFeeder feeder(processor);
     runMessageLoopFor(0.5); // let the first full paint and the meters settle
@@ -181,9 +183,50 @@ void EditorOpenWindow(benchmark::State& state)
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
+}
+
+void EditorOpenWindow(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    if (state.range(0) == 1)
+        playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    measureOpenWindow(state, processor, *window);
     state.SetLabel(state.range(0) == 1 ? "sequencer playing" : "silent");
+}
+
+void EditorModSourcePanel(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    processor.setParamNormalized(ParamIdBuilder::lfo(0, "_sync"),
+                                 0.0f); // a free 2 Hz LFO: its dot moves every tick
+    auto window = openWindow(processor);
+    auto& panel = dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent()).modSourcePanel;
+
+    const char* const labels[] = { "panel hidden", "LFO preview", "custom shape", "envelope" };
+    switch (state.range(0))
+    {
+        case 0:
+            panel.setVisible(false);
+            break;
+        case 2:
+            processor.setParamNormalized(ParamIdBuilder::lfo(0, "_waveform"), 7.0f);
+            panel.updateVisibility();
+            break;
+        case 3:
+            panel.selectSource(2);
+            break;
+        default:
+            break;
+    }
+    measureOpenWindow(state, processor, *window);
+    state.SetLabel(labels[state.range(0)]);
 }
 } // namespace
 
 BENCHMARK(EditorFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(EditorModSourcePanel)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -8,7 +8,8 @@ const char* const QuarvoAudioProcessorEditor::donationPageAddress = "https://tol
 QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& processorToEdit)
     : processor(processorToEdit),
       tooltipWindow(this, 500),
-      limiterMeter(processorToEdit)
+      limiterMeter(processorToEdit),
+      modSourcePanel(processorToEdit)
 {
     setLookAndFeel(&skeuoLookAndFeel);
 

@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 #include "ui/controls/FilterPanel.h"
 #include "ui/controls/LimiterMeterComponent.h"
+#include "ui/controls/ModSourcePanel.h"
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/OscPanel.h"
 #include "ui/editor/OnboardingOverlay.h"
@@ -137,7 +138,7 @@ public:
 
     std::unique_ptr<FilterPanel> filterPanel;
     LimiterMeterComponent limiterMeter;
-    juce::Component modSourcePanel; // placeholder
+    ModSourcePanel modSourcePanel;
 
     // Preset bar.
     juce::ComboBox genreBox;

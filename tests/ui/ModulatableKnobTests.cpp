@@ -6,6 +6,7 @@
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/RenderFixture.h"
+#include "ui/controls/ModSourceDrag.h"
 #include "ui/controls/ModulatableKnob.h"
 
 #include <gtest/gtest.h>
@@ -87,15 +88,9 @@ protected:
 };
 } // namespace
 
-TEST(ModulationDrag, OnlyAnExactMODPrefixIsAccepted)
-{
-    for (const auto* text : { "MOD:0", "MOD:3", "MOD:", "MOD:x" })
-        EXPECT_TRUE(ModulatableKnob::isModulationDrag(text)) << text;
-    for (const auto* text : { "mod:0", "Mod:1", "MOD0", " MOD:1", "", "LFO:1" })
-        EXPECT_FALSE(ModulatableKnob::isModulationDrag(text)) << text;
-}
-
-TEST(ModulationDrag, SourceIndexIsTheDecimalPrefixAfterTheColon)
+// What a knob does with the description's number: a sign is kept, anything after the digits
+// is ignored, and a number past the int range saturates instead of wrapping.
+TEST(ModSourceDrag, SourceIndexIsTheDecimalPrefixAfterTheColon)
 {
     const std::pair<const char*, int> cases[] {
         { "MOD:0", 0 },
@@ -112,7 +107,7 @@ TEST(ModulationDrag, SourceIndexIsTheDecimalPrefixAfterTheColon)
         { "MOD:-99999999999", -2147483647 - 1 },
     };
     for (const auto& [text, index] : cases)
-        EXPECT_EQ(ModulatableKnob::sourceIndexOf(text), index) << text;
+        EXPECT_EQ(ModSourceDrag::sourceIndexOf(juce::var(text)), index) << text;
 }
 
 TEST_F(KnobTest, DropTogglesExactlyThatSourceOnThisParameter)

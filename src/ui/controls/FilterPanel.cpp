@@ -2,7 +2,7 @@
 
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
-#include "ui/controls/ParameterReading.h"
+#include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
 
@@ -122,7 +122,7 @@ void FilterPanel::clickRoute(const juce::String& routeParamId, float routeValue)
 {
     if (processor.parameters.getParameter(routeParamId) != nullptr)
     {
-        const int current = ParameterReading::roundedValue(processor.parameters, routeParamId);
+        const int current = ParameterAccess::roundedValue(processor, routeParamId);
         const bool alreadyHere = current == static_cast<int>(std::lround(routeValue));
         processor.setParamNormalized(routeParamId, alreadyHere ? 0.0f : routeValue);
     }
@@ -153,7 +153,7 @@ void FilterPanel::refreshRouteButtons()
     for (size_t i = 0; i < routes.size(); ++i)
     {
         const auto& route = routeButtons[i];
-        routes[i] = ParameterReading::roundedValue(processor.parameters, *route.routeParamId);
+        routes[i] = ParameterAccess::roundedValue(processor, *route.routeParamId);
         (sectionA.*(route.button)).setToggleState(routes[i] == 1, juce::dontSendNotification);
         (sectionB.*(route.button)).setToggleState(routes[i] == 2, juce::dontSendNotification);
     }
@@ -231,8 +231,7 @@ void FilterPanel::paintOverChildren(juce::Graphics& g)
         const auto squares = routeIndicatorSquares(area);
         for (size_t i = 0; i < squares.size(); ++i)
         {
-            const int route =
-                ParameterReading::roundedValue(processor.parameters, *routeButtons[i].routeParamId);
+            const int route = ParameterAccess::roundedValue(processor, *routeButtons[i].routeParamId);
             g.setColour(route == tab + 1 ? Theme::accent
                                          : Theme::textDim.withAlpha(static_cast<juce::uint8>(0x4C)));
             g.fillEllipse(squares[i]);

@@ -1,15 +1,13 @@
 #include "ui/controls/ModulatableKnob.h"
 
-#include "core/DecimalPrefix.h"
 #include "core/PluginProcessor.h"
+#include "ui/controls/ModSourceDrag.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::String modDragPrefix { "MOD:" };
-
 // Menu names of the four sources; other indices are clamped into range.
 const char* sourceName(int source)
 {
@@ -72,20 +70,10 @@ void ModulatableKnob::setTooltip(const juce::String& newTooltip)
             client->setTooltip(newTooltip);
 }
 
-bool ModulatableKnob::isModulationDrag(const juce::String& description)
-{
-    return description.startsWith(modDragPrefix);
-}
-
-int ModulatableKnob::sourceIndexOf(const juce::String& description)
-{
-    return readDecimalPrefix(description.substring(modDragPrefix.length()));
-}
-
 void ModulatableKnob::handleDrop(const juce::String& description)
 {
     dragHover = false;
-    processor.modMatrix.toggleRouting(sourceIndexOf(description), paramId, dropDepth);
+    ModSourceDrag::dropOnParameter(processor.modMatrix, description, paramId);
     repaint();
 }
 
@@ -223,7 +211,7 @@ void ModulatableKnob::resized()
 
 bool ModulatableKnob::isInterestedInDragSource(const SourceDetails& details)
 {
-    return isModulationDrag(details.description.toString());
+    return ModSourceDrag::isModSource(details.description);
 }
 
 void ModulatableKnob::itemDragEnter(const SourceDetails&)

@@ -31,19 +31,11 @@ public:
                     const juce::String& labelText, juce::Colour colour);
     ~ModulatableKnob() override;
 
-    // Depth of a routing made by a drop.
-    static constexpr float dropDepth = 0.3f;
     // The depths the routing menu offers, in menu order.
     static constexpr std::array<float, 6> depthOptions { 1.0f, 0.6f, 0.3f, -0.3f, -0.6f, -1.0f };
 
-    // True for a drag description that starts with "MOD:" exactly (case matters).
-    static bool isModulationDrag(const juce::String& description);
-    // The source index of a "MOD:" description: the decimal number after the prefix (leading
-    // blanks skipped, optional sign, saturating), 0 when there is none. Not range-checked: every
-    // reader of a routing clamps its source.
-    static int sourceIndexOf(const juce::String& description);
-
-    // Toggles the routing from the description's source to this knob's parameter.
+    // Toggles the routing from the description's source to this knob's parameter (a
+    // description without the "MOD:" prefix changes nothing; see ModSourceDrag).
     void handleDrop(const juce::String& description);
 
     // The routing menu: one sub-menu per routing, in list order, whose items re-weight or

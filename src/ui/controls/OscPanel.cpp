@@ -1,7 +1,7 @@
 #include "ui/controls/OscPanel.h"
 
 #include "core/PluginProcessor.h"
-#include "ui/controls/ParameterReading.h"
+#include "ui/controls/ParameterAccess.h"
 #include "ui/style/AppFonts.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
@@ -21,7 +21,7 @@ OscPanel::~OscPanel()
 
 bool OscPanel::isSectionOn() const
 {
-    return ParameterReading::isOn(processor.parameters, enabledParamId);
+    return ParameterAccess::plainValue(processor, enabledParamId) > 0.5f;
 }
 
 void OscPanel::tick()

@@ -3,6 +3,7 @@
 
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
+#include "support/SyntheticMouse.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +16,22 @@ namespace
 {
 using Rect = juce::Rectangle<int>;
 
+// A saved zoom before the window opens, so that no first start covers it with the overlay.
+struct SavedZoom
+{
+    SavedZoom() { EditorFixture::rememberZoom(100); }
+};
+
 class EditorSoundSections : public ::testing::Test
 {
 protected:
-    void SetUp() override { EditorFixture::rememberZoom(100); }
-
     void setPlain(const juce::String& id, float plainValue)
     {
         auto* param = processor.parameters.getParameter(id);
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
     }
 
+    SavedZoom savedZoom;
     QuarvoAudioProcessor processor;
     OpenWindow open { processor };
     QuarvoAudioProcessorEditor& e = open.editor();
@@ -212,6 +218,34 @@ TEST_F(EditorSoundSections, ASourceDroppedOnASectionKnobIsRouted)
     EXPECT_EQ(routings[0].targetId, ParamIDs::accent);
     EXPECT_EQ(routings[1].targetId, ParamIDs::osc2Pan);
     EXPECT_EQ(routings[2].targetId, ParamIDs::filterBCutoff);
+}
+
+TEST_F(EditorSoundSections, ASourceTabDraggedOntoAKnobRoutesThatSource)
+{
+    ASSERT_EQ(e.onboarding, nullptr);
+    for (int source = 0; source < 4; ++source)
+        processor.modMatrix.setSingleRouting(source, {}, 0.0f);
+
+    DesktopMouse mouse(*open.window);
+    const juce::Point<float> lfo2Tab { 381.5f, 20.0f }; // in the panel's own pixels
+    mouse.press(e.modSourcePanel, lfo2Tab);
+    mouse.moveTo(e.modSourcePanel, lfo2Tab + juce::Point<float>(4.0f, 0.0f));
+    ASSERT_TRUE(e.isDragAndDropActive());
+
+    auto& knob = *e.filterPanel->getSection(0).resonanceKnob;
+    const juce::Point<float> overKnob { 38.0f, 45.0f };
+    mouse.moveTo(knob, overKnob);
+    EXPECT_TRUE(knob.isDragHovering());
+    mouse.release(knob, overKnob);
+    for (int i = 0; i < 100 && e.isDragAndDropActive(); ++i)
+        EditorFixture::pumpMessages(10);
+
+    EXPECT_FALSE(knob.isDragHovering());
+    const auto routings = testing_support::routingsOf(processor);
+    ASSERT_EQ(routings.size(), 1u);
+    EXPECT_EQ(routings[0].source, 1);
+    EXPECT_EQ(routings[0].targetId, ParamIDs::filterAResonance);
+    EXPECT_FLOAT_EQ(routings[0].depth, 0.3f);
 }
 
 TEST_F(EditorSoundSections, RendersTheWindowWithLiveSoundControls)

@@ -11,14 +11,13 @@
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/TemporaryHome.h"
+#include "support/WindowManagerAtoms.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <ctime>
@@ -34,45 +33,14 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// A bare X server (xvfb without a window manager) lacks the window-manager atoms that JUCE's
-// windows set properties with. Making them, before JUCE looks them up, lets a window go on screen
-// there; the connection stays open meanwhile, because the server forgets them once its last
-// client leaves.
-class WindowManagerAtoms
-{
-public:
-    WindowManagerAtoms()
-        : display(XOpenDisplay(nullptr))
-    {
-        if (display == nullptr)
-            return;
-        for (const char* name :
-             { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-               "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ALLOWED_ACTIONS",
-               "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA" })
-            XInternAtom(display, name, False);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-
-    WindowManagerAtoms(const WindowManagerAtoms&) = delete;
-    WindowManagerAtoms& operator=(const WindowManagerAtoms&) = delete;
-
-private:
-    Display* display;
-};
-
 // JUCE's GUI and a temporary HOME (the window reads and writes its preferences there) for one
 // benchmark, on its thread.
 struct GuiEnvironment
 {
     GuiEnvironment() { Preferences::writeZoomPercent(100); }
-    const WindowManagerAtoms windowManagerAtoms;
+    // One for the whole program: between two benchmarks the server would otherwise lose its
+    // last client, and with it the atoms, while the next one starts.
+    static inline const WindowManagerAtoms windowManagerAtoms;
     const juce::ScopedJuceInitialiser_GUI gui;
     const TemporaryHome home;
 };

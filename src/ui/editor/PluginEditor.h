@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "core/PresetLibrary.h"
 #include "ui/controls/FilterPanel.h"
 #include "ui/controls/LimiterMeterComponent.h"
 #include "ui/controls/ModSourcePanel.h"
@@ -16,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The plug-in window's content: every control of the instrument, laid out once at 1320 x 974
 // and shown scaled by the zoom wrapper. It runs on the message thread; it reads parameters
@@ -48,6 +51,39 @@ public:
 
     // Lays the getting-started card over the whole window, replacing one already shown.
     void showOnboarding();
+
+    // The preset bar. Refills the preset box for the genre box's genre and reselects the
+    // remembered preset silently (emptying a box that had a selection leaves a deferred change).
+    void populatePresetBoxForGenre();
+    // Remembers the preset box's item in the processor and applies it (factory values, or the
+    // custom preset's file through the state restore).
+    void presetSelected();
+    // The genre box's change handler: remembers the genre, refills, applies.
+    void genreChanged();
+    // "<" and ">": the previous or next item, wrapping round, applied at once.
+    void selectPreviousPreset();
+    void selectNextPreset();
+
+    // The file buttons. The click handlers only open dialogs; each dialog's completion below
+    // does the work (tests call the completions directly).
+    void saveButtonClicked();
+    void loadButtonClicked();
+    void newPatchClicked();
+    void saveAsClicked();
+    void renamePresetClicked();
+    void deletePresetClicked();
+    // Opens the name prompt; OK with a name that is not empty once trimmed runs `onOk` with it.
+    void promptForName(const juce::String& title, const juce::String& defaultName,
+                       std::function<void(const juce::String&)> onOk);
+    void nameDialogFinished(int result);
+    void saveToChosenFile(const juce::File& chosen);
+    void loadChosenFile(const juce::File& chosen);
+    void saveCurrentPresetAs(const juce::String& name);
+    void renameListedPreset(const juce::File& listedFile, const juce::String& newName);
+    void deleteListedPreset(int result, const juce::File& listedFile);
+
+    // The randomizer row's button: remembers genre and scope, runs the randomizer.
+    void randomizeClicked();
 
     // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
     // slowly down) and the waveform moves on.
@@ -140,28 +176,40 @@ public:
     LimiterMeterComponent limiterMeter;
     ModSourcePanel modSourcePanel;
 
-    // Preset bar.
+    // Preset bar (PluginEditorPresetBar.cpp, PluginEditorPresetFiles.cpp).
     juce::ComboBox genreBox;
     juce::ComboBox presetBox;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
-    juce::TextButton saveButton;
-    juce::TextButton loadButton;
-    juce::TextButton newButton;
-    juce::TextButton saveAsButton;
-    juce::TextButton renameButton;
-    juce::TextButton deleteButton;
+    juce::TextButton saveButton { "Save" };
+    juce::TextButton loadButton { "Load" };
+    juce::TextButton newButton { "New" };
+    juce::TextButton saveAsButton { "Save As" };
+    juce::TextButton renameButton { "Rename" };
+    juce::TextButton deleteButton { "Delete" };
     juce::Label presetLabel;
+    // The running "Save" or "Load" dialog; the running name prompt and what its OK does.
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<juce::AlertWindow> nameDialog;
+    std::function<void(const juce::String&)> nameDialogOnOk;
+    // While a genre is shown: the factory-preset index of each item (item ID k + 1 at k).
+    std::vector<int> presetIndexMap;
+    // While "Custom Presets" is shown: each item's listed file, which Rename and Delete act on.
+    std::vector<juce::File> customPresetFiles;
+    bool presetBoxShowsCustom = false;
 
-    // Randomizer row.
+    // Randomizer row (PluginEditorRandomizerRow.cpp).
     juce::ComboBox randomizeGenreBox;
     juce::ComboBox randomizeScopeBox;
-    juce::TextButton randomizeButton;
+    juce::TextButton randomizeButton { "Randomize" };
     juce::Label randomizeLabel;
     juce::Label randomizeGenreLabel;
-    juce::ToggleButton keyOverrideButton;
+    juce::ToggleButton keyOverrideButton { "Key" };
     juce::ComboBox keyRootBox;
     juce::ComboBox keyScaleBox;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> keyOverrideAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyRootAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyScaleAttachment;
 
     juce::ComboBox zoomBox;
     // The zoom to store when the window closes; 0 while nothing is to be remembered.
@@ -186,7 +234,14 @@ private:
     void setUpRandomizerRow();
     void setUpZoomBox();
     void setUpHelpAndDonation();
-    void populatePresetBoxForGenre();
+    void setUpPresetFileButtons();
+    // The custom-presets folder's presets (the folder is made if missing).
+    PresetLibrary customPresets() const;
+    // The listed file of the preset box's item while the custom list is shown.
+    std::optional<juce::File> selectedCustomPresetFile() const;
+    // Replaces the running file dialog by a new one, whose choice goes to `completion`.
+    void launchFileChooser(const juce::String& title, int dialogFlags,
+                           void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
     void runFirstStart();
     void buildOscillator1Section();
     void buildOscillator2Section();

@@ -12,6 +12,9 @@ namespace ParameterAccess
 // The parameter's current plain value; 0 for an ID the tree does not hold.
 float plainValue(QuarvoAudioProcessor& processor, const juce::String& id);
 
+// A choice or integer parameter's value, rounded half away from zero; 0 for an unknown ID.
+int roundedValue(QuarvoAudioProcessor& processor, const juce::String& id);
+
 // A normalised value (clamped to 0..1) stored and announced; an unknown ID is skipped.
 void setNormalised(QuarvoAudioProcessor& processor, const juce::String& id, float normalised);
 } // namespace ParameterAccess

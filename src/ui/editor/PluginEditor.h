@@ -2,7 +2,11 @@
 
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
+#include "ui/controls/FilterPanel.h"
+#include "ui/controls/LimiterMeterComponent.h"
 #include "ui/controls/ModSourcePanel.h"
+#include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/OscPanel.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
@@ -85,10 +89,69 @@ public:
     // slowly down) and the waveform moves on.
     void advanceMasterWaveform();
 
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+
     SkeuomorphicLookAndFeel skeuoLookAndFeel;
     LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;
+
+    // Oscillator 1: its plate, then the controls on it (PluginEditorSections.cpp).
+    std::unique_ptr<OscPanel> osc1Panel;
+    juce::ToggleButton osc1OnButton { "Osc 1 On" };
+    juce::ToggleButton osc1LockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> osc1LockAttachment;
+    juce::ComboBox osc1WaveBox;
+    juce::Label osc1WaveLabel;
+    std::unique_ptr<ButtonAttachment> osc1OnAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc1WaveAttachment;
+    std::unique_ptr<ModulatableKnob> osc1PhaseKnob;
+    std::unique_ptr<ModulatableKnob> osc1LevelKnob;
+    std::unique_ptr<ModulatableKnob> osc1PanKnob;
+    std::unique_ptr<ModulatableKnob> osc1DetuneKnob;
+    std::unique_ptr<ModulatableKnob> osc1LatencyKnob;
+    std::unique_ptr<ModulatableKnob> osc1DecayKnob;
+    juce::ToggleButton osc1SyncButton { "Sync" };
+    juce::ComboBox osc1RateBox;
+    std::unique_ptr<ButtonAttachment> osc1SyncAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc1RateAttachment;
+
+    // Oscillator 2.
+    std::unique_ptr<OscPanel> osc2Panel;
+    juce::ToggleButton osc2OnButton { "Osc 2 On" };
+    juce::ToggleButton osc2LockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> osc2LockAttachment;
+    juce::ComboBox osc2WaveBox;
+    juce::Label osc2WaveLabel;
+    std::unique_ptr<ButtonAttachment> osc2OnAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc2WaveAttachment;
+    std::unique_ptr<ModulatableKnob> osc2LevelKnob;
+    std::unique_ptr<ModulatableKnob> osc2DetuneKnob;
+    std::unique_ptr<ModulatableKnob> osc2PhaseKnob;
+    std::unique_ptr<ModulatableKnob> osc2PanKnob;
+    std::unique_ptr<ModulatableKnob> osc2LatencyKnob;
+    std::unique_ptr<ModulatableKnob> osc2DecayKnob;
+    juce::ToggleButton osc2SyncButton { "Sync" };
+    juce::ComboBox osc2RateBox;
+    std::unique_ptr<ButtonAttachment> osc2SyncAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc2RateAttachment;
+
+    // Sub oscillator.
+    std::unique_ptr<OscPanel> subPanel;
+    juce::ToggleButton subOnButton { "Sub On" };
+    juce::ToggleButton subLockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> subOnAttachment;
+    std::unique_ptr<ButtonAttachment> subLockAttachment;
+    juce::ComboBox subWaveBox;
+    juce::ComboBox subOctaveBox;
+    juce::Label subWaveLabel;
+    juce::Label subOctaveLabel;
+    std::unique_ptr<ComboBoxAttachment> subWaveAttachment;
+    std::unique_ptr<ComboBoxAttachment> subOctaveAttachment;
+    std::unique_ptr<ModulatableKnob> subLevelKnob;
+    std::unique_ptr<ModulatableKnob> subPanKnob;
+    std::unique_ptr<ModulatableKnob> subDecayKnob;
 
     // MASTER plate and header logo strip, set by resized(); the displayed master level.
     juce::Rectangle<int> masterArea;
@@ -100,8 +163,17 @@ public:
     CachedPainting background;
     bool waveformShownFlat = false;
 
-    std::unique_ptr<juce::Component> filterPanel; // placeholder
-    juce::Component limiterMeter;                 // placeholder
+    // MASTER: children of the editor, on the plate it paints.
+    juce::ToggleButton masterLockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> masterLockAttachment;
+    std::unique_ptr<ModulatableKnob> tuneKnob;
+    std::unique_ptr<ModulatableKnob> decayKnob;
+    std::unique_ptr<ModulatableKnob> slideTimeKnob;
+    std::unique_ptr<ModulatableKnob> accentKnob;
+    std::unique_ptr<ModulatableKnob> volumeKnob;
+
+    std::unique_ptr<FilterPanel> filterPanel;
+    LimiterMeterComponent limiterMeter;
     ModSourcePanel modSourcePanel;
 
     // Preset bar (PluginEditorPresetBar.cpp, PluginEditorPresetFiles.cpp).
@@ -171,6 +243,11 @@ private:
     void launchFileChooser(const juce::String& title, int dialogFlags,
                            void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
     void runFirstStart();
+    void buildOscillator1Section();
+    void buildOscillator2Section();
+    void buildSubSection();
+    void buildMasterSection();
+    void layOutSubSection(juce::Rectangle<int> bounds);
     void layOutMasterSection();
     void paintBackground(juce::Graphics& g) const;
 

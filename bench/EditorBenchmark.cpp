@@ -4,24 +4,26 @@
 // - EditorOpenWindow: the message thread's CPU time per second of wall time while the window is
 //   on screen and another thread feeds the processor blocks in real time; argument 0 with
 //   nothing sounding, 1 with the sequencer playing the first factory preset.
-// - StepGridFullRepaint: painting the whole step grid (its rectangle in the window) into an image,
-//   as a page switch does.
-// - StepGridOnScreen: the message thread's CPU time per second of wall time for the step grid
-//   alone on screen while the sequencer plays; argument 0 the first factory preset, 1 the fastest
-//   the sequencer goes (1/32 at 300 bpm over all 64 steps: 20 steps a second, every fourth one
-//   on the page shown).
+// - EditorModSourcePanel: EditorOpenWindow/1 with the modulation panel hidden (0, the baseline)
+//   or showing LFO 1's preview (1), LFO 1's custom shape (2) or envelope 1 (3); the difference
+//   to the baseline is what the panel's views cost.
+// - EditorStepGrid: EditorOpenWindow/1 with the step grid hidden (0, the baseline) or shown while
+//   the sequencer plays the first factory preset (1) or goes as fast as it can (2: 1/32 at
+//   300 bpm over all 64 steps, 20 steps a second, every fourth on the page shown); the
+//   difference to the baseline is what the grid costs.
+// - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
+//   switch repaints it.
 
+#include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/TemporaryHome.h"
-#include "ui/controls/StepSequencerComponent.h"
+#include "support/WindowManagerAtoms.h"
+#include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"
-#include "ui/style/SkeuomorphicLookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
-
-#include <X11/Xlib.h>
 
 #include <atomic>
 #include <ctime>
@@ -37,53 +39,14 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// A bare X server (xvfb without a window manager) lacks the window-manager atoms that JUCE's
-// windows set properties with. Making them, before JUCE looks them up, lets a window go on screen
-// there; the connection stays open meanwhile, because the server forgets them once its last
-// client leaves.
-class WindowManagerAtoms
-{
-public:
-    WindowManagerAtoms()
-        : display(XOpenDisplay(nullptr))
-    {
-        if (display == nullptr)
-            return;
-        for (const char* name :
-             { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE",
-               "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-               "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_ALLOWED_ACTIONS",
-               "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WORKAREA" })
-            XInternAtom(display, name, False);
-    }
-
-    ~WindowManagerAtoms()
-    {
-        if (display != nullptr)
-            XCloseDisplay(display);
-    }
-
-    WindowManagerAtoms(const WindowManagerAtoms&) = delete;
-    WindowManagerAtoms& operator=(const WindowManagerAtoms&) = delete;
-
-private:
-    Display* display;
-};
-
-// One connection for the whole run: one per benchmark left the server without clients between
-// two benchmarks, and a server that resets meanwhile forgot the atoms the next one had just made.
-const WindowManagerAtoms& windowManagerAtoms()
-{
-    static const WindowManagerAtoms atoms;
-    return atoms;
-}
-
 // JUCE's GUI and a temporary HOME (the window reads and writes its preferences there) for one
 // benchmark, on its thread.
 struct GuiEnvironment
 {
     GuiEnvironment() { Preferences::writeZoomPercent(100); }
-    const WindowManagerAtoms& atoms = windowManagerAtoms();
+    // One for the whole program: between two benchmarks the server would otherwise lose its
+    // last client, and with it the atoms, while the next one starts.
+    static inline const WindowManagerAtoms windowManagerAtoms;
     const juce::ScopedJuceInitialiser_GUI gui;
     const TemporaryHome home;
 };
@@ -169,9 +132,19 @@ void repaintWhollyPerIteration(benchmark::State& state, juce::Component& compone
     }
 }
 
-// Puts `window` on screen with blocks fed to `processor` in real time and reports the message
-// thread's CPU time as a percentage of wall time.
-void measureOnScreen(benchmark::State& state, juce::Component& window, QuarvoAudioProcessor& processor)
+void EditorFullRepaint(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    auto window = openWindow(processor);
+    repaintWhollyPerIteration(state, window->getContent());
+    state.SetLabel("1320 x 974 at 100 %");
+}
+
+// Puts the window on screen, feeds the processor in real time and counts the message thread's
+// CPU time per second of wall time.
+void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window)
 {
     window.addToDesktop(0);
     window.setVisible(true);
@@ -190,16 +163,6 @@ void measureOnScreen(benchmark::State& state, juce::Component& window, QuarvoAud
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
 }
 
-void EditorFullRepaint(benchmark::State& state)
-{
-    const GuiEnvironment environment;
-    QuarvoAudioProcessor processor;
-    playFirstPresetOnTheSequencer(processor);
-    auto window = openWindow(processor);
-    repaintWhollyPerIteration(state, window->getContent());
-    state.SetLabel("1320 x 974 at 100 %");
-}
-
 void EditorOpenWindow(benchmark::State& state)
 {
     const GuiEnvironment environment;
@@ -207,57 +170,78 @@ void EditorOpenWindow(benchmark::State& state)
     if (state.range(0) == 1)
         playFirstPresetOnTheSequencer(processor);
     auto window = openWindow(processor);
-    measureOnScreen(state, *window, processor);
+    measureOpenWindow(state, processor, *window);
     state.SetLabel(state.range(0) == 1 ? "sequencer playing" : "silent");
 }
 
-// The step grid at its size in the window, alone in a window of its own in the window's style.
-class StepGridWindow : public juce::Component
+void EditorModSourcePanel(benchmark::State& state)
 {
-public:
-    explicit StepGridWindow(QuarvoAudioProcessor& processor)
-        : grid(processor)
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    processor.setParamNormalized(ParamIdBuilder::lfo(0, "_sync"),
+                                 0.0f); // a free 2 Hz LFO: its dot moves every tick
+    auto window = openWindow(processor);
+    auto& panel = dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent()).modSourcePanel;
+
+    const char* const labels[] = { "panel hidden", "LFO preview", "custom shape", "envelope" };
+    switch (state.range(0))
     {
-        setLookAndFeel(&style);
-        addAndMakeVisible(grid);
-        setSize(1288, 264);
-        grid.setBounds(getLocalBounds());
+        case 0:
+            panel.setVisible(false);
+            break;
+        case 2:
+            processor.setParamNormalized(ParamIdBuilder::lfo(0, "_waveform"), 7.0f);
+            panel.updateVisibility();
+            break;
+        case 3:
+            panel.selectSource(2);
+            break;
+        default:
+            break;
     }
+    measureOpenWindow(state, processor, *window);
+    state.SetLabel(labels[state.range(0)]);
+}
 
-    ~StepGridWindow() override { setLookAndFeel(nullptr); }
+QuarvoAudioProcessorEditor& editorIn(ZoomableEditor& window)
+{
+    return dynamic_cast<QuarvoAudioProcessorEditor&>(window.getContent());
+}
 
-    SkeuomorphicLookAndFeel style;
-    StepSequencerComponent grid;
-};
+void EditorStepGrid(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    if (state.range(0) == 2)
+    {
+        processor.setParamNormalized(ParamIDs::seqRate, 2.0f);
+        processor.setParamNormalized(ParamIDs::seqBpm, 300.0f);
+        processor.setParamNormalized(ParamIDs::patternLength, 64.0f);
+    }
+    auto window = openWindow(processor);
+    if (state.range(0) == 0)
+        editorIn(*window).stepSequencer.setVisible(false);
+
+    const char* const labels[] = { "grid hidden", "first preset", "20 steps/s over 4 pages" };
+    measureOpenWindow(state, processor, *window);
+    state.SetLabel(labels[state.range(0)]);
+}
 
 void StepGridFullRepaint(benchmark::State& state)
 {
     const GuiEnvironment environment;
     QuarvoAudioProcessor processor;
     playFirstPresetOnTheSequencer(processor);
-    StepGridWindow window(processor);
-    repaintWhollyPerIteration(state, window);
+    auto window = openWindow(processor);
+    repaintWhollyPerIteration(state, editorIn(*window).stepSequencer);
     state.SetLabel("1288 x 264, 16 columns");
-}
-
-void StepGridOnScreen(benchmark::State& state)
-{
-    const GuiEnvironment environment;
-    QuarvoAudioProcessor processor;
-    playFirstPresetOnTheSequencer(processor);
-    if (state.range(0) == 1)
-    {
-        processor.setParamNormalized(ParamIDs::seqRate, 2.0f);
-        processor.setParamNormalized(ParamIDs::seqBpm, 300.0f);
-        processor.setParamNormalized(ParamIDs::patternLength, 64.0f);
-    }
-    StepGridWindow window(processor);
-    measureOnScreen(state, window, processor);
-    state.SetLabel(state.range(0) == 1 ? "20 steps/s over 4 pages" : "first preset");
 }
 } // namespace
 
 BENCHMARK(EditorFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(EditorModSourcePanel)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(EditorStepGrid)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(StepGridOnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

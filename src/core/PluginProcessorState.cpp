@@ -1,10 +1,16 @@
 #include "core/PluginProcessor.h"
 
+#include "core/XmlNestingDepth.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace
 {
+// The XML parser recurses once per nested element: a shared preset or a project's blob some
+// ten thousand levels deep overflows the restoring thread's stack. Our own blobs nest two deep.
+constexpr int maxStateNesting = 64;
+
 bool containsIgnoringCase(const char* text, size_t length, const char* needle)
 {
     const size_t n = std::strlen(needle);
@@ -21,21 +27,39 @@ bool containsIgnoringCase(const char* text, size_t length, const char* needle)
     return false;
 }
 
-// The XML parser expands entities declared in a document type declaration, and a few hundred
-// bytes of nested entities keep it busy for ever. Our blobs never declare any, so a blob that
-// does is refused before it reaches the parser.
-bool declaresDocumentType(const void* data, int sizeInBytes)
+// The XML text of a blob, read as the framework's getXmlFromBinary reads it: after the magic
+// and a positive length, that many bytes (no more than the data holds) as UTF-8. Empty when
+// the data is no such blob. The guards below and the parser all see this one text.
+juce::String xmlTextOf(const void* data, int sizeInBytes)
 {
-    if (sizeInBytes <= 8)
-        return false;
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != 0x21324356)
+        return {};
     const auto declaredLength =
         static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
     if (declaredLength <= 0)
-        return false;
-    const auto* text = static_cast<const char*>(data) + 8;
-    const auto textLength = static_cast<size_t>(juce::jmin(declaredLength, sizeInBytes - 8));
-    return containsIgnoringCase(text, textLength, "<!doctype")
-           || containsIgnoringCase(text, textLength, "<!entity");
+        return {};
+    return juce::String::fromUTF8(static_cast<const char*>(data) + 8,
+                                  juce::jmin(sizeInBytes - 8, declaredLength));
+}
+
+// The XML parser expands entities declared in a document type declaration, and a few hundred
+// bytes of nested entities keep it busy for ever. Our blobs never declare any, so a blob that
+// does is refused before it reaches the parser.
+bool declaresDocumentType(const juce::String& text)
+{
+    const auto* utf8 = text.toRawUTF8();
+    const auto length = text.getNumBytesAsUTF8();
+    return containsIgnoringCase(utf8, length, "<!doctype") || containsIgnoringCase(utf8, length, "<!entity");
+}
+
+// The parser looks for the end of a reference (a ';') through the whole rest of the text at
+// every '&' that lacks one: a blob of a few hundred kilobytes of such '&'s keeps it busy for
+// half a minute. Our own blobs escape every '&' as "&amp;", so a text with an '&' after its last
+// ';' is refused instead.
+bool hasUnendedReference(const juce::String& text)
+{
+    const int lastSemicolon = text.lastIndexOfChar(';');
+    return text.indexOfChar(lastSemicolon + 1, '&') >= 0;
 }
 
 // A "value" such as "nan" reads as NaN, which no range clamps: the parameter and the host would
@@ -58,9 +82,11 @@ void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data != nullptr && !declaresDocumentType(data, sizeInBytes))
+    const auto text = xmlTextOf(data, sizeInBytes);
+    if (text.isNotEmpty() && !declaresDocumentType(text) && !hasUnendedReference(text)
+        && !XmlNestingDepth::exceeds(text, maxStateNesting))
     {
-        const auto xml = getXmlFromBinary(data, sizeInBytes);
+        const auto xml = juce::parseXML(text);
         // Compared by hand: the framework's tag test asserts on a case-only match.
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase("PARAMETERS"))
         {

@@ -26,6 +26,15 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// The library's temporary buffers (std::stable_sort) come from the nothrow form; left to the
+// sanitizer's own version, they would be freed here by a function that did not allocate them.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (countAllocations)
+        allocationCount.fetch_add(1);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* p) noexcept
 {
     std::free(p);

@@ -36,6 +36,18 @@ protected:
         valuesBefore = normalisedValues(processor);
     }
 
+    // A parser that never returns cannot be stopped: the program ends rather than hang.
+    void restorePromptly(const std::string& text)
+    {
+        const auto blob = blobAround(text);
+        auto restore = std::async(std::launch::async, [this, &blob] { restoreState(processor, blob); });
+        if (restore.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "restore did not return: " << text.substr(0, 80);
+            std::_Exit(1);
+        }
+    }
+
     void expectUnchangedAndRoutingsRebuilt()
     {
         EXPECT_EQ(normalisedValues(processor), valuesBefore);
@@ -295,13 +307,72 @@ TEST_F(StateBlob, DocumentTypeDeclarationsAreRefusedPromptly)
 
     for (const auto& text : blobs)
     {
-        const auto blob = blobAround(text);
-        auto restore = std::async(std::launch::async, [this, &blob] { restoreState(processor, blob); });
-        if (restore.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
-        {
-            ADD_FAILURE() << "restore did not return: " << text.substr(0, 80);
-            std::_Exit(1); // the parser cannot be stopped; end the program rather than hang
-        }
+        restorePromptly(text);
         expectUnchangedAndRoutingsRebuilt();
     }
+}
+
+// The parser recurses once per nested element, and 50,000 levels overflow the stack: documents
+// deeper than 64 levels are refused before parsing, whatever text lies between the levels.
+TEST_F(StateBlob, DocumentsNestedDeeperThan64LevelsAreRefused)
+{
+    const auto repeated = [](const std::string& piece, int times) {
+        std::string s;
+        for (int i = 0; i < times; ++i)
+            s += piece;
+        return s;
+    };
+    // A valid state that sets "tune", with `levels` more levels nested inside its root.
+    const auto tune3With = [&](const std::string& open, int levels) {
+        return blobAround(R"(<PARAMETERS><PARAM id="tune" value="3"/>)" + repeated(open, levels)
+                          + repeated("</x>", levels) + "</PARAMETERS>");
+    };
+
+    const std::pair<const char*, juce::MemoryBlock> cases[] {
+        { "50,000 levels", tune3With("<x>", 50000) },
+        { "65 levels", tune3With("<x>", 64) },
+        { "'/>' in the text of each level", tune3With("<x>/>", 100) },
+        { "'/>' in an attribute value of each level", tune3With("<x v=\"/>\">", 100) },
+    };
+    for (const auto& [what, blob] : cases)
+    {
+        SCOPED_TRACE(what);
+        restoreState(processor, blob);
+        expectUnchangedAndRoutingsRebuilt();
+    }
+
+    restoreState(processor, tune3With("<x v=\"/>\">/>", 63));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 3.0f) << "64 levels still restore";
+}
+
+// A processing instruction followed by text inside an element sends the parser round the same
+// step for ever.
+TEST_F(StateBlob, DocumentsTheParserNeverFinishesAreRefusedPromptly)
+{
+    for (const auto* text : { R"(<PARAMETERS><?p?>x<PARAM id="tune" value="3"/></PARAMETERS>)",
+                              R"(<PARAMETERS><PARAM id="tune" value="3"><?p?>x</PARAM></PARAMETERS>)" })
+    {
+        restorePromptly(text);
+        expectUnchangedAndRoutingsRebuilt();
+    }
+}
+
+// At every '&' without a ';' after it the parser searches the rest of the text again: many of them
+// would hold the host for many seconds. Such a reference never ends, so the blob is refused; an
+// escaped '&' restores as before.
+TEST_F(StateBlob, ReferencesThatNeverEndAreRefused)
+{
+    const std::string manyAmpersands(20000, '&');
+    for (const auto& text :
+         { R"(<PARAMETERS><PARAM id="tune" value="3"/><X a=")" + manyAmpersands + R"("/></PARAMETERS>)",
+           R"(<PARAMETERS><PARAM id="tune" value="3"/>)" + manyAmpersands + "</PARAMETERS>",
+           std::string(R"(<PARAMETERS><PARAM id="tune" value="3"/></PARAMETERS>&)") })
+    {
+        restoreState(processor, blobAround(text));
+        expectUnchangedAndRoutingsRebuilt();
+    }
+
+    restoreState(processor,
+                 blobAround(R"(<PARAMETERS note="a &amp; b"><PARAM id="tune" value="3"/></PARAMETERS>)"));
+    EXPECT_FLOAT_EQ(plain(processor, "tune"), 3.0f);
 }

@@ -1,6 +1,7 @@
 #include "core/PluginProcessor.h"
 #include "support/ExpectedParameters.h"
 #include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -139,4 +140,43 @@ TEST_F(Vst3Bundle, StateSavedByOneInstanceRestoresInAnother)
         EXPECT_NEAR(restored[i]->getValue(), params[i]->getValue(), 1.0e-3f) << "index " << i;
     for (const auto& [index, value] : changes)
         EXPECT_NE(restored[index]->getValue(), restored[index]->getDefaultValue()) << "index " << index;
+}
+
+// The XML parser recurses once per nested element: a project state 50,000 levels deep would
+// overflow the stack. Handed over as a host hands it, it is refused and nothing changes.
+TEST_F(Vst3Bundle, ADeeplyNestedStateIsRefusedWithoutACrash)
+{
+    auto instance = createInstance();
+    ASSERT_NE(instance, nullptr);
+    auto& params = instance->getParameters();
+    constexpr int tuneIndex = 1;
+    params[0]->setValueNotifyingHost(1.0f);
+
+    // JUCE's VST3 host keeps a plug-in's state as its component state in base64 inside XML.
+    const auto restoreThroughTheHost = [&instance](const std::string& text) {
+        const auto componentState = testing_support::blobAround(text);
+        juce::XmlElement hostState("VST3PluginState");
+        hostState.createNewChildElement("IComponent")->addTextElement(componentState.toBase64Encoding());
+        juce::MemoryBlock hostBlob;
+        juce::AudioProcessor::copyXmlToBinary(hostState, hostBlob);
+        instance->setStateInformation(hostBlob.getData(), static_cast<int>(hostBlob.getSize()));
+    };
+
+    std::vector<float> before;
+    for (int i = 0; i < numOwnParameters; ++i)
+        before.push_back(params[i]->getValue());
+
+    std::string deep = R"(<PARAMETERS><PARAM id="tune" value="3"/>)";
+    for (int i = 0; i < 50000; ++i)
+        deep += "<x>";
+    for (int i = 0; i < 50000; ++i)
+        deep += "</x>";
+    restoreThroughTheHost(deep + "</PARAMETERS>");
+    for (int i = 0; i < numOwnParameters; ++i)
+        EXPECT_EQ(params[i]->getValue(), before[static_cast<size_t>(i)]) << "index " << i;
+
+    // The same road carries a shallow state.
+    restoreThroughTheHost(R"(<PARAMETERS><PARAM id="tune" value="3"/></PARAMETERS>)");
+    EXPECT_EQ(params[0]->getValue(), params[0]->getDefaultValue());
+    EXPECT_NE(params[tuneIndex]->getValue(), before[tuneIndex]);
 }

@@ -1,6 +1,7 @@
 #include "ui/editor/Preferences.h"
 
 #include "EditorFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,17 @@ TEST_F(PreferencesFile, AFailedWriteLeavesNothingBehindAndReportsIt)
     EXPECT_FALSE(Preferences::writeZoomPercent(90));
     EXPECT_TRUE(Preferences::prefsFile().isDirectory());
     EXPECT_EQ(Preferences::readZoomPercent(), 0);
+
+    // A write that comes up short, as on a full disk, leaves the old file whole.
+    EditorFixture::forgetPreferences();
+    ASSERT_TRUE(Preferences::writeZoomPercent(90));
+    const auto before = Preferences::prefsFile().loadFileAsString();
+    {
+        const FileSizeLimit limit(20);
+        EXPECT_FALSE(Preferences::writeZoomPercent(110));
+    }
+    EXPECT_EQ(Preferences::prefsFile().loadFileAsString(), before);
+    EXPECT_EQ(Preferences::settingsFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
 
     // A file where the settings folder should be.
     EditorFixture::forgetPreferences();

@@ -2,6 +2,7 @@
 // display (xvfb-run in CI). Listing the tests needs neither. HOME is a temporary folder for
 // the whole run, so the window's preferences and presets never touch the user's own.
 #include "support/TemporaryHome.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     TemporaryHome home;
+    const WindowManagerAtoms windowManagerAtoms;
     juce::ScopedJuceInitialiser_GUI gui;
     return RUN_ALL_TESTS();
 }

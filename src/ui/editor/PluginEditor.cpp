@@ -8,6 +8,8 @@ const char* const QuarvoAudioProcessorEditor::donationPageAddress = "https://tol
 QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& processorToEdit)
     : processor(processorToEdit),
       tooltipWindow(this, 500),
+      limiterMeter(processorToEdit),
+      modSourcePanel(processorToEdit),
       stepSequencer(processorToEdit)
 {
     setLookAndFeel(&skeuoLookAndFeel);
@@ -15,6 +17,14 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
     addAndMakeVisible(stepSequencer);
     addAndMakeVisible(limiterMeter);
     addAndMakeVisible(modSourcePanel);
+
+    buildOscillator1Section();
+    buildOscillator2Section();
+    buildSubSection();
+    buildMasterSection();
+
+    filterPanel = std::make_unique<FilterPanel>(processor);
+    addAndMakeVisible(*filterPanel);
 
     setUpPresetBar();
     setUpRandomizerRow();
@@ -32,6 +42,8 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
 QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
 {
     stopTimer();
+    for (auto* lock : { &osc1LockButton, &osc2LockButton, &subLockButton, &masterLockButton })
+        lock->setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
     if (currentZoomPercent > 0)
         QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "core/PresetLibrary.h"
+#include "ui/controls/FilterPanel.h"
+#include "ui/controls/LimiterMeterComponent.h"
+#include "ui/controls/ModSourcePanel.h"
+#include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/OscPanel.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
@@ -12,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // The plug-in window's content: every control of the instrument, laid out once at 1320 x 974
 // and shown scaled by the zoom wrapper. It runs on the message thread; it reads parameters
@@ -45,14 +53,106 @@ public:
     // Lays the getting-started card over the whole window, replacing one already shown.
     void showOnboarding();
 
+    // The preset bar. Refills the preset box for the genre box's genre and reselects the
+    // remembered preset silently (emptying a box that had a selection leaves a deferred change).
+    void populatePresetBoxForGenre();
+    // Remembers the preset box's item in the processor and applies it (factory values, or the
+    // custom preset's file through the state restore).
+    void presetSelected();
+    // The genre box's change handler: remembers the genre, refills, applies.
+    void genreChanged();
+    // "<" and ">": the previous or next item, wrapping round, applied at once.
+    void selectPreviousPreset();
+    void selectNextPreset();
+
+    // The file buttons. The click handlers only open dialogs; each dialog's completion below
+    // does the work (tests call the completions directly).
+    void saveButtonClicked();
+    void loadButtonClicked();
+    void newPatchClicked();
+    void saveAsClicked();
+    void renamePresetClicked();
+    void deletePresetClicked();
+    // Opens the name prompt; OK with a name that is not empty once trimmed runs `onOk` with it.
+    void promptForName(const juce::String& title, const juce::String& defaultName,
+                       std::function<void(const juce::String&)> onOk);
+    void nameDialogFinished(int result);
+    void saveToChosenFile(const juce::File& chosen);
+    void loadChosenFile(const juce::File& chosen);
+    void saveCurrentPresetAs(const juce::String& name);
+    void renameListedPreset(const juce::File& listedFile, const juce::String& newName);
+    void deleteListedPreset(int result, const juce::File& listedFile);
+
+    // The randomizer row's button: remembers genre and scope, runs the randomizer.
+    void randomizeClicked();
+
     // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
     // slowly down) and the waveform moves on.
     void advanceMasterWaveform();
+
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     SkeuomorphicLookAndFeel skeuoLookAndFeel;
     LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;
+
+    // Oscillator 1: its plate, then the controls on it (PluginEditorSections.cpp).
+    std::unique_ptr<OscPanel> osc1Panel;
+    juce::ToggleButton osc1OnButton { "Osc 1 On" };
+    juce::ToggleButton osc1LockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> osc1LockAttachment;
+    juce::ComboBox osc1WaveBox;
+    juce::Label osc1WaveLabel;
+    std::unique_ptr<ButtonAttachment> osc1OnAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc1WaveAttachment;
+    std::unique_ptr<ModulatableKnob> osc1PhaseKnob;
+    std::unique_ptr<ModulatableKnob> osc1LevelKnob;
+    std::unique_ptr<ModulatableKnob> osc1PanKnob;
+    std::unique_ptr<ModulatableKnob> osc1DetuneKnob;
+    std::unique_ptr<ModulatableKnob> osc1LatencyKnob;
+    std::unique_ptr<ModulatableKnob> osc1DecayKnob;
+    juce::ToggleButton osc1SyncButton { "Sync" };
+    juce::ComboBox osc1RateBox;
+    std::unique_ptr<ButtonAttachment> osc1SyncAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc1RateAttachment;
+
+    // Oscillator 2.
+    std::unique_ptr<OscPanel> osc2Panel;
+    juce::ToggleButton osc2OnButton { "Osc 2 On" };
+    juce::ToggleButton osc2LockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> osc2LockAttachment;
+    juce::ComboBox osc2WaveBox;
+    juce::Label osc2WaveLabel;
+    std::unique_ptr<ButtonAttachment> osc2OnAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc2WaveAttachment;
+    std::unique_ptr<ModulatableKnob> osc2LevelKnob;
+    std::unique_ptr<ModulatableKnob> osc2DetuneKnob;
+    std::unique_ptr<ModulatableKnob> osc2PhaseKnob;
+    std::unique_ptr<ModulatableKnob> osc2PanKnob;
+    std::unique_ptr<ModulatableKnob> osc2LatencyKnob;
+    std::unique_ptr<ModulatableKnob> osc2DecayKnob;
+    juce::ToggleButton osc2SyncButton { "Sync" };
+    juce::ComboBox osc2RateBox;
+    std::unique_ptr<ButtonAttachment> osc2SyncAttachment;
+    std::unique_ptr<ComboBoxAttachment> osc2RateAttachment;
+
+    // Sub oscillator.
+    std::unique_ptr<OscPanel> subPanel;
+    juce::ToggleButton subOnButton { "Sub On" };
+    juce::ToggleButton subLockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> subOnAttachment;
+    std::unique_ptr<ButtonAttachment> subLockAttachment;
+    juce::ComboBox subWaveBox;
+    juce::ComboBox subOctaveBox;
+    juce::Label subWaveLabel;
+    juce::Label subOctaveLabel;
+    std::unique_ptr<ComboBoxAttachment> subWaveAttachment;
+    std::unique_ptr<ComboBoxAttachment> subOctaveAttachment;
+    std::unique_ptr<ModulatableKnob> subLevelKnob;
+    std::unique_ptr<ModulatableKnob> subPanKnob;
+    std::unique_ptr<ModulatableKnob> subDecayKnob;
 
     // MASTER plate and header logo strip, set by resized(); the displayed master level.
     juce::Rectangle<int> masterArea;
@@ -64,32 +164,53 @@ public:
     CachedPainting background;
     bool waveformShownFlat = false;
 
-    std::unique_ptr<juce::Component> filterPanel; // placeholder
-    juce::Component limiterMeter;                 // placeholder
-    juce::Component modSourcePanel;               // placeholder
+    // MASTER: children of the editor, on the plate it paints.
+    juce::ToggleButton masterLockButton { "Lock" };
+    std::unique_ptr<ButtonAttachment> masterLockAttachment;
+    std::unique_ptr<ModulatableKnob> tuneKnob;
+    std::unique_ptr<ModulatableKnob> decayKnob;
+    std::unique_ptr<ModulatableKnob> slideTimeKnob;
+    std::unique_ptr<ModulatableKnob> accentKnob;
+    std::unique_ptr<ModulatableKnob> volumeKnob;
 
-    // Preset bar.
+    std::unique_ptr<FilterPanel> filterPanel;
+    LimiterMeterComponent limiterMeter;
+    ModSourcePanel modSourcePanel;
+
+    // Preset bar (PluginEditorPresetBar.cpp, PluginEditorPresetFiles.cpp).
     juce::ComboBox genreBox;
     juce::ComboBox presetBox;
     juce::TextButton prevPresetButton { "<" };
     juce::TextButton nextPresetButton { ">" };
-    juce::TextButton saveButton;
-    juce::TextButton loadButton;
-    juce::TextButton newButton;
-    juce::TextButton saveAsButton;
-    juce::TextButton renameButton;
-    juce::TextButton deleteButton;
+    juce::TextButton saveButton { "Save" };
+    juce::TextButton loadButton { "Load" };
+    juce::TextButton newButton { "New" };
+    juce::TextButton saveAsButton { "Save As" };
+    juce::TextButton renameButton { "Rename" };
+    juce::TextButton deleteButton { "Delete" };
     juce::Label presetLabel;
+    // The running "Save" or "Load" dialog; the running name prompt and what its OK does.
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<juce::AlertWindow> nameDialog;
+    std::function<void(const juce::String&)> nameDialogOnOk;
+    // While a genre is shown: the factory-preset index of each item (item ID k + 1 at k).
+    std::vector<int> presetIndexMap;
+    // While "Custom Presets" is shown: each item's listed file, which Rename and Delete act on.
+    std::vector<juce::File> customPresetFiles;
+    bool presetBoxShowsCustom = false;
 
-    // Randomizer row.
+    // Randomizer row (PluginEditorRandomizerRow.cpp).
     juce::ComboBox randomizeGenreBox;
     juce::ComboBox randomizeScopeBox;
-    juce::TextButton randomizeButton;
+    juce::TextButton randomizeButton { "Randomize" };
     juce::Label randomizeLabel;
     juce::Label randomizeGenreLabel;
-    juce::ToggleButton keyOverrideButton;
+    juce::ToggleButton keyOverrideButton { "Key" };
     juce::ComboBox keyRootBox;
     juce::ComboBox keyScaleBox;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> keyOverrideAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyRootAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyScaleAttachment;
 
     juce::ComboBox zoomBox;
     // The zoom to store when the window closes; 0 while nothing is to be remembered.
@@ -114,8 +235,20 @@ private:
     void setUpRandomizerRow();
     void setUpZoomBox();
     void setUpHelpAndDonation();
-    void populatePresetBoxForGenre();
+    void setUpPresetFileButtons();
+    // The custom-presets folder's presets (the folder is made if missing).
+    PresetLibrary customPresets() const;
+    // The listed file of the preset box's item while the custom list is shown.
+    std::optional<juce::File> selectedCustomPresetFile() const;
+    // Replaces the running file dialog by a new one, whose choice goes to `completion`.
+    void launchFileChooser(const juce::String& title, int dialogFlags,
+                           void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
     void runFirstStart();
+    void buildOscillator1Section();
+    void buildOscillator2Section();
+    void buildSubSection();
+    void buildMasterSection();
+    void layOutSubSection(juce::Rectangle<int> bounds);
     void layOutMasterSection();
     void paintBackground(juce::Graphics& g) const;
 

@@ -1,16 +1,146 @@
-// The preset bar: genre and preset boxes, previous and next.
+// The preset bar: the genre box, the preset box with the chosen genre's factory presets or the
+// user's own preset files, and "<" / ">". Its choices live in the processor's editor-state
+// fields, so a reopened window shows them again without applying anything.
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/style/Theme.h"
+
+namespace
+{
+const juce::String customPresetsItem { "Custom Presets" };
+} // namespace
 
 void QuarvoAudioProcessorEditor::setUpPresetBar()
 {
     presetLabel.setText("Preset", juce::dontSendNotification);
     presetLabel.setColour(juce::Label::textColourId, Theme::text);
-    for (auto* component : std::initializer_list<juce::Component*> {
-             &presetLabel, &genreBox, &presetBox, &prevPresetButton, &nextPresetButton, &newButton,
-             &saveAsButton, &renameButton, &deleteButton, &saveButton, &loadButton })
-        addAndMakeVisible(component);
+    addAndMakeVisible(presetLabel);
+
+    genreBox.clear(juce::dontSendNotification);
+    int itemId = 1;
+    for (const auto& profile : processor.genreProfiles)
+        genreBox.addItem(profile.name, itemId++);
+    genreBox.addItem(customPresetsItem, itemId);
+    const int rememberedId = processor.presetGenreIndex < 0 ? 1 : processor.presetGenreIndex + 1;
+    genreBox.setSelectedId(std::min(rememberedId, genreBox.getNumItems()), juce::dontSendNotification);
+    genreBox.setTooltip("Pick a genre, or Custom Presets for your own saved patches.");
+    addAndMakeVisible(genreBox);
+    genreBox.onChange = [this] { genreChanged(); };
+
+    // Filled once every child exists; until then it stays empty.
+    presetBox.setTooltip("Pick a preset within the selected genre.");
+    addAndMakeVisible(presetBox);
+    presetBox.onChange = [this] { presetSelected(); };
+
+    prevPresetButton.onClick = [this] { selectPreviousPreset(); };
+    nextPresetButton.onClick = [this] { selectNextPreset(); };
+    addAndMakeVisible(prevPresetButton);
+    addAndMakeVisible(nextPresetButton);
+
+    setUpPresetFileButtons();
 }
 
-void QuarvoAudioProcessorEditor::populatePresetBoxForGenre() {}
+void QuarvoAudioProcessorEditor::populatePresetBoxForGenre()
+{
+    // A box that had a selection notifies once the current message is handled (deferred).
+    presetBox.clear(juce::sendNotificationAsync);
+    presetIndexMap.clear();
+    customPresetFiles.clear();
+    presetBoxShowsCustom = genreBox.getText() == customPresetsItem;
+
+    int itemId = 1;
+    if (presetBoxShowsCustom)
+    {
+        for (const auto& entry : customPresets().list())
+        {
+            presetBox.addItem(entry.name, itemId++);
+            customPresetFiles.push_back(entry.file);
+        }
+    }
+    else
+    {
+        for (size_t i = 0; i < processor.factoryPresets.size(); ++i)
+        {
+            if (processor.factoryPresets[i].genre != genreBox.getText())
+                continue;
+            presetBox.addItem(processor.factoryPresets[i].name, itemId++);
+            presetIndexMap.push_back(static_cast<int>(i));
+        }
+    }
+
+    renameButton.setEnabled(presetBoxShowsCustom);
+    deleteButton.setEnabled(presetBoxShowsCustom);
+
+    if (presetBox.getNumItems() == 0)
+        return;
+    int selectedId = 1;
+    if (presetBoxShowsCustom == processor.lastPresetIsCustom && processor.lastPresetName.isNotEmpty())
+    {
+        for (int i = 0; i < presetBox.getNumItems(); ++i)
+        {
+            if (presetBox.getItemText(i) == processor.lastPresetName)
+            {
+                selectedId = presetBox.getItemId(i);
+                break;
+            }
+        }
+    }
+    presetBox.setSelectedId(selectedId, juce::dontSendNotification);
+}
+
+void QuarvoAudioProcessorEditor::presetSelected()
+{
+    const int selectedId = presetBox.getSelectedId();
+    if (selectedId == 0)
+        return;
+
+    // Remembered before the checks: a preset that turns out to be missing is remembered too.
+    processor.lastPresetIsCustom = presetBoxShowsCustom;
+    processor.lastPresetName = presetBox.getText();
+
+    if (presetBoxShowsCustom)
+    {
+        if (const auto state = customPresets().read(presetBox.getText()))
+            processor.setStateInformation(state->getData(), static_cast<int>(state->getSize()));
+        return;
+    }
+
+    const auto k = static_cast<size_t>(selectedId - 1);
+    if (k >= presetIndexMap.size())
+        return;
+    const int index = presetIndexMap[k];
+    if (index < 0 || index >= static_cast<int>(processor.factoryPresets.size()))
+        return;
+    processor.applyPreset(processor.factoryPresets[static_cast<size_t>(index)]);
+}
+
+void QuarvoAudioProcessorEditor::genreChanged()
+{
+    processor.presetGenreIndex = genreBox.getSelectedId() - 1;
+    populatePresetBoxForGenre();
+    presetSelected();
+}
+
+// From no selection, "<" goes to the last item and ">" to the second.
+void QuarvoAudioProcessorEditor::selectPreviousPreset()
+{
+    const int n = presetBox.getNumItems();
+    if (n == 0)
+        return;
+    const int current = presetBox.getSelectedId() != 0 ? presetBox.getSelectedId() : 1;
+    presetBox.setSelectedId(((current - 2) % n + n) % n + 1, juce::sendNotificationSync);
+}
+
+void QuarvoAudioProcessorEditor::selectNextPreset()
+{
+    const int n = presetBox.getNumItems();
+    if (n == 0)
+        return;
+    const int current = presetBox.getSelectedId() != 0 ? presetBox.getSelectedId() : 1;
+    presetBox.setSelectedId(current % n + 1, juce::sendNotificationSync);
+}
+
+PresetLibrary QuarvoAudioProcessorEditor::customPresets() const
+{
+    return PresetLibrary(processor.getCustomPresetsDirectory());
+}

@@ -1,26 +1,18 @@
 #include "ui/editor/Preferences.h"
 
+#include "core/CheckedFileWrite.h"
 #include "core/DecimalPrefix.h"
 
 namespace
 {
 const juce::Identifier zoomAttribute { "uiScalePercent" };
 
-// Writes the document through a temporary file beside the target, which replaces the target
-// only when every byte reached the disk.
-bool replaceFileWithXml(const juce::File& target, const juce::XmlElement& root)
+// The document in the format the framework writes by default (declaration, "\r\n" line ends).
+juce::MemoryBlock documentBytes(const juce::XmlElement& root)
 {
-    const juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out(temporary.getFile(), 16384);
-        if (!out.openedOk())
-            return false;
-        root.writeTo(out);
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    juce::MemoryOutputStream out;
+    root.writeTo(out);
+    return out.getMemoryBlock();
 }
 } // namespace
 
@@ -53,6 +45,7 @@ bool writeZoomPercent(int percent)
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement>("Prefs");
     root->setAttribute(zoomAttribute, percent);
-    return replaceFileWithXml(prefsFile(), *root);
+    const auto bytes = documentBytes(*root);
+    return replaceFileContent(prefsFile(), bytes.getData(), bytes.getSize());
 }
 } // namespace Preferences

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/CustomCurve.h"
+#include "ui/controls/BreakpointPlot.h"
+#include "ui/controls/LivePicture.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+class QuarvoAudioProcessor;
+
+// Editor of one LFO's "Custom" shape: a closed loop through up to 16 breakpoints, each with a
+// bend for the segment it starts. Shows the curve, the segment handles, the breakpoints and a
+// dot at the LFO's phase.
+// Reads: the 64 breakpoint parameters of its LFO by ID, on every paint and mouse event (it keeps
+// no copy), and the published phase uiLfoPhase. Draws through the engine's CustomCurve, so the
+// curve shown is the curve the LFO plays.
+// Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture).
+// Message thread only; checks every 50 ms, repainting the whole editor when the shape or the
+// dragged point changed and only the dot's old and new places when just the phase did.
+class BreakpointEditor : public juce::Component, private juce::Timer
+{
+public:
+    BreakpointEditor(QuarvoAudioProcessor& processor, int lfoIndex);
+    ~BreakpointEditor() override;
+
+    // "lfo<n>_pt<slot>_<suffix>", suffix one of "x", "y", "curve", "active".
+    juce::String paramID(int slot, const char* suffix) const;
+
+    // The active slots, sorted by ascending x (equal x keep slot order, as in the engine).
+    std::vector<int> getSortedActiveSlots() const;
+
+    // The shape's value at a phase, over slots sorted as getSortedActiveSlots returns them.
+    float evaluateAtPhase(const std::vector<int>& sortedSlots, float phase) const;
+
+    // Clamped to 0..1 and -1..1, then written.
+    void setX(int slot, float x);
+    void setY(int slot, float y);
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    using Point = CustomCurve::Point;
+
+    // One reading of the parameters: the active points sorted by x, with their slots.
+    struct Shape
+    {
+        std::array<Point, CustomCurve::maxPoints> sorted {};
+        std::array<int, CustomCurve::maxPoints> slots {};
+        int count = 0;
+
+        float valueAt(float phase) const;
+        bool operator==(const Shape& other) const;
+    };
+
+    // What the picture under the phase dot shows: the shape and the point being dragged.
+    struct Picture
+    {
+        Shape shape;
+        int dragSlot = -1;
+
+        bool operator==(const Picture& other) const
+        {
+            return shape == other.shape && dragSlot == other.dragSlot;
+        }
+    };
+
+    // The handle in the middle of the segment that starts at a breakpoint.
+    struct SegmentHandle
+    {
+        int startSlot = -1;
+        juce::Point<float> centre;
+    };
+
+    void timerCallback() override;
+
+    Point readSlot(int slot) const;
+    Shape readShape() const;
+    static std::vector<SegmentHandle> segmentHandles(const Shape& shape, const BreakpointPlot& plot);
+    int countActiveSlots() const;
+    // Everything but the phase dot.
+    void paintPicture(juce::Graphics& g, const Picture& shown) const;
+    std::optional<juce::Point<float>> dotCentre(const Shape& shape) const;
+    void setCurve(int slot, float curve);
+    void setActive(int slot, bool active);
+
+    QuarvoAudioProcessor& processor;
+    int lfoIndex;
+    int dragSlot = -1;
+    int curveSlot = -1;
+    float curveDragStartY = 0.0f;
+    float curveDragStartValue = 0.0f;
+    LivePicture<Picture> picture;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BreakpointEditor)
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ui/controls/ModulatableKnob.h"
+#include "ui/style/CachedPainting.h"
+#include "ui/style/LockButtonLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class QuarvoAudioProcessor;
+
+// The plate of the two filters, one shown at a time under the tabs "A" and "B".
+//
+// Shows: the shown filter's five knobs (cutoff, resonance, envelope amount, envelope decay,
+//   drive), three route buttons lit while oscillator 1, oscillator 2 or the sub goes into that
+//   filter, route indicators under the tabs, and the padlock of "filterLocked".
+// Reads: the three source routes ("osc1Route", "osc2Route", "subRoute") every 100 ms and at
+//   each paint, through their raw values.
+// Writes: a route button click sets its source's route with setParamNormalized (this filter,
+//   or "None" when the button was lit: one route parameter serves both filters); the knobs and
+//   the padlock write through their attachments.
+// Message thread only.
+class FilterPanel : public juce::Component, private juce::Timer
+{
+public:
+    // One filter's controls.
+    struct FilterSection
+    {
+        FilterSection();
+        ~FilterSection();
+
+        std::unique_ptr<ModulatableKnob> cutoffKnob;
+        std::unique_ptr<ModulatableKnob> resonanceKnob;
+        std::unique_ptr<ModulatableKnob> envModKnob;
+        std::unique_ptr<ModulatableKnob> decayKnob;
+        std::unique_ptr<ModulatableKnob> driveKnob;
+        juce::TextButton osc1RouteButton;
+        juce::TextButton osc2RouteButton;
+        juce::TextButton subRouteButton;
+    };
+
+    explicit FilterPanel(QuarvoAudioProcessor& processor);
+    ~FilterPanel() override;
+
+    // Shows section A for 0, section B for any other index.
+    void selectFilter(int index);
+    // Lights the six route buttons from the route parameters and repaints the indicators if the
+    // routes changed.
+    void refreshRouteButtons();
+
+    // Section 0 is filter A, 1 is filter B.
+    FilterSection& getSection(int index) noexcept { return index == 0 ? sectionA : sectionB; }
+    int getSelectedFilter() const noexcept { return selectedFilter; }
+    juce::TextButton& getTab(int index) noexcept { return index == 0 ? tabAButton : tabBButton; }
+    juce::ToggleButton& getLockButton() noexcept { return lockButton; }
+    juce::Rectangle<int> getTabArea(int index) const noexcept { return index == 0 ? tabAArea : tabBArea; }
+
+    // Where the three route indicators of a tab area lie, oscillator 1 first.
+    static std::array<juce::Rectangle<float>, 3> routeIndicatorSquares(juce::Rectangle<int> tabArea);
+
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void buildSection(FilterSection& section, const juce::String& paramPrefix,
+                      const juce::String& displayName, float routeValue);
+    void clickRoute(const juce::String& routeParamId, float routeValue);
+    void timerCallback() override;
+
+    QuarvoAudioProcessor& processor;
+    FilterSection sectionA;
+    FilterSection sectionB;
+    int selectedFilter = 0;
+    juce::TextButton tabAButton { "A" };
+    juce::TextButton tabBButton { "B" };
+    juce::Rectangle<int> tabAArea;
+    juce::Rectangle<int> tabBArea;
+    juce::ToggleButton lockButton { "Lock" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    LockButtonLookAndFeel lockLookAndFeel;
+    std::array<int, 3> shownRoutes { -1, -1, -1 };
+    CachedPainting plate;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterPanel)
+};

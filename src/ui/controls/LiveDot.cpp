@@ -1,0 +1,34 @@
+#include "ui/controls/LiveDot.h"
+
+#include "ui/style/Theme.h"
+
+std::optional<juce::Rectangle<int>> LiveDot::areaAround(std::optional<juce::Point<float>> centre)
+{
+    if (!centre)
+        return std::nullopt;
+    // One pixel more on each side for the disc's anti-aliased edge.
+    return juce::Rectangle<float>(diameter, diameter)
+        .withCentre(*centre)
+        .getSmallestIntegerContainer()
+        .expanded(1);
+}
+
+void LiveDot::paint(juce::Graphics& g, std::optional<juce::Point<float>> centre)
+{
+    painted = areaAround(centre);
+    if (!centre)
+        return;
+    g.setColour(Theme::playIndicator);
+    g.fillEllipse(juce::Rectangle<float>(diameter, diameter).withCentre(*centre));
+}
+
+void LiveDot::moveTo(juce::Component& view, std::optional<juce::Point<float>> centre) const
+{
+    const auto next = areaAround(centre);
+    if (next == painted)
+        return;
+    if (painted)
+        view.repaint(*painted);
+    if (next)
+        view.repaint(*next);
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "ui/controls/BreakpointEditor.h"
+#include "ui/controls/EnvelopeCurveView.h"
+#include "ui/controls/LfoShapePreview.h"
+#include "ui/style/CachedPainting.h"
+#include "ui/style/LockButtonLookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+class QuarvoAudioProcessor;
+
+// The modulation row's panel: tabs "LFO1", "LFO2", "ENV1", "ENV2" with the panel's padlock;
+// under them the selected source's view (envelope curve, LFO preview, or the breakpoint editor
+// while the LFO's waveform is "Custom") and its controls (four envelope knobs, or the LFO's
+// waveform box, switches and rate). Dragging a tab onto a modulatable knob routes that source.
+// Reads: "lfo<n>_waveform" and "lfo<n>_sync" by ID every 66 ms, to show the matching view and
+// rate control; the controls follow their parameters through attachments.
+// Writes: the LFO and envelope settings and "modLocked" through attachments; the views write
+// their own parameters. Message thread only.
+class ModSourcePanel : public juce::Component, private juce::Timer
+{
+public:
+    explicit ModSourcePanel(QuarvoAudioProcessor& processor);
+    ~ModSourcePanel() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // Shows the selected source's view and controls for the current waveform and sync settings.
+    void updateVisibility();
+
+    // Makes a source (clamped to 0..3) the selected one; what the tab clicks do.
+    void selectSource(int index);
+
+    // A source tab: a radio toggle that also starts the source's routing drag.
+    class SourceTabButton : public juce::TextButton
+    {
+    public:
+        SourceTabButton(const juce::String& tabText, int sourceIndex);
+        ~SourceTabButton() override;
+
+        void mouseDrag(const juce::MouseEvent& e) override;
+
+        const int sourceIndex;
+    };
+
+    // The widgets of one envelope; children of the panel.
+    struct EnvControls
+    {
+        EnvControls();
+
+        juce::Slider attack, decay, sustain, release;
+        juce::Label attackLabel, decayLabel, sustainLabel, releaseLabel;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachment,
+            decayAttachment, sustainAttachment, releaseAttachment;
+    };
+
+    // The widgets of one LFO; children of the panel.
+    struct LfoControls
+    {
+        LfoControls();
+
+        juce::ComboBox waveformBox;
+        juce::ToggleButton syncToggle { "Sync" }, retrigToggle { "Retrig" }, tripletToggle { "Triplet" };
+        juce::Slider rateKnob;
+        juce::ComboBox syncRateBox;
+        juce::Label rateLabel, waveformLabel;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> waveformAttachment;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment,
+            retrigAttachment, tripletAttachment;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncRateAttachment;
+    };
+
+private:
+    friend class ModSourcePanelTest;
+
+    void timerCallback() override;
+    void setLfoControlsVisible(LfoControls& controls, int lfoIndex, bool visible);
+    void setupEnvControls(EnvControls& controls, int envIndex);
+    void setupLfoControls(LfoControls& controls, int lfoIndex);
+
+    LockButtonLookAndFeel lockLookAndFeel;
+    QuarvoAudioProcessor& processor;
+    int selectedSource = 0;
+    std::array<std::unique_ptr<SourceTabButton>, 4> tabs;
+    std::array<std::unique_ptr<EnvelopeCurveView>, 2> envViews;
+    std::array<std::unique_ptr<LfoShapePreview>, 2> lfoPreviews;
+    std::array<std::unique_ptr<BreakpointEditor>, 2> breakpointEditors;
+    std::array<std::unique_ptr<EnvControls>, 2> envControls;
+    std::array<std::unique_ptr<LfoControls>, 2> lfoControls;
+    juce::Rectangle<int> editorArea;
+    juce::Rectangle<int> controlsArea;
+    juce::ToggleButton lockButton { "Lock" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    // The plate behind everything, which the views' repaints would otherwise paint again.
+    CachedPainting plate;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModSourcePanel)
+};

@@ -1,0 +1,224 @@
+// The preset bar's file buttons and the name prompt: "Save" and "Load" exchange the whole state
+// with a file anywhere; "Save As", "Rename" and "Delete" manage the "Custom Presets" list;
+// "New" resets every parameter. Each dialog completes asynchronously on the message thread and
+// holds only a SafePointer to the editor, so a window closed meanwhile is never touched.
+#include "ui/editor/PluginEditor.h"
+
+#include "core/PresetFile.h"
+
+namespace
+{
+const juce::String presetPattern = juce::String("*") + PresetFile::extension;
+
+juce::File documentsFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+} // namespace
+
+void QuarvoAudioProcessorEditor::setUpPresetFileButtons()
+{
+    saveButton.setTooltip("Save the full plugin state to a file anywhere you choose.");
+    saveButton.onClick = [this] { saveButtonClicked(); };
+    addAndMakeVisible(saveButton);
+    loadButton.setTooltip("Load plugin state from a .quarvopreset file.");
+    loadButton.onClick = [this] { loadButtonClicked(); };
+    addAndMakeVisible(loadButton);
+
+    newButton.setTooltip("Start a blank patch (all parameters reset to default).");
+    newButton.onClick = [this] { newPatchClicked(); };
+    addAndMakeVisible(newButton);
+    saveAsButton.setTooltip(
+        "Save the current patch into your Custom Presets library, under a name you choose.");
+    saveAsButton.onClick = [this] { saveAsClicked(); };
+    addAndMakeVisible(saveAsButton);
+    renameButton.setTooltip("Rename the selected Custom Preset.");
+    renameButton.onClick = [this] { renamePresetClicked(); };
+    addAndMakeVisible(renameButton);
+    deleteButton.setTooltip("Delete the selected Custom Preset.");
+    deleteButton.onClick = [this] { deletePresetClicked(); };
+    addAndMakeVisible(deleteButton);
+}
+
+// A chooser replaced while its dialog runs is abandoned with it: its completion never runs.
+void QuarvoAudioProcessorEditor::launchFileChooser(
+    const juce::String& title, int dialogFlags,
+    void (QuarvoAudioProcessorEditor::*completion)(const juce::File&))
+{
+    fileChooser = std::make_unique<juce::FileChooser>(title, documentsFolder(), presetPattern);
+    fileChooser->launchAsync(dialogFlags, [safe = SafePointer<QuarvoAudioProcessorEditor>(this),
+                                           completion](const juce::FileChooser& chooser) {
+        if (safe != nullptr)
+            (safe.getComponent()->*completion)(chooser.getResult());
+    });
+}
+
+void QuarvoAudioProcessorEditor::saveButtonClicked()
+{
+    launchFileChooser("Save preset",
+                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                          | juce::FileBrowserComponent::warnAboutOverwriting,
+                      &QuarvoAudioProcessorEditor::saveToChosenFile);
+}
+
+// The preset bar and the remembered preset stay as they are; a failed write is not reported.
+void QuarvoAudioProcessorEditor::saveToChosenFile(const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    PresetFile::write(PresetFile::withPresetExtension(chosen), state);
+}
+
+void QuarvoAudioProcessorEditor::loadButtonClicked()
+{
+    launchFileChooser("Load preset",
+                      juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                      &QuarvoAudioProcessorEditor::loadChosenFile);
+}
+
+// The preset bar keeps showing what it showed.
+void QuarvoAudioProcessorEditor::loadChosenFile(const juce::File& chosen)
+{
+    if (chosen == juce::File())
+        return;
+    if (const auto state = PresetFile::read(chosen))
+        processor.setStateInformation(state->getData(), static_cast<int>(state->getSize()));
+}
+
+void QuarvoAudioProcessorEditor::newPatchClicked()
+{
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost(parameter->getDefaultValue());
+    processor.materializeDefaultModRoutings();
+
+    // Show the (empty or not) custom list without applying any of it: with the preset box's
+    // selection cleared silently first, its refill leaves no deferred notification.
+    const int customId = genreBox.getNumItems();
+    if (genreBox.getSelectedId() == customId)
+        return;
+    presetBox.setSelectedId(0, juce::dontSendNotification);
+    genreBox.setSelectedId(customId, juce::dontSendNotification);
+    processor.presetGenreIndex = customId - 1;
+    populatePresetBoxForGenre();
+}
+
+void QuarvoAudioProcessorEditor::promptForName(const juce::String& title, const juce::String& defaultName,
+                                               std::function<void(const juce::String&)> onOk)
+{
+    nameDialog = std::make_unique<juce::AlertWindow>(title, juce::String(), juce::MessageBoxIconType::NoIcon);
+    nameDialogOnOk = std::move(onOk);
+    nameDialog->addTextEditor("name", defaultName, "Name:", false);
+    nameDialog->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    nameDialog->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    nameDialog->setLookAndFeel(&skeuoLookAndFeel);
+
+    // The answer counts only while this prompt is still the one the editor holds: a prompt that
+    // was replaced or destroyed (with the editor, too) answers nothing.
+    nameDialog->enterModalState(true,
+                                juce::ModalCallbackFunction::create(
+                                    [safe = SafePointer<QuarvoAudioProcessorEditor>(this),
+                                     dialog = SafePointer<juce::AlertWindow>(nameDialog.get())](int result) {
+                                        if (safe != nullptr && dialog != nullptr
+                                            && safe->nameDialog.get() == dialog.getComponent())
+                                            safe->nameDialogFinished(result);
+                                    }),
+                                false);
+}
+
+void QuarvoAudioProcessorEditor::nameDialogFinished(int result)
+{
+    if (nameDialog == nullptr)
+        return;
+    const auto name = nameDialog->getTextEditorContents("name").trim();
+    const auto onOk = std::exchange(nameDialogOnOk, nullptr);
+    if (result == 1 && name.isNotEmpty() && onOk != nullptr)
+        onOk(name);
+    nameDialog.reset();
+}
+
+void QuarvoAudioProcessorEditor::saveAsClicked()
+{
+    promptForName("Save Preset As", "My Preset",
+                  [this](const juce::String& name) { saveCurrentPresetAs(name); });
+}
+
+void QuarvoAudioProcessorEditor::saveCurrentPresetAs(const juce::String& name)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation(state);
+    // A name with nothing legal in it counts as no name; a failed write changes nothing else.
+    if (!customPresets().save(name, state))
+        return;
+
+    // Show the custom list at once: the genre change handler refills it (with the new file) and
+    // applies its restored selection.
+    const int customId = genreBox.getNumItems();
+    if (genreBox.getSelectedId() != customId)
+        genreBox.setSelectedId(customId, juce::sendNotificationSync);
+    else
+        genreChanged();
+
+    // The refill emptied a box that had a selection, so a deferred notification follows and
+    // loads the item selected here: the state just written.
+    for (int i = 0; i < presetBox.getNumItems(); ++i)
+    {
+        if (presetBox.getItemText(i) == name)
+        {
+            presetBox.setSelectedId(presetBox.getItemId(i), juce::dontSendNotification);
+            break;
+        }
+    }
+}
+
+std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile() const
+{
+    const auto index = static_cast<size_t>(presetBox.getSelectedId() - 1);
+    if (!presetBoxShowsCustom || presetBox.getSelectedId() == 0 || index >= customPresetFiles.size())
+        return std::nullopt;
+    return customPresetFiles[index];
+}
+
+void QuarvoAudioProcessorEditor::renamePresetClicked()
+{
+    if (const auto listedFile = selectedCustomPresetFile())
+        promptForName(
+            "Rename Preset", presetBox.getText(),
+            [this, file = *listedFile](const juce::String& newName) { renameListedPreset(file, newName); });
+}
+
+void QuarvoAudioProcessorEditor::renameListedPreset(const juce::File& listedFile, const juce::String& newName)
+{
+    if (!customPresets().rename(listedFile, newName))
+        return;
+    processor.presetGenreIndex = genreBox.getSelectedId() - 1;
+    populatePresetBoxForGenre();
+    presetSelected();
+}
+
+void QuarvoAudioProcessorEditor::deletePresetClicked()
+{
+    const auto listedFile = selectedCustomPresetFile();
+    if (!listedFile)
+        return;
+    juce::AlertWindow::showOkCancelBox(
+        juce::MessageBoxIconType::WarningIcon, "Delete Preset",
+        "Delete \"" + presetBox.getText() + "\"? This can't be undone.", "OK", "Cancel", this,
+        juce::ModalCallbackFunction::create(
+            [safe = SafePointer<QuarvoAudioProcessorEditor>(this), file = *listedFile](int result) {
+                if (safe != nullptr)
+                    safe->deleteListedPreset(result, file);
+            }));
+}
+
+// The list is refilled even when the file could not be deleted, so it then stays listed.
+void QuarvoAudioProcessorEditor::deleteListedPreset(int result, const juce::File& listedFile)
+{
+    if (result == 0)
+        return;
+    customPresets().remove(listedFile);
+    processor.presetGenreIndex = genreBox.getSelectedId() - 1;
+    populatePresetBoxForGenre();
+    presetSelected();
+}

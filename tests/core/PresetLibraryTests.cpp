@@ -1,0 +1,269 @@
+#include "core/ParamIDs.h"
+#include "core/PluginProcessor.h"
+#include "core/PresetFile.h"
+#include "core/PresetLibrary.h"
+#include "support/FileSizeLimit.h"
+#include "support/JuceTestEnvironment.h"
+#include "support/ProcessorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+using namespace testing_support;
+
+namespace
+{
+juce::MemoryBlock bytes(const juce::String& text)
+{
+    return { text.toRawUTF8(), text.getNumBytesAsUTF8() };
+}
+
+// A fresh folder of presets (and a sibling folder outside it) for each test.
+class PresetFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root.createDirectory();
+        folder.createDirectory();
+        outside.createDirectory();
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    juce::File put(const juce::String& fileName, const juce::String& content) const
+    {
+        const auto file = folder.getChildFile(fileName);
+        EXPECT_TRUE(file.replaceWithText(content));
+        return file;
+    }
+
+    std::vector<juce::String> listedNames() const
+    {
+        std::vector<juce::String> names;
+        for (const auto& entry : library.list())
+            names.push_back(entry.name);
+        return names;
+    }
+
+    std::set<juce::String> filesInFolder() const
+    {
+        std::set<juce::String> names;
+        for (const auto& file : folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+            names.insert(file.getFileName());
+        return names;
+    }
+
+    const juce::File root = juce::File::createTempFile("zelkor-presets");
+    const juce::File folder = root.getChildFile("CustomPresets");
+    const juce::File outside = root.getChildFile("Elsewhere");
+    const PresetLibrary library { folder };
+};
+
+} // namespace
+
+TEST_F(PresetFolder, ANameStandsForItsLegalFileNameInsideTheFolder)
+{
+    const std::pair<const char*, juce::String> cases[] {
+        { "Night Drive", "Night Drive.quarvopreset" },
+        { "A/B", "AB.quarvopreset" },
+        { "a.b", "a.b.quarvopreset" },
+        { "a#b", "ab.quarvopreset" },
+        { "~", "~.quarvopreset" }, // read as the home folder by a plain child lookup
+        { "~root", "~root.quarvopreset" },
+        { "~/x", "~x.quarvopreset" },
+        { "..", "...quarvopreset" },
+        { "../x", "..x.quarvopreset" },
+        { " spaced ", " spaced .quarvopreset" },
+    };
+    for (const auto& [name, fileName] : cases)
+    {
+        SCOPED_TRACE(name);
+        const auto file = library.fileFor(name);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->getParentDirectory(), folder);
+        EXPECT_EQ(file->getFileName(), fileName);
+    }
+
+    const auto longName = library.fileFor(juce::String::repeatedString("x", 200));
+    ASSERT_TRUE(longName.has_value());
+    EXPECT_EQ(longName->getFileName(), juce::String::repeatedString("x", 128) + ".quarvopreset");
+
+    // A name with nothing legal in it is no name.
+    for (const auto* name : { "", "###", "/", "\\\\", "<>:?*" })
+        EXPECT_FALSE(library.fileFor(name).has_value()) << name;
+}
+
+TEST_F(PresetFolder, ListsTheFolderOwnPresetFilesByNameInCodePointOrder)
+{
+    for (const auto* name : { "bass", "Acid", "Zap", "a.b", "a#b", "\xc3\x89mile" })
+        put(juce::String::fromUTF8(name) + ".quarvopreset", "x");
+    put("bass.txt", "x");
+    put("notes.quarvopreset.bak", "x");
+    put(".quarvopreset", "x"); // no name
+    folder.getChildFile("Folder.quarvopreset").createDirectory();
+    folder.getChildFile("Inner").createDirectory();
+    folder.getChildFile("Inner").getChildFile("Deep.quarvopreset").replaceWithText("x");
+
+    const std::vector<juce::String> expected { "Acid", "Zap",  "a#b",
+                                               "a.b",  "bass", juce::String::fromUTF8("\xc3\x89mile") };
+    EXPECT_EQ(listedNames(), expected);
+    for (const auto& entry : library.list())
+        EXPECT_EQ(entry.file, folder.getChildFile(entry.name + ".quarvopreset"));
+
+    EXPECT_TRUE(PresetLibrary(root.getChildFile("missing")).list().empty());
+}
+
+TEST_F(PresetFolder, SavesReadsAndReplacesWholeFiles)
+{
+    ASSERT_TRUE(library.save("Night Drive", bytes("first")));
+    EXPECT_EQ(folder.getChildFile("Night Drive.quarvopreset").loadFileAsString(), "first");
+    ASSERT_TRUE(library.save("Night Drive", bytes("second, longer")));
+    EXPECT_EQ(library.read("Night Drive"), bytes("second, longer"));
+    EXPECT_EQ(filesInFolder(), std::set<juce::String> { "Night Drive.quarvopreset" })
+        << "nothing left behind";
+
+    // Names that a plain child lookup would send elsewhere stay in the folder.
+    for (const auto* name : { "~", "~root", "~/x", ".." })
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(library.save(name, bytes(name)));
+        EXPECT_EQ(library.read(name), bytes(name));
+    }
+    EXPECT_EQ(filesInFolder().size(), 5u);
+
+    EXPECT_FALSE(library.save("###", bytes("x")));
+    EXPECT_FALSE(library.read("###").has_value());
+    EXPECT_FALSE(library.read("Missing").has_value());
+    EXPECT_EQ(filesInFolder().size(), 5u);
+}
+
+TEST_F(PresetFolder, AFailedWriteLeavesTheExistingPresetAsItWas)
+{
+    QuarvoAudioProcessor processor;
+    const auto state = saveState(processor);
+    ASSERT_GT(state.getSize(), 4096u);
+    put("Keep.quarvopreset", "the preset before");
+
+    {
+        const FileSizeLimit limit(1024); // the write stops after 1 kB
+        EXPECT_FALSE(library.save("Keep", state));
+    }
+    EXPECT_EQ(folder.getChildFile("Keep.quarvopreset").loadFileAsString(), "the preset before");
+    EXPECT_EQ(filesInFolder(), std::set<juce::String> { "Keep.quarvopreset" });
+
+    // A folder in the target's place, or no folder at all, fails the same way.
+    folder.getChildFile("Dir.quarvopreset").createDirectory();
+    EXPECT_FALSE(library.save("Dir", state));
+    EXPECT_TRUE(folder.getChildFile("Dir.quarvopreset").isDirectory());
+    EXPECT_FALSE(PresetLibrary(root.getChildFile("missing")).save("Keep", state));
+}
+
+TEST_F(PresetFolder, ReadsNoFileLargerThan4MB)
+{
+    const auto atLimit = put("AtLimit.quarvopreset", juce::String::repeatedString("x", 4 * 1024 * 1024));
+    const auto above = put("Above.quarvopreset", juce::String::repeatedString("x", 4 * 1024 * 1024 + 1));
+
+    const auto read = PresetFile::read(atLimit);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->getSize(), 4u * 1024 * 1024);
+    EXPECT_FALSE(PresetFile::read(above).has_value());
+    EXPECT_FALSE(library.read("Above").has_value());
+
+    EXPECT_FALSE(PresetFile::read(folder).has_value()) << "a folder";
+    EXPECT_FALSE(PresetFile::read(folder.getChildFile("missing")).has_value());
+    ASSERT_TRUE(PresetFile::read(put("Empty.quarvopreset", {})).has_value());
+}
+
+TEST_F(PresetFolder, RenameMovesTheListedFileItself)
+{
+    const auto zap = put("Zap.quarvopreset", "zap");
+    put("Acid.quarvopreset", "old acid");
+    const auto hashed = put("a#b.quarvopreset", "hashed");
+    put("ab.quarvopreset", "plain");
+
+    // Over another preset: it is replaced.
+    ASSERT_TRUE(library.rename(zap, "Acid"));
+    EXPECT_FALSE(zap.exists());
+    EXPECT_EQ(library.read("Acid"), bytes("zap"));
+
+    // The listed "a#b" moves; "ab", which the name "a#b" would map to, stays.
+    ASSERT_TRUE(library.rename(hashed, "Moved"));
+    EXPECT_EQ(library.read("Moved"), bytes("hashed"));
+    EXPECT_EQ(library.read("ab"), bytes("plain"));
+
+    // The same file: done, untouched.
+    const auto acid = folder.getChildFile("Acid.quarvopreset");
+    acid.setLastModificationTime(juce::Time(2001, 0, 1, 0, 0));
+    ASSERT_TRUE(library.rename(acid, "Acid"));
+    EXPECT_EQ(acid.getLastModificationTime(), juce::Time(2001, 0, 1, 0, 0));
+
+    folder.getChildFile("Dir.quarvopreset").createDirectory();
+    const auto before = filesInFolder();
+    EXPECT_FALSE(library.rename(acid, "###")) << "no legal name";
+    EXPECT_FALSE(library.rename(folder.getChildFile("Gone.quarvopreset"), "New")) << "no source";
+    EXPECT_FALSE(library.rename(acid, "Dir")) << "a folder in the way";
+    const auto stranger = outside.getChildFile("Stranger.quarvopreset");
+    stranger.replaceWithText("not ours");
+    EXPECT_FALSE(library.rename(stranger, "Taken")) << "not one of the folder's files";
+    EXPECT_TRUE(stranger.existsAsFile());
+    EXPECT_EQ(library.read("Acid"), bytes("zap"));
+    EXPECT_EQ(filesInFolder(), before);
+}
+
+TEST_F(PresetFolder, DeleteRemovesTheListedFileItself)
+{
+    const auto hashed = put("a#b.quarvopreset", "hashed");
+    put("ab.quarvopreset", "plain");
+    const auto stranger = outside.getChildFile("Stranger.quarvopreset");
+    stranger.replaceWithText("not ours");
+
+    EXPECT_TRUE(library.remove(hashed));
+    EXPECT_FALSE(hashed.exists());
+    EXPECT_EQ(library.read("ab"), bytes("plain"));
+
+    EXPECT_FALSE(library.remove(hashed)) << "already gone";
+    EXPECT_FALSE(library.remove(stranger));
+    EXPECT_TRUE(stranger.existsAsFile());
+}
+
+TEST(PresetFileNames, SaveAnywhereGivesTheFileThePresetExtension)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Some Folder");
+    const std::pair<const char*, const char*> cases[] {
+        { "bass.txt", "bass.quarvopreset" },          { "bass", "bass.quarvopreset" },
+        { "BASS.QUARVOPRESET", "BASS.QUARVOPRESET" }, { "a.b.c", "a.b.quarvopreset" },
+        { "~bass.txt", "~bass.quarvopreset" },        { ".hidden", ".quarvopreset" },
+    };
+    for (const auto& [chosen, written] : cases)
+    {
+        // Joined by hand: a child lookup would read "~bass.txt" as a path of its own.
+        const auto file =
+            PresetFile::withPresetExtension(juce::File(folder.getFullPathName() + "/" + chosen));
+        EXPECT_EQ(file.getParentDirectory(), folder) << chosen;
+        EXPECT_EQ(file.getFileName(), written) << chosen;
+    }
+}
+
+// A preset is the processor's whole state: another instance that loads it holds the same values.
+TEST_F(PresetFolder, APresetSavedByOneProcessorLoadsIdenticallyInAnother)
+{
+    QuarvoAudioProcessor first;
+    first.setParamNormalized(ParamIDs::tune, -7.5f);
+    first.setParamNormalized(ParamIDs::waveform, 2.0f);
+    first.setParamNormalized(ParamIdBuilder::step(3, "_gate"), 1.0f);
+    first.setParamNormalized(ParamIdBuilder::lfoPoint(1, 4, "_y"), -0.25f);
+    first.setParamNormalized(ParamIdBuilder::modRouteTarget(1), 5.0f);
+    first.setParamNormalized(ParamIDs::osc2Locked, 1.0f);
+    ASSERT_TRUE(library.save("Shared", saveState(first)));
+
+    QuarvoAudioProcessor second;
+    const auto preset = library.read("Shared");
+    ASSERT_TRUE(preset.has_value());
+    restoreState(second, *preset);
+    EXPECT_EQ(normalisedValues(second), normalisedValues(first));
+    EXPECT_EQ(saveState(second), saveState(first));
+    EXPECT_EQ(routingsOf(second).size(), 1u);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <dlfcn.h>
+
+// Mouse input for GUI tests, two ways:
+// - SyntheticMouse::press / drag / release call a component's handlers directly with made-up
+//   events: enough for widgets that only read the position and the buttons;
+// - DesktopMouse sends input through a desktop window's peer, as the windowing system does, so a
+//   gesture runs through the framework's own mouse handling (drag and drop included).
+namespace SyntheticMouse
+{
+inline juce::MouseEvent event(juce::Component& target, juce::Point<float> position,
+                              juce::Point<float> downPosition, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             mods,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &target,
+             &target,
+             now,
+             downPosition,
+             now,
+             1,
+             position != downPosition };
+}
+
+inline const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+inline const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
+
+// Press, drag through each point in turn, release: the handlers see one whole gesture.
+inline void gesture(juce::Component& target, juce::Point<float> from,
+                    std::initializer_list<juce::Point<float>> path, juce::ModifierKeys mods = left)
+{
+    target.mouseDown(event(target, from, from, mods));
+    auto last = from;
+    for (const auto point : path)
+    {
+        target.mouseDrag(event(target, point, from, mods));
+        last = point;
+    }
+    target.mouseUp(event(target, last, from, juce::ModifierKeys()));
+}
+
+inline void click(juce::Component& target, juce::Point<float> at, juce::ModifierKeys mods = left)
+{
+    gesture(target, at, {}, mods);
+}
+} // namespace SyntheticMouse
+
+// A desktop window around a component, fed mouse input through its peer.
+class DesktopMouse
+{
+public:
+    explicit DesktopMouse(juce::Component& windowContent)
+        : window(windowContent)
+    {
+        ignoreXErrors();
+        window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
+        window.setVisible(true);
+    }
+
+    ~DesktopMouse()
+    {
+        if (isDown)
+            release(window, {});
+        window.removeFromDesktop();
+    }
+
+    void press(juce::Component& c, juce::Point<float> local)
+    {
+        isDown = true;
+        send(c, local, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    }
+
+    void moveTo(juce::Component& c, juce::Point<float> local)
+    {
+        send(c, local,
+             isDown ? juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys());
+    }
+
+    void release(juce::Component& c, juce::Point<float> local)
+    {
+        isDown = false;
+        send(c, local, juce::ModifierKeys());
+    }
+
+private:
+    // A test display runs no window manager, so some atoms the framework names in its window
+    // properties do not exist, and X's default handler would end the program over that. The
+    // framework ignores such errors itself only in stand-alone programs; do the same here.
+    static void ignoreXErrors()
+    {
+        using Handler = int (*)(void*, void*);
+        using SetHandler = Handler (*)(Handler);
+        if (auto* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+            if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
+                set([](void*, void*) { return 0; });
+    }
+
+    void send(juce::Component& c, juce::Point<float> local, juce::ModifierKeys mods)
+    {
+        if (auto* peer = window.getPeer())
+            peer->handleMouseEvent(
+                juce::MouseInputSource::InputSourceType::mouse, window.getLocalPoint(&c, local), mods,
+                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                juce::Time::currentTimeMillis());
+    }
+
+    juce::Component& window;
+    bool isDown = false;
+};

@@ -1,0 +1,228 @@
+#include "PresetWindowFixture.h"
+
+#include "core/ParamIDs.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::normalisedValues;
+
+namespace
+{
+std::vector<juce::String> factoryNamesOf(const QuarvoAudioProcessor& processor, const juce::String& genre)
+{
+    std::vector<juce::String> names;
+    for (const auto& preset : processor.factoryPresets)
+        if (preset.genre == genre)
+            names.push_back(preset.name);
+    return names;
+}
+
+const FactoryPreset& factoryPresetNamed(const QuarvoAudioProcessor& processor, const juce::String& name)
+{
+    for (const auto& preset : processor.factoryPresets)
+        if (preset.name == name)
+            return preset;
+    throw std::runtime_error("no factory preset " + name.toStdString());
+}
+} // namespace
+
+TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
+{
+    const auto before = normalisedValues(processor);
+    openWindow();
+    EditorFixture::pumpMessages(50);
+    auto& e = editor();
+
+    EXPECT_EQ(itemsOf(e.genreBox), (std::vector<juce::String> { "Acid House", "Tech House", "Afro House",
+                                                                "Techno", "Deep House", "Custom Presets" }));
+    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
+    EXPECT_EQ(itemsOf(e.presetBox), factoryNamesOf(processor, "Acid House"));
+    EXPECT_EQ(e.presetBox.getNumItems(), 6);
+    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
+    EXPECT_EQ(e.presetIndexMap, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+    EXPECT_FALSE(e.renameButton.isEnabled());
+    EXPECT_FALSE(e.deleteButton.isEnabled());
+    EXPECT_EQ(e.genreBox.getTooltip(), "Pick a genre, or Custom Presets for your own saved patches.");
+    EXPECT_EQ(e.presetBox.getTooltip(), "Pick a preset within the selected genre.");
+    EXPECT_EQ(e.presetLabel.getText(), "Preset");
+
+    EXPECT_EQ(normalisedValues(processor), before);
+    EXPECT_TRUE(processor.lastPresetName.isEmpty());
+}
+
+// A user's choice is a deferred change; "<" and ">" are immediate; selecting what is already
+// selected notifies nothing. A new genre applies its preset twice: once from the genre's own
+// handler, once more from the preset box's deferred notification of being emptied.
+TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
+{
+    openWindow();
+    auto& e = editor();
+    FactoryApplications applied(processor);
+
+    e.genreBox.setSelectedId(4, juce::sendNotificationAsync);
+    EXPECT_EQ(applied.count, 0) << "not before the message loop runs";
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(applied.count, 2);
+    EXPECT_EQ(processor.presetGenreIndex, 3);
+    EXPECT_EQ(itemsOf(e.presetBox), factoryNamesOf(processor, "Techno"));
+    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
+    EXPECT_FALSE(processor.lastPresetIsCustom);
+
+    applied.count = 0;
+    e.presetBox.setSelectedId(3, juce::sendNotificationAsync);
+    EXPECT_EQ(applied.count, 0);
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(applied.count, 1);
+    const auto& third = factoryPresetNamed(processor, e.presetBox.getItemText(2));
+    EXPECT_EQ(processor.lastPresetName, third.name);
+    for (const auto& [id, value] : third.values)
+    {
+        // As the parameter holds it: snapped to its interval.
+        const auto* parameter = processor.parameters.getParameter(id);
+        EXPECT_FLOAT_EQ(plain(id), parameter->convertFrom0to1(parameter->convertTo0to1(value))) << id;
+    }
+
+    applied.count = 0;
+    choose(e.presetBox, 3);
+    EXPECT_EQ(applied.count, 0) << "the item already selected";
+
+    e.nextPresetButton.onClick();
+    EXPECT_EQ(applied.count, 1) << "at once";
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(applied.count, 1) << "and only once";
+    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(3));
+}
+
+TEST_F(PresetWindow, PreviousAndNextWrapAround)
+{
+    openWindow();
+    auto& e = editor();
+    ASSERT_EQ(e.presetBox.getNumItems(), 6);
+
+    e.presetBox.setSelectedId(6, juce::dontSendNotification);
+    e.nextPresetButton.onClick();
+    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
+    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
+    e.prevPresetButton.onClick();
+    EXPECT_EQ(e.presetBox.getSelectedId(), 6);
+    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(5));
+    e.prevPresetButton.onClick();
+    EXPECT_EQ(e.presetBox.getSelectedId(), 5);
+
+    // From no selection: "<" to the last item, ">" to the second.
+    e.presetBox.setSelectedId(0, juce::dontSendNotification);
+    e.prevPresetButton.onClick();
+    EXPECT_EQ(e.presetBox.getSelectedId(), 6);
+    e.presetBox.setSelectedId(0, juce::dontSendNotification);
+    e.nextPresetButton.onClick();
+    EXPECT_EQ(e.presetBox.getSelectedId(), 2);
+
+    // A single item, selected: nothing moves, nothing is applied again.
+    putPreset("Only", stateWith({ { ParamIDs::tune, 2.0f } }));
+    choose(e.genreBox, customPresetsId);
+    ASSERT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Only" });
+    processor.setParamNormalized(ParamIDs::tune, 0.0f);
+    e.nextPresetButton.onClick();
+    e.prevPresetButton.onClick();
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
+}
+
+TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
+{
+    putPreset("bass", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 3.0f } }));
+    putPreset("a.b", stateWith({ { ParamIDs::tune, 4.0f } }));
+    putPreset("a#b", stateWith({ { ParamIDs::tune, 5.0f } }));
+    putPreset("", stateWith({ { ParamIDs::tune, 6.0f } })); // ".quarvopreset": no name, not listed
+    folder.getChildFile("bass.txt").replaceWithText("not a preset");
+    folder.getChildFile("Sub").createDirectory();
+    folder.getChildFile("Sub").getChildFile("Deep.quarvopreset").replaceWithText("inside a subfolder");
+    folder.getChildFile("Huge.quarvopreset")
+        .replaceWithText(juce::String::repeatedString("x", static_cast<int>(PresetFile::maxBytes) + 1));
+
+    openWindow();
+    auto& e = editor();
+    choose(e.genreBox, customPresetsId);
+    EXPECT_EQ(processor.presetGenreIndex, 5);
+    EXPECT_EQ(itemsOf(e.presetBox),
+              (std::vector<juce::String> { "Acid", "Huge", "Zap", "a#b", "a.b", "bass" }));
+    EXPECT_TRUE(e.renameButton.isEnabled());
+    EXPECT_TRUE(e.deleteButton.isEnabled());
+    EXPECT_TRUE(e.presetIndexMap.empty());
+    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+    EXPECT_EQ(processor.lastPresetName, "Acid");
+    EXPECT_TRUE(processor.lastPresetIsCustom);
+
+    choose(e.presetBox, 3);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+
+    // Too large to be read, or named by a character legal file names drop: nothing loads, but
+    // the choice is remembered.
+    choose(e.presetBox, 2);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+    choose(e.presetBox, 4);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+    EXPECT_EQ(processor.lastPresetName, "a#b");
+    choose(e.presetBox, 5);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 4.0f);
+
+    // Another genre: its first preset, since the kinds differ; back to the custom list: its
+    // first preset, not the one used before.
+    choose(e.genreBox, 2);
+    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
+    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
+    EXPECT_FALSE(processor.lastPresetIsCustom);
+    choose(e.genreBox, customPresetsId);
+    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+}
+
+TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
+{
+    openWindow();
+    auto& e = editor();
+    choose(e.genreBox, customPresetsId);
+    const auto before = normalisedValues(processor);
+
+    EXPECT_EQ(e.presetBox.getNumItems(), 0);
+    EXPECT_EQ(e.presetBox.getSelectedId(), 0);
+    EXPECT_TRUE(e.renameButton.isEnabled());
+    EXPECT_TRUE(e.deleteButton.isEnabled());
+    e.prevPresetButton.onClick();
+    e.nextPresetButton.onClick();
+    e.renamePresetClicked();
+    e.deletePresetClicked();
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(e.nameDialog, nullptr);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    EXPECT_EQ(normalisedValues(processor), before);
+}
+
+TEST_F(PresetWindow, RememberedChoicesSurviveAWindowReopen)
+{
+    openWindow();
+    choose(editor().genreBox, 3);
+    choose(editor().presetBox, 4);
+    const auto chosen = editor().presetBox.getText();
+    closeWindow();
+
+    const auto before = normalisedValues(processor);
+    openWindow();
+    EditorFixture::pumpMessages(50);
+    EXPECT_EQ(editor().genreBox.getText(), "Afro House");
+    EXPECT_EQ(editor().presetBox.getText(), chosen);
+    EXPECT_EQ(normalisedValues(processor), before) << "reopening applies nothing";
+    closeWindow();
+
+    // Out of range: past the last genre is the custom list, below the first is the first.
+    processor.presetGenreIndex = 17;
+    openWindow();
+    EXPECT_EQ(editor().genreBox.getText(), "Custom Presets");
+    closeWindow();
+    processor.presetGenreIndex = -3;
+    openWindow();
+    EXPECT_EQ(editor().genreBox.getSelectedId(), 1);
+}

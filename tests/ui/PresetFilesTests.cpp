@@ -1,0 +1,441 @@
+#include "PresetWindowFixture.h"
+#include "support/FileSizeLimit.h"
+
+#include "core/ParamIDs.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::addKnobRouting;
+using testing_support::normalisedValues;
+using testing_support::routingsOf;
+using testing_support::saveState;
+
+namespace
+{
+// The open dialog the editor does not hold (the delete confirmation).
+juce::AlertWindow* openAlert()
+{
+    auto* manager = juce::ModalComponentManager::getInstance();
+    for (int i = 0; i < manager->getNumModalComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
+            return alert;
+    return nullptr;
+}
+
+// A file beside the home folder's "Documents", joined by hand: a child lookup would read a
+// name such as "~bass.txt" as a path of its own.
+juce::File chosenFile(const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Chosen");
+    folder.createDirectory();
+    return juce::File(folder.getFullPathName() + "/" + name);
+}
+
+} // namespace
+
+class PresetFiles : public PresetWindow
+{
+protected:
+    // Types `name` into the prompt the editor holds and answers it.
+    void answerPrompt(const juce::String& name, int result = 1)
+    {
+        ASSERT_NE(editor().nameDialog, nullptr);
+        editor().nameDialog->getTextEditor("name")->setText(name);
+        editor().nameDialogFinished(result);
+    }
+
+    void showCustomPresets() { choose(editor().genreBox, customPresetsId); }
+
+    // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.
+    void openWithZapChosen()
+    {
+        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
+        openWindow();
+        showCustomPresets();
+        selectCustom("Zap");
+    }
+
+    void selectCustom(const juce::String& name)
+    {
+        for (int i = 0; i < editor().presetBox.getNumItems(); ++i)
+            if (editor().presetBox.getItemText(i) == name)
+                choose(editor().presetBox, editor().presetBox.getItemId(i));
+        ASSERT_EQ(editor().presetBox.getText(), name);
+    }
+
+    juce::String contentOf(const juce::String& name) const
+    {
+        return folder.getChildFile(name + ".quarvopreset").loadFileAsString();
+    }
+};
+
+TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingElse)
+{
+    openWindow();
+    auto& e = editor();
+    processor.setParamNormalized(ParamIDs::tune, 4.0f);
+    const auto state = saveState(processor);
+    chosenFile("bass.quarvopreset").replaceWithText("an older preset");
+
+    const std::pair<const char*, const char*> cases[] {
+        { "bass.txt", "bass.quarvopreset" }, // replaces the older one without a warning
+        { "bass", "bass.quarvopreset" },
+        { "BASS.QUARVOPRESET", "BASS.QUARVOPRESET" },
+        { "~bass.txt", "~bass.quarvopreset" },
+    };
+    for (const auto& [chosen, written] : cases)
+    {
+        chosenFile(written).deleteFile();
+        e.saveToChosenFile(chosenFile(chosen));
+        juce::MemoryBlock onDisk;
+        EXPECT_TRUE(chosenFile(written).loadFileAsData(onDisk)) << chosen;
+        EXPECT_EQ(onDisk, state) << chosen;
+        EXPECT_FALSE(chosenFile(chosen).existsAsFile() && juce::String(chosen) != written) << chosen;
+    }
+    e.saveToChosenFile({}); // cancelled
+
+    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
+    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
+    EXPECT_TRUE(processor.lastPresetName.isEmpty());
+}
+
+TEST_F(PresetFiles, TheFileDialogsBelongToTheWindow)
+{
+    openWindow();
+    auto& e = editor();
+    e.saveButtonClicked();
+    ASSERT_NE(e.fileChooser, nullptr);
+    const auto* saving = e.fileChooser.get();
+    e.loadButtonClicked();
+    EXPECT_NE(e.fileChooser.get(), saving) << "a new dialog replaces the running one";
+    closeDialogs(); // cancelled: nothing is loaded
+
+    e.loadButtonClicked();
+    closeWindow(); // the running dialog goes with the window
+    closeDialogs();
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+TEST_F(PresetFiles, LoadRestoresASavedStateAndRebuildsTheRoutings)
+{
+    openWindow();
+    auto& e = editor();
+    processor.setParamNormalized(ParamIDs::tune, -5.0f);
+    processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 1.0f);
+    processor.setParamNormalized(ParamIdBuilder::modRouteTarget(2), 4.0f);
+    const auto saved = normalisedValues(processor);
+    e.saveToChosenFile(chosenFile("roundtrip"));
+
+    processor.setParamNormalized(ParamIDs::tune, 3.0f);
+    processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 0.0f);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
+    e.loadChosenFile(chosenFile("roundtrip.quarvopreset"));
+    EXPECT_EQ(normalisedValues(processor), saved);
+    ASSERT_EQ(routingsOf(processor).size(), 1u);
+    EXPECT_EQ(routingsOf(processor)[0].source, 2);
+    EXPECT_EQ(e.presetBox.getSelectedId(), 1) << "the preset bar shows what it showed";
+
+    // No state: nothing changes but the routings. Too large or missing: nothing at all.
+    chosenFile("other.quarvopreset").replaceWithText("no state");
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
+    e.loadChosenFile(chosenFile("other.quarvopreset"));
+    EXPECT_EQ(normalisedValues(processor), saved);
+    EXPECT_EQ(routingsOf(processor).size(), 1u);
+
+    chosenFile("huge.quarvopreset")
+        .replaceWithText(juce::String::repeatedString(" ", static_cast<int>(PresetFile::maxBytes) + 1));
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
+    e.loadChosenFile(chosenFile("huge.quarvopreset"));
+    e.loadChosenFile(chosenFile("missing.quarvopreset"));
+    e.loadChosenFile({});
+    EXPECT_EQ(routingsOf(processor).size(), 2u) << "not read, so not even the routings are rebuilt";
+}
+
+TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
+{
+    putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
+    openWindow();
+    auto& e = editor();
+    processor.setParamNormalized(ParamIDs::tune, 6.0f);
+    const auto saved = normalisedValues(processor);
+
+    e.saveAsClicked();
+    ASSERT_NE(e.nameDialog, nullptr);
+    EXPECT_EQ(e.nameDialog->getName(), "Save Preset As");
+    EXPECT_EQ(e.nameDialog->getTextEditorContents("name"), "My Preset");
+    answerPrompt("  Night Drive ");
+    EXPECT_EQ(e.nameDialog, nullptr);
+
+    juce::MemoryBlock onDisk;
+    ASSERT_TRUE(folder.getChildFile("Night Drive.quarvopreset").loadFileAsData(onDisk));
+    EXPECT_EQ(e.genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(processor.presetGenreIndex, 5);
+    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Acid", "Night Drive" }));
+    EXPECT_EQ(e.presetBox.getText(), "Night Drive");
+    // The genre change applied the refill's own choice; the deferred notification follows.
+    EXPECT_EQ(processor.lastPresetName, "Acid");
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(processor.lastPresetName, "Night Drive");
+    EXPECT_TRUE(processor.lastPresetIsCustom);
+    EXPECT_EQ(normalisedValues(processor), saved);
+}
+
+TEST_F(PresetFiles, SaveAsWhileTheEmptyCustomListIsShownSelectsTheNewPresetAtOnce)
+{
+    openWindow();
+    showCustomPresets();
+    processor.setParamNormalized(ParamIDs::tune, 6.0f);
+    editor().saveAsClicked();
+    answerPrompt("First");
+    EXPECT_EQ(editor().presetBox.getText(), "First");
+    EXPECT_EQ(processor.lastPresetName, "First");
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 6.0f);
+}
+
+TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
+{
+    putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
+    openWindow();
+    auto& e = editor();
+
+    // "A/B" becomes "AB": listed, but the selection stays on the refill's choice.
+    e.saveAsClicked();
+    answerPrompt("A/B");
+    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "AB", "Acid" }));
+    EXPECT_EQ(e.presetBox.getText(), "AB") << "the refill's first item";
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(processor.lastPresetName, "AB");
+
+    // "~" would be the home folder to a plain child lookup: it stays in the folder.
+    e.saveAsClicked();
+    answerPrompt("~");
+    // (Joined by hand here too.)
+    EXPECT_TRUE(juce::File(folder.getFullPathName() + "/~.quarvopreset").existsAsFile());
+    EXPECT_FALSE(
+        juce::File(juce::File::getCurrentWorkingDirectory().getFullPathName() + "/~.quarvopreset").exists());
+    EXPECT_EQ(e.presetBox.getText(), "~");
+}
+
+TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
+{
+    putPreset("Keep", stateWith({ { ParamIDs::tune, -9.0f } }));
+    const auto keep = contentOf("Keep");
+    openWindow();
+    auto& e = editor();
+
+    const std::pair<const char*, int> answers[] {
+        { "Fine", 0 },  // "Cancel"
+        { "   ", 1 },   // empty once trimmed
+        { "#?*<>", 1 }, // nothing legal in it
+    };
+    for (const auto& [name, result] : answers)
+    {
+        e.saveAsClicked();
+        answerPrompt(name, result);
+        EXPECT_EQ(e.genreBox.getSelectedId(), 1) << name;
+    }
+
+    e.saveAsClicked();
+    {
+        const FileSizeLimit limit(1024);
+        answerPrompt("Keep");
+    }
+    EXPECT_EQ(contentOf("Keep"), keep) << "the existing preset is intact";
+    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 1);
+}
+
+TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
+{
+    openWithZapChosen();
+    auto& e = editor();
+
+    e.renamePresetClicked();
+    ASSERT_NE(e.nameDialog, nullptr);
+    EXPECT_EQ(e.nameDialog->getName(), "Rename Preset");
+    EXPECT_EQ(e.nameDialog->getTextEditorContents("name"), "Zap");
+    answerPrompt("Acid");
+    EditorFixture::pumpMessages(30);
+
+    EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
+    EXPECT_FALSE(folder.getChildFile("Zap.quarvopreset").exists());
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f) << "Zap's content, now listed as Acid";
+}
+
+TEST_F(PresetFiles, RenameToTheSameNameTouchesNoFileAndReloadsThePreset)
+{
+    const auto acid = putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
+    openWindow();
+    showCustomPresets();
+    selectCustom("Bass");
+    const auto bass = folder.getChildFile("Bass.quarvopreset");
+    const juce::Time old(2001, 0, 1, 0, 0);
+    bass.setLastModificationTime(old);
+    processor.setParamNormalized(ParamIDs::tune, 0.0f);
+
+    editor().renamePresetClicked();
+    answerPrompt("Bass");
+    EXPECT_EQ(bass.getLastModificationTime(), old);
+    EXPECT_EQ(editor().presetBox.getText(), "Bass");
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+    EXPECT_TRUE(acid.existsAsFile());
+}
+
+// The listed "a#b" is renamed and deleted itself; "ab", the file its name stands for, stays.
+TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
+{
+    putPreset("a#b", stateWith({ { ParamIDs::tune, 1.0f } }));
+    putPreset("ab", stateWith({ { ParamIDs::tune, 2.0f } }));
+    const auto plainAb = contentOf("ab");
+    openWindow();
+    auto& e = editor();
+    showCustomPresets();
+
+    selectCustom("a#b");
+    e.renamePresetClicked();
+    answerPrompt("Moved");
+    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Moved", "ab" }));
+    EXPECT_EQ(contentOf("ab"), plainAb);
+
+    putPreset("c#d", stateWith({ { ParamIDs::tune, 3.0f } }));
+    putPreset("cd", stateWith({ { ParamIDs::tune, 4.0f } }));
+    showCustomPresets();
+    choose(e.genreBox, 1);
+    showCustomPresets();
+    selectCustom("c#d");
+    e.deletePresetClicked();
+    auto* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->getName(), "Delete Preset");
+    alert->exitModalState(1);
+    EditorFixture::pumpMessages(30);
+    EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
+    EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
+    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Moved", "ab", "cd" }));
+}
+
+TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
+{
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
+    openWindow();
+    showCustomPresets();
+    for (const auto* name : { "###", "   " })
+    {
+        editor().renamePresetClicked();
+        answerPrompt(name);
+        EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile()) << name;
+        EXPECT_EQ(itemsOf(editor().presetBox), std::vector<juce::String> { "Zap" }) << name;
+    }
+
+    // Rename and Delete are for the custom list only.
+    choose(editor().genreBox, 2);
+    EXPECT_FALSE(editor().renameButton.isEnabled());
+    editor().renamePresetClicked();
+    editor().deletePresetClicked();
+    EXPECT_EQ(editor().nameDialog, nullptr);
+    EXPECT_EQ(openAlert(), nullptr);
+}
+
+TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
+{
+    openWithZapChosen();
+    auto& e = editor();
+
+    e.deletePresetClicked();
+    ASSERT_NE(openAlert(), nullptr);
+    openAlert()->exitModalState(0); // "Cancel"
+    EditorFixture::pumpMessages(30);
+    EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
+
+    e.deletePresetClicked();
+    openAlert()->exitModalState(1);
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
+    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f);
+
+    // The last one: the list is empty and the parameters stay.
+    processor.setParamNormalized(ParamIDs::tune, 5.0f);
+    e.deletePresetClicked();
+    openAlert()->exitModalState(1);
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(e.presetBox.getNumItems(), 0);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
+}
+
+TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
+{
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 2.0f } }));
+    openWindow();
+    showCustomPresets();
+
+    editor().deletePresetClicked();
+    auto* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    closeWindow();
+    alert->exitModalState(1);
+    EditorFixture::pumpMessages(30);
+    EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
+
+    openWindow();
+    editor().saveAsClicked();
+    editor().nameDialog->getTextEditor("name")->setText("Late");
+    closeWindow();
+    closeDialogs();
+    EXPECT_FALSE(folder.getChildFile("Late.quarvopreset").exists());
+}
+
+TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt)
+{
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+    openWindow();
+    auto& e = editor();
+    choose(e.presetBox, 2);
+    const auto remembered = processor.lastPresetName;
+    processor.setParamNormalized(ParamIdBuilder::step(12, "_gate"), 1.0f);
+    processor.setParamNormalized(ParamIDs::osc1Locked, 1.0f);
+    processor.setParamNormalized(ParamIdBuilder::modRouteTarget(0), 3.0f);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan);
+
+    e.newPatchClicked();
+    EditorFixture::pumpMessages(30);
+    for (auto* parameter : processor.getParameters())
+        EXPECT_EQ(parameter->getValue(), parameter->getDefaultValue())
+            << dynamic_cast<juce::RangedAudioParameter*>(parameter)->getParameterID();
+    EXPECT_TRUE(routingsOf(processor).empty());
+    EXPECT_EQ(e.genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(processor.presetGenreIndex, 5);
+    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_EQ(processor.lastPresetName, remembered);
+    EXPECT_FALSE(processor.lastPresetIsCustom);
+
+    // With the custom list shown, the preset bar stays as it is.
+    choose(e.presetBox, 1);
+    processor.setParamNormalized(ParamIDs::tune, 7.0f);
+    e.newPatchClicked();
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
+    EXPECT_EQ(e.presetBox.getText(), "Acid");
+}
+
+TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
+{
+    openWindow();
+    choose(editor().genreBox, 4);
+    choose(editor().presetBox, 5);
+    processor.setParamNormalized(ParamIdBuilder::lfoPoint(1, 3, "_y"), -0.4f);
+    processor.setParamNormalized(ParamIdBuilder::step(40, "_octave"), 2.0f);
+    const auto saved = saveState(processor);
+    editor().saveAsClicked();
+    answerPrompt("Shared");
+    EditorFixture::pumpMessages(30);
+
+    QuarvoAudioProcessor other;
+    EditorFixture::OpenWindow otherWindow(other);
+    choose(otherWindow.editor().genreBox, customPresetsId);
+    ASSERT_EQ(otherWindow.editor().presetBox.getText(), "Shared");
+    EXPECT_EQ(normalisedValues(other), normalisedValues(processor));
+    EXPECT_EQ(saveState(other), saved);
+}

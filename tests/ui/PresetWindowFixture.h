@@ -1,0 +1,115 @@
+#pragma once
+
+// A processor with its window open for preset-bar tests: no first start, an empty
+// custom-presets folder, and helpers to put preset files there, to act on the boxes as a user
+// does and to count how often a factory preset is applied.
+
+#include "EditorFixture.h"
+#include "core/PresetFile.h"
+#include "support/ProcessorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class PresetWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::rememberZoom(100); // also removes the custom presets of earlier tests
+        folder = processor.getCustomPresetsDirectory();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        closeDialogs();
+    }
+
+    void openWindow() { window = std::make_unique<EditorFixture::OpenWindow>(processor); }
+    void closeWindow() { window.reset(); }
+    QuarvoAudioProcessorEditor& editor() const { return window->editor(); }
+
+    // Answers every open dialog with "Cancel" and lets its answer arrive.
+    static void closeDialogs()
+    {
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        EditorFixture::pumpMessages(20);
+    }
+
+    // A state blob of a fresh processor with these plain values.
+    static juce::MemoryBlock stateWith(std::initializer_list<std::pair<juce::String, float>> values)
+    {
+        QuarvoAudioProcessor source;
+        for (const auto& [id, value] : values)
+            source.setParamNormalized(id, value);
+        return testing_support::saveState(source);
+    }
+
+    juce::File putPreset(const juce::String& name, const juce::MemoryBlock& state) const
+    {
+        const auto file = folder.getChildFile(name + ".quarvopreset");
+        EXPECT_TRUE(file.replaceWithData(state.getData(), state.getSize()));
+        return file;
+    }
+
+    float plain(const juce::String& id) { return testing_support::plain(processor, id); }
+
+    // As a user's choice from a box's menu: a deferred change, delivered by the message loop.
+    static void choose(juce::ComboBox& box, int itemId)
+    {
+        box.setSelectedId(itemId, juce::sendNotificationAsync);
+        EditorFixture::pumpMessages(20);
+    }
+
+    static std::vector<juce::String> itemsOf(const juce::ComboBox& box)
+    {
+        std::vector<juce::String> items;
+        for (int i = 0; i < box.getNumItems(); ++i)
+            items.push_back(box.getItemText(i));
+        return items;
+    }
+
+    static constexpr int customPresetsId = 6;
+
+    QuarvoAudioProcessor processor;
+    juce::File folder;
+    std::unique_ptr<EditorFixture::OpenWindow> window;
+};
+
+// Counts the writes a factory preset makes to one parameter it sets, so every application of
+// a factory preset counts once (the preset writes its values even when they do not change).
+class FactoryApplications : private juce::AudioProcessorParameter::Listener
+{
+public:
+    explicit FactoryApplications(QuarvoAudioProcessor& processor)
+        : parameter(parameterSetByEveryFactoryPreset(processor))
+    {
+        parameter->addListener(this);
+    }
+
+    ~FactoryApplications() override { parameter->removeListener(this); }
+
+    int count = 0;
+
+private:
+    static juce::RangedAudioParameter* parameterSetByEveryFactoryPreset(QuarvoAudioProcessor& processor)
+    {
+        for (const auto& [id, value] : processor.factoryPresets.front().values)
+        {
+            const bool inEvery =
+                std::all_of(processor.factoryPresets.begin(), processor.factoryPresets.end(),
+                            [&id = id](const FactoryPreset& p) { return p.values.count(id) > 0; });
+            if (inEvery)
+                return processor.parameters.getParameter(id);
+        }
+        return nullptr;
+    }
+
+    void parameterValueChanged(int, float) override { ++count; }
+    void parameterGestureChanged(int, bool) override {}
+
+    juce::RangedAudioParameter* parameter;
+};

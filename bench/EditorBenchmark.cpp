@@ -7,10 +7,10 @@
 // - EditorModSourcePanel: EditorOpenWindow/1 with the modulation panel hidden (0, the baseline)
 //   or showing LFO 1's preview (1), LFO 1's custom shape (2) or envelope 1 (3); the difference
 //   to the baseline is what the panel's views cost.
-// - EditorStepGrid: EditorOpenWindow/1 with the step grid hidden (0, the baseline) or shown while
-//   the sequencer plays the first factory preset (1) or goes as fast as it can (2: 1/32 at
-//   300 bpm over all 64 steps, 20 steps a second, every fourth on the page shown); the
-//   difference to the baseline is what the grid costs.
+// - EditorStepGrid: EditorOpenWindow/1 with the step grid hidden (first argument 0, the
+//   baseline) or shown (1), while the sequencer plays the first factory preset (second argument
+//   0) or goes as fast as it can (1: 1/32 at 300 bpm over all 64 steps, 20 steps a second, every
+//   fourth on the page shown); shown minus hidden is what the grid costs.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 
@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <string>
 #include <thread>
 
 namespace juce
@@ -214,19 +215,20 @@ void EditorStepGrid(benchmark::State& state)
     const GuiEnvironment environment;
     QuarvoAudioProcessor processor;
     playFirstPresetOnTheSequencer(processor);
-    if (state.range(0) == 2)
+    const bool shown = state.range(0) == 1;
+    const bool fastest = state.range(1) == 1;
+    if (fastest)
     {
         processor.setParamNormalized(ParamIDs::seqRate, 2.0f);
         processor.setParamNormalized(ParamIDs::seqBpm, 300.0f);
         processor.setParamNormalized(ParamIDs::patternLength, 64.0f);
     }
     auto window = openWindow(processor);
-    if (state.range(0) == 0)
-        editorIn(*window).stepSequencer.setVisible(false);
+    editorIn(*window).stepSequencer.setVisible(shown);
 
-    const char* const labels[] = { "grid hidden", "first preset", "20 steps/s over 4 pages" };
     measureOpenWindow(state, processor, *window);
-    state.SetLabel(labels[state.range(0)]);
+    state.SetLabel(std::string(shown ? "grid shown, " : "grid hidden, ")
+                   + (fastest ? "20 steps/s over 4 pages" : "first preset"));
 }
 
 void StepGridFullRepaint(benchmark::State& state)
@@ -243,5 +245,9 @@ void StepGridFullRepaint(benchmark::State& state)
 BENCHMARK(EditorFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(EditorModSourcePanel)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(EditorStepGrid)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(EditorStepGrid)
+    ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);

@@ -153,7 +153,9 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
     BlockFeeder feeder(processor);
     runMessageLoopFor(0.5); // let the first full paint and the meters settle
 
-    constexpr double seconds = 3.0;
+    // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
+    const double seconds = std::max(
+        1.0, juce::SystemStats::getEnvironmentVariable("ZELKOR_WINDOW_SECONDS", "3").getDoubleValue());
     double cpu = 0.0;
     for (auto _ : state)
     {

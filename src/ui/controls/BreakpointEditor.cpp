@@ -42,6 +42,14 @@ BreakpointEditor::BreakpointEditor(QuarvoAudioProcessor& processorToUse, int lfo
     : processor(processorToUse),
       lfoIndex(lfo)
 {
+    for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
+    {
+        auto& values = slotValues[static_cast<size_t>(slot)];
+        values.x = { processor, paramID(slot, "x") };
+        values.y = { processor, paramID(slot, "y") };
+        values.curve = { processor, paramID(slot, "curve") };
+        values.active = { processor, paramID(slot, "active") };
+    }
     setSize(340, 170);
     startTimer(50);
 }
@@ -58,11 +66,12 @@ juce::String BreakpointEditor::paramID(int slot, const char* suffix) const
 
 BreakpointEditor::Point BreakpointEditor::readSlot(int slot) const
 {
+    const auto& values = slotValues[static_cast<size_t>(slot)];
     Point point;
-    point.x = ParameterAccess::plainValue(processor, paramID(slot, "x"));
-    point.y = ParameterAccess::plainValue(processor, paramID(slot, "y"));
-    point.curve = ParameterAccess::plainValue(processor, paramID(slot, "curve"));
-    point.active = ParameterAccess::plainValue(processor, paramID(slot, "active")) > 0.5f;
+    point.x = values.x.plain();
+    point.y = values.y.plain();
+    point.curve = values.curve.plain();
+    point.active = values.active.isOn();
     return point;
 }
 
@@ -117,7 +126,7 @@ int BreakpointEditor::countActiveSlots() const
 {
     int active = 0;
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
-        if (ParameterAccess::plainValue(processor, paramID(slot, "active")) > 0.5f)
+        if (slotValues[static_cast<size_t>(slot)].active.isOn())
             ++active;
     return active;
 }
@@ -178,7 +187,7 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
         {
             curveSlot = handles[static_cast<size_t>(hitHandle)].startSlot;
             curveDragStartY = mouse.y;
-            curveDragStartValue = ParameterAccess::plainValue(processor, paramID(curveSlot, "curve"));
+            curveDragStartValue = slotValues[static_cast<size_t>(curveSlot)].curve.plain();
             return;
         }
     }
@@ -191,7 +200,7 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
 
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
     {
-        if (ParameterAccess::plainValue(processor, paramID(slot, "active")) > 0.5f)
+        if (slotValues[static_cast<size_t>(slot)].active.isOn())
             continue;
         setX(slot, value->x);
         setY(slot, value->y);

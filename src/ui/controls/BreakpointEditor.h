@@ -3,6 +3,8 @@
 #include "engine/CustomCurve.h"
 #include "ui/controls/BreakpointPlot.h"
 #include "ui/controls/LivePicture.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/controls/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,13 +17,13 @@ class QuarvoAudioProcessor;
 // Editor of one LFO's "Custom" shape: a closed loop through up to 16 breakpoints, each with a
 // bend for the segment it starts. Shows the curve, the segment handles, the breakpoints and a
 // dot at the LFO's phase.
-// Reads: the 64 breakpoint parameters of its LFO by ID, on every paint and mouse event (it keeps
-// no copy), and the published phase uiLfoPhase. Draws through the engine's CustomCurve, so the
-// curve shown is the curve the LFO plays.
-// Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture).
-// Message thread only; checks every 50 ms, repainting the whole editor when the shape or the
-// dragged point changed and only the dot's old and new places when just the phase did.
-class BreakpointEditor : public juce::Component, private juce::Timer
+// Reads: the 64 breakpoint parameters of its LFO (their atomic values, found by ID once), on every
+// paint and mouse event (it keeps no copy of the shape), and the published phase uiLfoPhase. Draws through
+// the engine's CustomCurve, so the curve shown is the curve the LFO plays. Writes: breakpoint x, y, curve and
+// active, directly (listeners and host notified, no gesture). Message thread only; checks every 50 ms,
+// repainting the whole editor when the shape or the dragged point changed and only the dot's old and new
+// places when just the phase did.
+class BreakpointEditor : public juce::Component, private SharedTimer
 {
 public:
     BreakpointEditor(QuarvoAudioProcessor& processor, int lfoIndex);
@@ -90,8 +92,15 @@ private:
     void setCurve(int slot, float curve);
     void setActive(int slot, bool active);
 
+    // One breakpoint slot's four parameters.
+    struct SlotValues
+    {
+        ParameterAccess::Value x, y, curve, active;
+    };
+
     QuarvoAudioProcessor& processor;
     int lfoIndex;
+    std::array<SlotValues, CustomCurve::maxPoints> slotValues;
     int dragSlot = -1;
     int curveSlot = -1;
     float curveDragStartY = 0.0f;

@@ -47,7 +47,9 @@ std::optional<float> proportion(float offset, float span)
 
 EnvelopeCurveView::EnvelopeCurveView(QuarvoAudioProcessor& processorToUse, int env)
     : processor(processorToUse),
-      envIndex(env)
+      envIndex(env),
+      sustainValue(processor, ParamIdBuilder::env(env, "_sustain")),
+      loopValue(processor, ParamIdBuilder::env(env, "_loop"))
 {
     startTimer(33);
 }
@@ -64,7 +66,7 @@ juce::String EnvelopeCurveView::paramID(const char* suffix) const
 
 float EnvelopeCurveView::sustainLevel() const
 {
-    return juce::jlimit(0.0f, 1.0f, ParameterAccess::plainValue(processor, paramID("sustain")));
+    return juce::jlimit(0.0f, 1.0f, sustainValue.plain());
 }
 
 void EnvelopeCurveView::mouseDown(const juce::MouseEvent& e)
@@ -120,7 +122,7 @@ void EnvelopeCurveView::mouseUp(const juce::MouseEvent&)
 
 EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
 {
-    return { sustainLevel(), ParameterAccess::plainValue(processor, paramID("loop")) > 0.5f, dragHandle };
+    return { sustainLevel(), loopValue.isOn(), dragHandle };
 }
 
 void EnvelopeCurveView::timerCallback()

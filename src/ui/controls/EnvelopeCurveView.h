@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/controls/LivePicture.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/controls/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,12 +14,12 @@ class QuarvoAudioProcessor;
 // (attack, decay-and-sustain, release), a "LOOPING" tag and a dot where the envelope is now.
 // The corners stand at fixed fractions of the width; only the sustain level moves one. Times are
 // set by horizontal drags measured against those fixed places.
-// Reads: "env<n>_attack/_decay/_sustain/_release/_loop" by ID, and the published uiEnvStage and
+// Reads: "env<n>_sustain" and "env<n>_loop" (found by ID once), and the published uiEnvStage and
 // uiEnvLevel, on every paint and mouse event.
 // Writes: the dragged handle's parameters, directly (listeners and host notified, no gesture).
 // Message thread only; checks every 33 ms, repainting the whole view when the curve, the tag or
 // the dragged handle changed and only the dot's old and new places when just the dot moved.
-class EnvelopeCurveView : public juce::Component, private juce::Timer
+class EnvelopeCurveView : public juce::Component, private SharedTimer
 {
 public:
     EnvelopeCurveView(QuarvoAudioProcessor& processor, int envIndex);
@@ -61,6 +63,7 @@ private:
 
     QuarvoAudioProcessor& processor;
     int envIndex;
+    ParameterAccess::Value sustainValue, loopValue;
     int dragHandle = noHandle;
     LivePicture<Picture> picture;
 

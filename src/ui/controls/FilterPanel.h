@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
@@ -23,7 +25,7 @@ class QuarvoAudioProcessor;
 //   or "None" when the button was lit: one route parameter serves both filters); the knobs and
 //   the padlock write through their attachments.
 // Message thread only.
-class FilterPanel : public juce::Component, private juce::Timer
+class FilterPanel : public juce::Component, private SharedTimer
 {
 public:
     // One filter's controls.

@@ -16,7 +16,8 @@ constexpr int curveSegments = 128;
 
 LfoShapePreview::LfoShapePreview(QuarvoAudioProcessor& processorToUse, int lfo)
     : processor(processorToUse),
-      lfoIndex(lfo)
+      lfoIndex(lfo),
+      waveformParameter(processor, ParamIdBuilder::lfo(lfo, "_waveform"))
 {
     startTimer(33);
 }
@@ -47,8 +48,7 @@ float LfoShapePreview::waveformValue(int waveform, float t)
 
 int LfoShapePreview::readWaveform() const
 {
-    return static_cast<int>(
-        ParameterAccess::plainValue(processor, ParamIdBuilder::lfo(lfoIndex, "_waveform")));
+    return static_cast<int>(waveformParameter.plain());
 }
 
 LfoShapePreview::Geometry LfoShapePreview::geometry() const

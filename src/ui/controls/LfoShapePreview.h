@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/controls/LivePicture.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/controls/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,10 +13,10 @@ class QuarvoAudioProcessor;
 // One cycle of an LFO's standard waveform (sine, triangle, saw, saw down, square) in the LFO's
 // colour, with a dot at the LFO's phase; the two random waveforms show their name instead.
 // A display only: no mouse handling.
-// Reads: "lfo<n>_waveform" by ID and the published uiLfoPhase, on every paint.
+// Reads: "lfo<n>_waveform" (found by ID once) and the published uiLfoPhase, on every paint.
 // Writes: nothing. Message thread only; checks every 33 ms, repainting the whole view when the
 // waveform changed and only the dot's old and new places when just the phase did.
-class LfoShapePreview : public juce::Component, private juce::Timer
+class LfoShapePreview : public juce::Component, private SharedTimer
 {
 public:
     LfoShapePreview(QuarvoAudioProcessor& processor, int lfoIndex);
@@ -49,6 +51,7 @@ private:
 
     QuarvoAudioProcessor& processor;
     int lfoIndex;
+    ParameterAccess::Value waveformParameter;
     LivePicture<int> picture; // keyed by the waveform
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LfoShapePreview)

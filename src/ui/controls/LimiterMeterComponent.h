@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
@@ -20,7 +21,7 @@ class QuarvoAudioProcessor;
 //   once per 33 ms tick.
 // Writes: "limiterThreshold" and "limiterLocked", through the knob and the padlock's attachment.
 // Message thread only.
-class LimiterMeterComponent : public juce::Component, private juce::Timer
+class LimiterMeterComponent : public juce::Component, private SharedTimer
 {
 public:
     explicit LimiterMeterComponent(QuarvoAudioProcessor& processor);

@@ -22,7 +22,7 @@ public:
     template <typename ReadKey, typename DotCentre>
     void tick(juce::Component& view, ReadKey&& readKey, DotCentre&& dotCentre)
     {
-        if (!view.isShowing())
+        if (!isShownInItsWindow(view))
             return;
         const Key now = readKey();
         if (!(now == shownKey))
@@ -47,6 +47,17 @@ public:
     }
 
 private:
+    // Whether the view and every parent are visible. Unlike Component::isShowing this asks the
+    // window system nothing (on X11 that is a round trip per call, every tick of every view); a
+    // minimised window's repaints are simply dropped.
+    static bool isShownInItsWindow(const juce::Component& view)
+    {
+        for (auto* c = &view; c != nullptr; c = c->getParentComponent())
+            if (!c->isVisible())
+                return false;
+        return view.getPeer() != nullptr;
+    }
+
     CachedPainting still;
     Key shownKey {};
     LiveDot dot;

@@ -38,11 +38,6 @@ void addItems(juce::ComboBox& box, const char* const (&items)[count])
         box.addItem(items[i], static_cast<int>(i) + 1);
 }
 
-int lfoWaveform(QuarvoAudioProcessor& processor, int lfoIndex)
-{
-    return static_cast<int>(
-        ParameterAccess::plainValue(processor, ParamIdBuilder::lfo(lfoIndex, "_waveform")));
-}
 } // namespace
 
 ModSourcePanel::SourceTabButton::SourceTabButton(const juce::String& tabText, int index)
@@ -78,7 +73,11 @@ ModSourcePanel::LfoControls::LfoControls()
 }
 
 ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
-    : processor(processorToUse)
+    : processor(processorToUse),
+      lfoWaveforms { ParameterAccess::Value(processor, ParamIdBuilder::lfo(0, "_waveform")),
+                     ParameterAccess::Value(processor, ParamIdBuilder::lfo(1, "_waveform")) },
+      lfoSyncs { ParameterAccess::Value(processor, ParamIdBuilder::lfo(0, "_sync")),
+                 ParameterAccess::Value(processor, ParamIdBuilder::lfo(1, "_sync")) }
 {
     static const char* const names[] = { "LFO1", "LFO2", "ENV1", "ENV2" };
     for (int i = 0; i < 4; ++i)
@@ -221,7 +220,7 @@ void ModSourcePanel::updateVisibility()
             widget->setVisible(envShown);
 
         const bool lfoShown = s == n;
-        const bool custom = lfoWaveform(processor, n) == customWaveform;
+        const bool custom = static_cast<int>(lfoWaveforms[i].plain()) == customWaveform;
         lfoPreviews[i]->setVisible(lfoShown && !custom);
         breakpointEditors[i]->setVisible(lfoShown && custom);
         setLfoControlsVisible(*lfoControls[i], n, lfoShown);
@@ -236,7 +235,7 @@ void ModSourcePanel::setLfoControlsVisible(LfoControls& c, int lfoIndex, bool vi
         widget->setVisible(visible);
 
     // The free rate in hertz, or the tempo-synced note length, under the one "Rate" caption.
-    const bool synced = ParameterAccess::plainValue(processor, ParamIdBuilder::lfo(lfoIndex, "_sync")) > 0.5f;
+    const bool synced = lfoSyncs[static_cast<size_t>(lfoIndex == 0 ? 0 : 1)].isOn();
     c.rateKnob.setVisible(visible && !synced);
     c.syncRateBox.setVisible(visible && synced);
 }

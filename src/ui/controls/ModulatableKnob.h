@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ModMatrix.h"
+#include "ui/controls/SharedTimer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,7 +24,7 @@ class QuarvoAudioProcessor;
 class ModulatableKnob : public juce::Component,
                         public juce::DragAndDropTarget,
                         public juce::SettableTooltipClient,
-                        private juce::Timer
+                        private SharedTimer
 {
 public:
     // A colour of 0x00000000 stands for the accent colour.

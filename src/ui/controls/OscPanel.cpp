@@ -9,6 +9,7 @@
 OscPanel::OscPanel(QuarvoAudioProcessor& p, const juce::String& enabledId, const juce::String& titleText)
     : processor(p),
       enabledParamId(enabledId),
+      enabled(p, enabledId),
       title(titleText)
 {
     startTimer(33);
@@ -21,7 +22,7 @@ OscPanel::~OscPanel()
 
 bool OscPanel::isSectionOn() const
 {
-    return ParameterAccess::plainValue(processor, enabledParamId) > 0.5f;
+    return enabled.isOn();
 }
 
 void OscPanel::tick()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/controls/LiveLevelMotion.h"
+#include "ui/controls/ParameterAccess.h"
+#include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,7 +19,7 @@ class QuarvoAudioProcessor;
 // Writes: nothing. It has no controls: the owner makes the section's controls its children,
 //   sets `fillerPlateArea` (and repaints) and `levelSource`.
 // Message thread only.
-class OscPanel : public juce::Component, private juce::Timer
+class OscPanel : public juce::Component, private SharedTimer
 {
 public:
     OscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId, const juce::String& title);
@@ -43,6 +45,7 @@ private:
 
     QuarvoAudioProcessor& processor;
     juce::String enabledParamId;
+    ParameterAccess::Value enabled;
     juce::String title;
     LiveLevelMotion motion;
     bool paintedOn = false;

@@ -6,6 +6,16 @@
 
 namespace ParameterAccess
 {
+Value::Value(QuarvoAudioProcessor& processor, const juce::String& id)
+    : value(processor.parameters.getRawParameterValue(id))
+{
+}
+
+int Value::rounded() const noexcept
+{
+    return static_cast<int>(std::lround(plain()));
+}
+
 float plainValue(QuarvoAudioProcessor& processor, const juce::String& id)
 {
     const auto* value = processor.parameters.getRawParameterValue(id);

@@ -77,13 +77,13 @@ void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnC
     tieButton.setBounds(cells.tieButton);
 }
 
-void StepSequencerComponent::StepColumn::showNoteName(bool useFlats)
+void StepSequencerComponent::StepColumn::showNoteName(float noteClass, bool useFlats)
 {
-    const int name = stepPitchClass(noteSlider.getValue()) + (useFlats ? 12 : 0);
+    const int name = stepPitchClass(noteClass) + (useFlats ? 12 : 0);
     if (name == shownName)
         return;
     shownName = name;
-    noteLabel.setText(stepNoteName(noteSlider.getValue(), useFlats), juce::dontSendNotification);
+    noteLabel.setText(stepNoteName(noteClass, useFlats), juce::dontSendNotification);
 }
 
 void StepSequencerComponent::StepColumn::clearStyles()

@@ -13,8 +13,9 @@ struct StepSequencerComponent::StepColumn
 
     void setVisible(bool shouldBeVisible);
     void setBounds(const StepGridLayout::ColumnCells& cells);
-    // Names the note the fader shows; the label repaints only when its text changes.
-    void showNoteName(bool useFlats);
+    // Names the step's note (its "_noteClass" value, which the fader shows); the label repaints
+    // only when its text changes.
+    void showNoteName(float noteClass, bool useFlats);
     // The pads' style goes before the grid's does.
     void clearStyles();
 

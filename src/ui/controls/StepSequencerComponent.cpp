@@ -34,7 +34,7 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
     {
         auto column = std::make_unique<StepColumn>(tree, i, ledLookAndFeel, *this);
-        column->showNoteName(useFlats());
+        column->showNoteName(noteClassOf(i), useFlats());
         columns[static_cast<size_t>(i)] = std::move(column);
     }
 
@@ -108,9 +108,10 @@ void StepSequencerComponent::switchToPage(int page)
 
 void StepSequencerComponent::refreshNoteLabels()
 {
+    // Read from the parameters' atomic values: 64 faders' own values cost a lookup each, every tick.
     const bool flats = useFlats();
-    for (auto& column : columns)
-        column->showNoteName(flats);
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i]->showNoteName(noteClassOf(static_cast<int>(i)), flats);
 }
 
 const StepSequencerComponent::StepColumn& StepSequencerComponent::getColumn(int step) const
@@ -121,6 +122,12 @@ const StepSequencerComponent::StepColumn& StepSequencerComponent::getColumn(int 
 juce::Button& StepSequencerComponent::getPageButton(int page)
 {
     return pageButtons[static_cast<size_t>(juce::jlimit(0, StepGridLayout::pageCount - 1, page))];
+}
+
+float StepSequencerComponent::noteClassOf(int step) const
+{
+    const auto* value = processor.rawValues.stepNoteClass[step];
+    return value != nullptr ? value->load(std::memory_order_relaxed) : 0.0f;
 }
 
 bool StepSequencerComponent::useFlats() const

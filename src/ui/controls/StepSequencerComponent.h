@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
 #include "ui/style/CachedPainting.h"
@@ -23,7 +24,7 @@ class QuarvoAudioProcessor;
 // the sequencer clock's published `running` and `currentStep` (never the engine's step copy).
 // Thread: message thread. A 33 ms timer re-reads all of it and repaints only what changed.
 // Writes: the step and sequencer parameters, only through its attachments.
-class StepSequencerComponent : public juce::Component, private juce::Timer
+class StepSequencerComponent : public juce::Component, private SharedTimer
 {
 public:
     // The widgets of one step; they are children of the grid, not of the column.
@@ -58,6 +59,7 @@ private:
     void timerCallback() override;
 
     bool useFlats() const;
+    float noteClassOf(int step) const;
     int readPlayedStep() const;
     StepOverviewStrip::State readStrip(int playedStep) const;
 

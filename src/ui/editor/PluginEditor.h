@@ -7,6 +7,7 @@
 #include "ui/controls/ModSourcePanel.h"
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/OscPanel.h"
+#include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
@@ -33,7 +34,7 @@
 // them.
 class QuarvoAudioProcessorEditor : public ZoomableEditor::Content,
                                    public juce::DragAndDropContainer,
-                                   private juce::Timer
+                                   private SharedTimer
 {
 public:
     static constexpr int baseWidth = 1320;

@@ -1,0 +1,98 @@
+#include "ui/controls/SharedTimer.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+// One framework timer for all SharedTimers of one period; it lives while any of them runs.
+class SharedTimer::Clock : public std::enable_shared_from_this<Clock>, private juce::Timer
+{
+public:
+    explicit Clock(int periodMs)
+        : period(periodMs)
+    {
+        startTimer(period);
+    }
+
+    ~Clock() override { stopTimer(); }
+
+    int getPeriod() const { return period; }
+    void add(SharedTimer* timer) { timers.push_back(timer); }
+
+    // During a round the place is only emptied, so that the round's loop stays valid.
+    void remove(SharedTimer* timer)
+    {
+        const auto found = std::find(timers.begin(), timers.end(), timer);
+        if (found == timers.end())
+            return;
+        if (inRound)
+            *found = nullptr;
+        else
+            timers.erase(found);
+    }
+
+    // The running clock of a period, made when none runs.
+    static std::shared_ptr<Clock> forPeriod(int periodMs)
+    {
+        auto& clock = clocks()[periodMs];
+        if (auto running = clock.lock())
+            return running;
+        auto made = std::make_shared<Clock>(periodMs);
+        clock = made;
+        return made;
+    }
+
+private:
+    void timerCallback() override
+    {
+        // A callback may stop the last timer of this period; the clock outlives the round.
+        const auto keepAlive = shared_from_this();
+
+        // Timers started during the round tick from the next one on, as framework timers do.
+        inRound = true;
+        const size_t count = timers.size();
+        for (size_t i = 0; i < count; ++i)
+            if (auto* timer = timers[i])
+                timer->timerCallback();
+        inRound = false;
+        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
+    }
+
+    static std::map<int, std::weak_ptr<Clock>>& clocks()
+    {
+        static std::map<int, std::weak_ptr<Clock>> byPeriod;
+        return byPeriod;
+    }
+
+    const int period;
+    std::vector<SharedTimer*> timers;
+    bool inRound = false;
+};
+
+SharedTimer::~SharedTimer()
+{
+    stopTimer();
+}
+
+void SharedTimer::startTimer(int periodMs)
+{
+    periodMs = std::max(1, periodMs);
+    if (sharedClock != nullptr && sharedClock->getPeriod() == periodMs)
+        return;
+    stopTimer();
+    sharedClock = Clock::forPeriod(periodMs);
+    sharedClock->add(this);
+}
+
+void SharedTimer::stopTimer()
+{
+    if (sharedClock == nullptr)
+        return;
+    sharedClock->remove(this);
+    sharedClock.reset();
+}
+
+int SharedTimer::getTimerInterval() const
+{
+    return sharedClock != nullptr ? sharedClock->getPeriod() : 0;
+}

@@ -32,9 +32,7 @@ const Entry table[] = {
 
 juce::File resourcesFolder()
 {
-    // tests/ui/<this file> -> src/resources
-    return juce::File(__FILE__).getParentDirectory().getParentDirectory().getParentDirectory().getChildFile(
-        "src/resources");
+    return juce::File(ZELKOR_SOURCE_DIR).getChildFile("src/resources");
 }
 
 TEST(ResourceTable, ListsTheSixEntriesInOrder)

@@ -45,15 +45,11 @@ float DiodeLadderFilter::processSample(float input) noexcept
     const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2],
                                         resonanceTerms[3], resonanceTerms[4], resonanceTerms[5],
                                         resonanceTerms[6], resonanceTerms[7] };
-    StepGains<float> gains {};
-    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms, gains);
+    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms);
 
     stage[0] = lanes.s1;
     stage[1] = lanes.s2;
     stage[2] = lanes.s3;
     stage[3] = lanes.s4;
-    stageGain = gains.stageGain;
-    feedback = gains.feedback;
-    inputGain = gains.inputGain;
     return y;
 }

@@ -10,10 +10,7 @@ struct DiodeLadderFilter
 {
     double sampleRate = 44100.0;
     float stage[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float stageGain = 0.1f; // G = g / (1 + g) of the last sample
-    float feedback = 0.0f;  // k of the last sample
     float resonance = 0.0f;
-    float inputGain = 1.0f; // of the last sample
     float targetCutoff = 1000.0f;
     float cutoff = 1000.0f; // smoothed towards targetCutoff
     float cutoffCoef = 0.1f;

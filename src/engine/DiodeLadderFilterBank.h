@@ -97,9 +97,8 @@ __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLa
     Lanes<Float4> lanes { loadRow(a.stage), loadRow(b.stage), loadRow(c.stage), loadRow(d.stage) };
     transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
 
-    StepGains<Float4> gains {};
     const Float4 y = step(lanes, Float4 { in[0], in[1], in[2], in[3] }, Float4 { fc[0], fc[1], fc[2], fc[3] },
-                          r, Float4 { rate[0], rate[1], rate[2], rate[3] }, terms, gains);
+                          r, Float4 { rate[0], rate[1], rate[2], rate[3] }, terms);
 
     transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
     storeRow(a.stage, lanes.s1);
@@ -108,11 +107,6 @@ __attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLa
     storeRow(d.stage, lanes.s4);
 
     for (int i = 0; i < 4; ++i)
-    {
-        f[i]->stageGain = gains.stageGain[i];
-        f[i]->feedback = gains.feedback[i];
-        f[i]->inputGain = gains.inputGain[i];
         out[i] = y[i];
-    }
 }
 } // namespace DiodeLadderFilterBank

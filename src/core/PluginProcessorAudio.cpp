@@ -195,9 +195,7 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
     modSourceValues[0] = advanceLfo(p.lfos[0], transport.synced, hostPpq, numSamples);
     modSourceValues[1] = advanceLfo(p.lfos[1], transport.synced, hostPpq, numSamples);
 
-    for (auto& env : p.modEnvelopes)
-        for (int i = 0; i < numSamples; ++i)
-            env.stepOnce();
+    stepModEnvelopes(p.modEnvelopes, numSamples);
 
     modSourceValues[2] = 2.0f * p.modEnvelopes[0].value - 1.0f;
     modSourceValues[3] = 2.0f * p.modEnvelopes[1].value - 1.0f;

@@ -5,8 +5,7 @@
 
 namespace
 {
-// One-pole step size for a segment time; recomputed each step so that
-// parameter changes act at once.
+// One-pole step size for a segment time.
 float segmentCoefficient(double sampleRate, float seconds) noexcept
 {
     const float s = static_cast<float>(sampleRate);
@@ -14,7 +13,28 @@ float segmentCoefficient(double sampleRate, float seconds) noexcept
 }
 } // namespace
 
-void ModEnvelope::stepOnce() noexcept
+ModEnvelope::Rates ModEnvelope::rates() const noexcept
+{
+    return { segmentCoefficient(sampleRate, attack), segmentCoefficient(sampleRate, decay),
+             segmentCoefficient(sampleRate, release) };
+}
+
+bool ModEnvelope::atRest() const noexcept
+{
+    switch (stage)
+    {
+        case idle:
+            return !loop;
+        case attackStage:
+        case decayStage:
+        case releaseStage:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void ModEnvelope::stepOnce(const Rates& coefficients) noexcept
 {
     switch (stage)
     {
@@ -25,7 +45,7 @@ void ModEnvelope::stepOnce() noexcept
             break;
 
         case attackStage:
-            value = (1.0f - value) * segmentCoefficient(sampleRate, attack) + value;
+            value = (1.0f - value) * coefficients.attack + value;
             if (value > 0.999f)
             {
                 value = 1.0f;
@@ -34,7 +54,7 @@ void ModEnvelope::stepOnce() noexcept
             break;
 
         case decayStage:
-            value = (sustain - value) * segmentCoefficient(sampleRate, decay) + value;
+            value = (sustain - value) * coefficients.decay + value;
             if (std::abs(value - sustain) < 0.001f)
             {
                 value = sustain;
@@ -44,7 +64,7 @@ void ModEnvelope::stepOnce() noexcept
             break;
 
         case releaseStage:
-            value = (0.0f - value) * segmentCoefficient(sampleRate, release) + value;
+            value = (0.0f - value) * coefficients.release + value;
             if (value < 0.001f)
             {
                 value = 0.0f;

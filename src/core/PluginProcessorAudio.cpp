@@ -364,14 +364,29 @@ struct BlockRender
 void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
                    BlockRender& meters)
 {
-    for (int i = from; i < to; ++i)
-        VoiceChain::writeDeclickedLimitedSample(
-            p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother, p.filterAResonanceSmoother,
-            p.filterADriveSmoother, p.filterBCutoffSmoother, p.filterBResonanceSmoother,
-            p.filterBDriveSmoother, p.subPanSmoother, p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother,
-            p.uiOscLevel[0], p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
-            p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i, meters.peakBefore,
-            meters.peakAfter, meters.lowestGain, meters.memo);
+    const VoiceChain::Parts parts { p.limiterLeft,
+                                    p.limiterRight,
+                                    p.filterACutoffSmoother,
+                                    p.filterAResonanceSmoother,
+                                    p.filterADriveSmoother,
+                                    p.filterBCutoffSmoother,
+                                    p.filterBResonanceSmoother,
+                                    p.filterBDriveSmoother,
+                                    p.subPanSmoother,
+                                    p.volumeSmoother,
+                                    p.osc1PanSmoother,
+                                    p.osc2PanSmoother,
+                                    p.uiOscLevel[0],
+                                    p.uiOscLevel[1],
+                                    p.uiOscLevel[2],
+                                    p.uiMasterLevel,
+                                    p.osc1LevelFollower,
+                                    p.osc2LevelFollower,
+                                    p.subLevelFollower,
+                                    p.masterLevelFollower };
+    VoiceChain::renderRun(p.voice, parts, buffer, from, to,
+                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo,
+                          p.skipSilentStretches ? VoiceChain::Silence::skip : VoiceChain::Silence::render);
 }
 } // namespace
 
@@ -396,6 +411,9 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 
     voice.osc1Delay.prepare(sampleRate);
     voice.osc2Delay.prepare(sampleRate);
+    // The lines start empty: writes put off before belong to the old buffers.
+    voice.osc1Deferred.clear();
+    voice.osc2Deferred.clear();
 
     seqClock.prepare(sampleRate);
 
@@ -465,15 +483,22 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     BlockRender meters;
     if (seqStart.running)
     {
+        // The clock moves sample by sample; the voice renders the stretches between the steps
+        // that act on it in one go each.
+        int position = 0;
         for (int i = 0; i < numSamples; ++i)
         {
             const SeqEvent event = seqClock.advance(steps, tuneOffset);
+            if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
+                continue;
+            renderSamples(*this, buffer, position, i, meters);
+            position = i;
             if (event.kind == SeqEvent::Kind::noteStart)
                 noteStart(*this, event.frequency, event.accent, event.legato);
-            else if (event.kind == SeqEvent::Kind::noteEnd)
+            else
                 noteEnd(*this);
-            renderSamples(*this, buffer, i, i + 1, meters);
         }
+        renderSamples(*this, buffer, position, numSamples, meters);
     }
     else
     {

@@ -19,6 +19,38 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
     driftCounter = 0;
 }
 
+void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept
+{
+    if (samples <= 0)
+        return;
+    cutoff = static_cast<float>(OnePoleSkip::along(cutoff, cutoffCoef, targets, samples));
+    targetCutoff = static_cast<float>(targets.inputAt(samples));
+}
+
+void DiodeLadderFilter::skipDrift(int samples) noexcept
+{
+    const auto smooth = [this](int steps) {
+        drift = static_cast<float>(OnePoleSkip::towards(drift, driftTarget, driftCoef, steps));
+    };
+    while (samples > 0)
+    {
+        // advanceCutoff draws on the sample at which the counter, before it counts down, is below 2.
+        const int beforeDraw = driftCounter < 2 ? 0 : driftCounter - 1;
+        if (beforeDraw >= samples)
+        {
+            smooth(samples);
+            driftCounter -= samples;
+            return;
+        }
+        smooth(beforeDraw);
+        samples -= beforeDraw;
+        driftCounter = 1;
+        // The drawing sample itself, as advanceCutoff steps it.
+        advanceDrift();
+        --samples;
+    }
+}
+
 void DiodeLadderFilter::refreshResonanceTerms() noexcept
 {
     const auto terms = DiodeLadderKernel::termsFor(resonance);

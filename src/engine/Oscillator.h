@@ -16,7 +16,20 @@ struct Oscillator
 
     // Returns the sample at the present phase, then advances the phase by one sample.
     float renderNextSample() noexcept;
+
+    // Moves the phase on as that many renders would, at the present frequency, in one step:
+    // the same phase up to the rounding of the per-sample sums.
+    void advancePhase(int64_t samples) noexcept;
 };
+
+inline void Oscillator::advancePhase(int64_t samples) noexcept
+{
+    const double dt = static_cast<double>(frequency) / sampleRate;
+    double next = phase + static_cast<double>(samples) * dt;
+    if (next >= 1.0)
+        next -= std::floor(next);
+    phase = next;
+}
 
 inline float Oscillator::renderNextSample() noexcept
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DecayEnvelope.h"
+#include "engine/DeferredWrites.h"
 #include "engine/DiodeLadderFilter.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
@@ -68,6 +69,10 @@ struct Voice
     float lastOsc1Sample = 0.0f;
     float lastOsc2Sample = 0.0f;
     float lastSubSample = 0.0f;
+
+    // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
+    DeferredWrites osc1Deferred;
+    DeferredWrites osc2Deferred;
 
     // Note operations of the note input.
     void startFresh(float frequency);

@@ -219,6 +219,9 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
         return p.getModulatedValue(id, value->load(), mod);
     };
+    // Every target reads the same routing list: one hold of its lock for the whole transfer, which
+    // each lookup's own hold then re-enters without waiting (the lock is recursive).
+    const juce::ScopedLock routingsHeld(p.modMatrix.lock);
     FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
 
     voice.osc1.waveform = asIndex(raw.waveform);

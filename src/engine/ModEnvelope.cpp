@@ -34,49 +34,6 @@ bool ModEnvelope::atRest() const noexcept
     }
 }
 
-void ModEnvelope::stepOnce(const Rates& coefficients) noexcept
-{
-    switch (stage)
-    {
-        case idle:
-            // A looping envelope starts by itself; the level moves from the next step.
-            if (loop)
-                stage = attackStage;
-            break;
-
-        case attackStage:
-            value = (1.0f - value) * coefficients.attack + value;
-            if (value > 0.999f)
-            {
-                value = 1.0f;
-                stage = decayStage;
-            }
-            break;
-
-        case decayStage:
-            value = (sustain - value) * coefficients.decay + value;
-            if (std::abs(value - sustain) < 0.001f)
-            {
-                value = sustain;
-                // Looping, the sustain level is only the turning point.
-                stage = loop ? releaseStage : sustainStage;
-            }
-            break;
-
-        case releaseStage:
-            value = (0.0f - value) * coefficients.release + value;
-            if (value < 0.001f)
-            {
-                value = 0.0f;
-                stage = loop ? attackStage : idle;
-            }
-            break;
-
-        default:
-            break;
-    }
-}
-
 void ModEnvelope::noteStart() noexcept
 {
     stage = attackStage;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 // A looping ADSR modulation envelope. The block processing copies the settings
@@ -50,6 +51,49 @@ struct ModEnvelope
     bool loop = false;
 };
 
+inline void ModEnvelope::stepOnce(const Rates& coefficients) noexcept
+{
+    switch (stage)
+    {
+        case idle:
+            // A looping envelope starts by itself; the level moves from the next step.
+            if (loop)
+                stage = attackStage;
+            break;
+
+        case attackStage:
+            value = (1.0f - value) * coefficients.attack + value;
+            if (value > 0.999f)
+            {
+                value = 1.0f;
+                stage = decayStage;
+            }
+            break;
+
+        case decayStage:
+            value = (sustain - value) * coefficients.decay + value;
+            if (std::abs(value - sustain) < 0.001f)
+            {
+                value = sustain;
+                // Looping, the sustain level is only the turning point.
+                stage = loop ? releaseStage : sustainStage;
+            }
+            break;
+
+        case releaseStage:
+            value = (0.0f - value) * coefficients.release + value;
+            if (value < 0.001f)
+            {
+                value = 0.0f;
+                stage = loop ? attackStage : idle;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
 // Steps each of the envelopes count times, exactly as count calls of stepOnce each would. The
 // envelopes' steps do not depend on one another, so they are interleaved sample by sample.
 template <std::size_t N>
@@ -64,7 +108,10 @@ void stepModEnvelopes(std::array<ModEnvelope, N>& envelopes, int count) noexcept
     }
     if (!running)
         return;
+    // Stepped as local copies, so that their levels stay in registers from step to step.
+    std::array<ModEnvelope, N> local = envelopes;
     for (int i = 0; i < count; ++i)
         for (std::size_t n = 0; n < N; ++n)
-            envelopes[n].stepOnce(rates[n]);
+            local[n].stepOnce(rates[n]);
+    envelopes = local;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DoubleSine.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -66,7 +68,7 @@ inline float Oscillator::renderNextSample() noexcept
             break;
         }
         case 2:
-            y = static_cast<float>(std::sin(2.0 * p * 3.14159265358979323846));
+            y = static_cast<float>(DoubleSine::of(2.0 * p * 3.14159265358979323846));
             break;
         case 3:
             y = static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));

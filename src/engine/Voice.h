@@ -85,5 +85,12 @@ struct Voice
     void setGlideLength(float samples);
 
     // One step of the glide law; called once per rendered sample.
-    void advanceGlide();
+    void advanceGlide() noexcept
+    {
+        if (glideSamplesLeft > 0.0f)
+        {
+            currentFreq += (targetFreq - currentFreq) * (1.0f - glideSamplesLeft / glideSamplesTotal) * 0.15f;
+            glideSamplesLeft -= 1.0f;
+        }
+    }
 };

@@ -199,6 +199,9 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     v.osc2Deferred.beforeWrites(v.osc2Delay);
     auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
 
+    // The sub sounds whole octaves from the played pitch: a power of two, so the product is exact.
+    const float subOctave = std::ldexp(1.0f, v.subOctaveShift);
+
     for (int sampleIndex = from; sampleIndex < to; ++sampleIndex)
     {
         v.filterACutoff = parts.filterACutoff.getNextValue();
@@ -222,7 +225,7 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
         float s3 = 0.0f;
         if (v.subEnabled)
         {
-            v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);
+            v.sub.frequency = v.currentFreq * subOctave;
             s3 = v.sub.renderNextSample() * v.subLevel * v.subEnv.tick();
         }
         else

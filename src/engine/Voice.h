@@ -85,12 +85,15 @@ struct Voice
     void setGlideLength(float samples);
 
     // One step of the glide law; called once per rendered sample.
-    void advanceGlide() noexcept
+    void advanceGlide() noexcept { glideStep(currentFreq, targetFreq, glideSamplesLeft, glideSamplesTotal); }
+
+    // The glide law on its own variables, for a chain that holds them in registers.
+    static void glideStep(float& current, float target, float& samplesLeft, float samplesTotal) noexcept
     {
-        if (glideSamplesLeft > 0.0f)
+        if (samplesLeft > 0.0f)
         {
-            currentFreq += (targetFreq - currentFreq) * (1.0f - glideSamplesLeft / glideSamplesTotal) * 0.15f;
-            glideSamplesLeft -= 1.0f;
+            current += (target - current) * (1.0f - samplesLeft / samplesTotal) * 0.15f;
+            samplesLeft -= 1.0f;
         }
     }
 };

@@ -195,107 +195,191 @@ void skipSilence(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer,
 void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
                     const Meters& meters, Memo& memo) noexcept
 {
+    using DiodeLadderKernel::Float4;
+
     v.osc1Deferred.beforeWrites(v.osc1Delay);
     v.osc2Deferred.beforeWrites(v.osc2Delay);
-    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
 
+    // Everything the loop changes is held in locals and written back after it: through the
+    // references the compiler would have to assume that every store, of a sample into the
+    // buffer among them, may change any other field, and reload them all every sample.
+    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    Oscillator osc1 = v.osc1, osc2 = v.osc2, sub = v.sub;
+    DecayEnvelope osc1Env = v.osc1Env, osc2Env = v.osc2Env, subEnv = v.subEnv;
+    DecayEnvelope filterAEnv = v.filterAEnv, filterBEnv = v.filterBEnv, ampEnv = v.ampEnv;
+    LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
+    float frequency = v.currentFreq, glideLeft = v.glideSamplesLeft;
+    const float glideTarget = v.targetFreq, glideTotal = v.glideSamplesTotal;
+    Smoother filterACutoff = parts.filterACutoff, filterAResonance = parts.filterAResonance,
+             filterADrive = parts.filterADrive, filterBCutoff = parts.filterBCutoff,
+             filterBResonance = parts.filterBResonance, filterBDrive = parts.filterBDrive,
+             subPan = parts.subPan, volume = parts.volume, osc1PanSmoother = parts.osc1Pan,
+             osc2PanSmoother = parts.osc2Pan;
+    SimpleLimiter limiterLeft = parts.limiterLeft, limiterRight = parts.limiterRight;
+    float osc1Follower = parts.osc1Follower, osc2Follower = parts.osc2Follower,
+          subFollower = parts.subFollower, masterFollower = parts.masterFollower;
+    float peakBefore = meters.peakBefore, peakAfter = meters.peakAfter, lowestGain = meters.lowestGain;
+    Memo m = memo;
+
+    const bool osc1Enabled = v.osc1Enabled, osc2Enabled = v.osc2Enabled, subEnabled = v.subEnabled;
+    const float osc1Level = v.osc1Level, osc2Level = v.osc2Level, subLevel = v.subLevel;
+    const float osc1Detune = v.osc1Detune, osc2Detune = v.osc2Detune;
+    const int osc1Route = v.osc1Route, osc2Route = v.osc2Route, subRoute = v.subRoute;
+    const float filterAEnvMod = v.filterAEnvMod, filterBEnvMod = v.filterBEnvMod;
+    const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
     // The sub sounds whole octaves from the played pitch: a power of two, so the product is exact.
     const float subOctave = std::ldexp(1.0f, v.subOctaveShift);
 
-    for (int sampleIndex = from; sampleIndex < to; ++sampleIndex)
+    // Channels 0 and 1 get the two sides; a missing one goes to scratch, further ones get their
+    // mean after the loop.
+    const int channels = buffer.getNumChannels();
+    float scratch[2] = {};
+    float* const __restrict outLeft = channels > 0 ? buffer.getWritePointer(0) : scratch;
+    float* const __restrict outRight = channels > 1 ? buffer.getWritePointer(1) : scratch + 1;
+    const int stride = channels > 1 ? 1 : 0; // scratch is written over and over
+    const int leftStride = channels > 0 ? 1 : 0;
+
+    float pan1 = 0.0f, pan2 = 0.0f, panSub = 0.0f, cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f;
+    float cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+
+    for (int i = from; i < to; ++i)
     {
-        v.filterACutoff = parts.filterACutoff.getNextValue();
-        v.filterAResonance = parts.filterAResonance.getNextValue();
-        v.filterADriveGain = 1.0f + 11.0f * parts.filterADrive.getNextValue();
-        v.filterBCutoff = parts.filterBCutoff.getNextValue();
-        v.filterBResonance = parts.filterBResonance.getNextValue();
-        v.filterBDriveGain = 1.0f + 11.0f * parts.filterBDrive.getNextValue();
-        v.subPan = parts.subPan.getNextValue();
-        const float vol = parts.volume.getNextValue();
-        v.osc1Pan = parts.osc1Pan.getNextValue();
-        v.osc2Pan = parts.osc2Pan.getNextValue();
+        cutoffA = filterACutoff.getNextValue();
+        resonanceA = filterAResonance.getNextValue();
+        driveA = 1.0f + 11.0f * filterADrive.getNextValue();
+        cutoffB = filterBCutoff.getNextValue();
+        resonanceB = filterBResonance.getNextValue();
+        driveB = 1.0f + 11.0f * filterBDrive.getNextValue();
+        panSub = subPan.getNextValue();
+        const float vol = volume.getNextValue();
+        pan1 = osc1PanSmoother.getNextValue();
+        pan2 = osc2PanSmoother.getNextValue();
 
-        v.advanceGlide();
+        Voice::glideStep(frequency, glideTarget, glideLeft, glideTotal);
 
-        const float s1 = delayedOscillatorSample(v.osc1, v.osc1Delay, v.osc1Env, v.osc1Enabled, v.osc1Level,
-                                                 detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq);
-        const float s2 = delayedOscillatorSample(v.osc2, v.osc2Delay, v.osc2Env, v.osc2Enabled, v.osc2Level,
-                                                 detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq);
-
-        float s3 = 0.0f;
-        if (v.subEnabled)
+        s1 = delayedOscillatorSample(osc1, delay1, osc1Env, osc1Enabled, osc1Level,
+                                     detuneRatio(m.osc1Detune, osc1Detune) * frequency);
+        s2 = delayedOscillatorSample(osc2, delay2, osc2Env, osc2Enabled, osc2Level,
+                                     detuneRatio(m.osc2Detune, osc2Detune) * frequency);
+        s3 = 0.0f;
+        if (subEnabled)
         {
-            v.sub.frequency = v.currentFreq * subOctave;
-            s3 = v.sub.renderNextSample() * v.subLevel * v.subEnv.tick();
+            sub.frequency = frequency * subOctave;
+            s3 = sub.renderNextSample() * subLevel * subEnv.tick();
         }
         else
         {
-            v.subEnv.tick();
+            subEnv.tick();
         }
 
-        v.lastOsc1Sample = s1;
-        v.lastOsc2Sample = s2;
-        v.lastSubSample = s3;
-
         StereoBus busA, busB, dry;
-        panInto(busA, busB, dry, v.osc1Route, panGains(memo.osc1Pan, v.osc1Pan), s1);
-        panInto(busA, busB, dry, v.osc2Route, panGains(memo.osc2Pan, v.osc2Pan), s2);
-        panInto(busA, busB, dry, v.subRoute, panGains(memo.subPan, v.subPan), s3);
+        panInto(busA, busB, dry, osc1Route, panGains(m.osc1Pan, pan1), s1);
+        panInto(busA, busB, dry, osc2Route, panGains(m.osc2Pan, pan2), s2);
+        panInto(busA, busB, dry, subRoute, panGains(m.subPan, panSub), s3);
 
         // Both filters of a pair follow one envelope, cutoff and resonance.
-        const float cutoffA = filterCutoff(v.filterAEnv.tick(), v.filterAEnvMod, v.filterACutoff);
-        const float cutoffB = filterCutoff(v.filterBEnv.tick(), v.filterBEnvMod, v.filterBCutoff);
-        const float resonanceA = std::clamp(v.filterAResonance, 0.0f, 1.0f);
-        const float resonanceB = std::clamp(v.filterBResonance, 0.0f, 1.0f);
-        filters.targetCutoff = DiodeLadderKernel::Float4 { cutoffA, cutoffA, cutoffB, cutoffB };
-        filters.resonance = DiodeLadderKernel::Float4 { resonanceA, resonanceA, resonanceB, resonanceB };
+        const float targetA = filterCutoff(filterAEnv.tick(), filterAEnvMod, cutoffA);
+        const float targetB = filterCutoff(filterBEnv.tick(), filterBEnvMod, cutoffB);
+        const float clampedA = std::clamp(resonanceA, 0.0f, 1.0f);
+        const float clampedB = std::clamp(resonanceB, 0.0f, 1.0f);
+        filters.targetCutoff = Float4 { targetA, targetA, targetB, targetB };
+        filters.resonance = Float4 { clampedA, clampedA, clampedB, clampedB };
 
         // Both pairs run every sample, routed or not, so they drift together.
-        const DiodeLadderKernel::Float4 filterOut = DiodeLadderFilterBank::process(
-            filters, DiodeLadderKernel::Float4 { busA.left, busA.right, busB.left, busB.right });
+        const Float4 filterOut =
+            DiodeLadderFilterBank::process(filters, Float4 { busA.left, busA.right, busB.left, busB.right });
 
-        const float eAmp = v.ampEnv.tick();
+        const float eAmp = ampEnv.tick();
 
-        const auto& driveA = driveTerms(memo.driveA, v.filterADriveGain);
-        const auto& driveB = driveTerms(memo.driveB, v.filterBDriveGain);
         const float filtered[4] = { filterOut[0], filterOut[1], filterOut[2], filterOut[3] };
         float driven[4];
-        drive(filtered, driveA, driveB, driven);
-        const float aL = driven[0];
-        const float aR = driven[1];
-        const float bL = driven[2];
-        const float bR = driven[3];
+        drive(filtered, driveTerms(m.driveA, driveA), driveTerms(m.driveB, driveB), driven);
 
-        const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
-        float left = vol * (accentGain * (eAmp * ((aL + bL) + dry.left)));
-        float right = vol * (accentGain * (eAmp * ((aR + bR) + dry.right)));
+        float left = vol * (accentGain * (eAmp * ((driven[0] + driven[2]) + dry.left)));
+        float right = vol * (accentGain * (eAmp * ((driven[1] + driven[3]) + dry.right)));
 
-        meters.peakBefore = std::max({ meters.peakBefore, std::abs(left), std::abs(right) });
+        peakBefore = std::max({ peakBefore, std::abs(left), std::abs(right) });
 
-        followLevel(parts.osc1Follower, std::abs(v.lastOsc1Sample), parts.osc1Level);
-        followLevel(parts.osc2Follower, std::abs(v.lastOsc2Sample), parts.osc2Level);
-        followLevel(parts.subFollower, std::abs(v.lastSubSample), parts.subLevel);
+        followLevel(osc1Follower, std::abs(s1));
+        followLevel(osc2Follower, std::abs(s2));
+        followLevel(subFollower, std::abs(s3));
 
-        left = parts.limiterLeft.process(left);
-        right = parts.limiterRight.process(right);
+        left = limiterLeft.process(left);
+        right = limiterRight.process(right);
 
-        meters.peakAfter = std::max({ meters.peakAfter, std::abs(left), std::abs(right) });
+        peakAfter = std::max({ peakAfter, std::abs(left), std::abs(right) });
         // The reduction in dB falls as the gain rises, so the block's largest one is that of its
         // lowest gain: one logarithm per block instead of two per sample.
-        meters.lowestGain = std::min({ meters.lowestGain, parts.limiterLeft.gain, parts.limiterRight.gain });
+        lowestGain = std::min({ lowestGain, limiterLeft.gain, limiterRight.gain });
 
-        followLevel(parts.masterFollower, std::abs((left + right) * 0.5f), parts.masterLevel);
+        followLevel(masterFollower, std::abs((left + right) * 0.5f));
 
-        const int channels = buffer.getNumChannels();
-        if (channels > 0)
-            buffer.getWritePointer(0)[sampleIndex] = left;
-        if (channels > 1)
-            buffer.getWritePointer(1)[sampleIndex] = right;
-        for (int ch = 2; ch < channels; ++ch)
-            buffer.getWritePointer(ch)[sampleIndex] = (left + right) * 0.5f;
+        outLeft[i * leftStride] = left;
+        outRight[i * stride] = right;
+    }
+
+    for (int ch = 2; ch < channels; ++ch)
+    {
+        float* const out = buffer.getWritePointer(ch);
+        for (int i = from; i < to; ++i)
+            out[i] = (outLeft[i] + outRight[i]) * 0.5f;
     }
 
     DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    v.osc1 = osc1;
+    v.osc2 = osc2;
+    v.sub = sub;
+    v.osc1Env = osc1Env;
+    v.osc2Env = osc2Env;
+    v.subEnv = subEnv;
+    v.filterAEnv = filterAEnv;
+    v.filterBEnv = filterBEnv;
+    v.ampEnv = ampEnv;
+    delay1.finish(v.osc1Delay);
+    delay2.finish(v.osc2Delay);
+    v.currentFreq = frequency;
+    v.glideSamplesLeft = glideLeft;
+    v.filterACutoff = cutoffA;
+    v.filterAResonance = resonanceA;
+    v.filterADriveGain = driveA;
+    v.filterBCutoff = cutoffB;
+    v.filterBResonance = resonanceB;
+    v.filterBDriveGain = driveB;
+    v.subPan = panSub;
+    v.osc1Pan = pan1;
+    v.osc2Pan = pan2;
+    v.lastOsc1Sample = s1;
+    v.lastOsc2Sample = s2;
+    v.lastSubSample = s3;
+    parts.filterACutoff = filterACutoff;
+    parts.filterAResonance = filterAResonance;
+    parts.filterADrive = filterADrive;
+    parts.filterBCutoff = filterBCutoff;
+    parts.filterBResonance = filterBResonance;
+    parts.filterBDrive = filterBDrive;
+    parts.subPan = subPan;
+    parts.volume = volume;
+    parts.osc1Pan = osc1PanSmoother;
+    parts.osc2Pan = osc2PanSmoother;
+    parts.limiterLeft = limiterLeft;
+    parts.limiterRight = limiterRight;
+    meters.peakBefore = peakBefore;
+    meters.peakAfter = peakAfter;
+    meters.lowestGain = lowestGain;
+    memo = m;
+
+    // The followers are published once per run: the widgets read them on a timer, and the
+    // stores every sample kept every other value of the loop in memory.
+    parts.osc1Follower = osc1Follower;
+    parts.osc2Follower = osc2Follower;
+    parts.subFollower = subFollower;
+    parts.masterFollower = masterFollower;
+    parts.osc1Level.store(osc1Follower, std::memory_order_relaxed);
+    parts.osc2Level.store(osc2Follower, std::memory_order_relaxed);
+    parts.subLevel.store(subFollower, std::memory_order_relaxed);
+    parts.masterLevel.store(masterFollower, std::memory_order_relaxed);
+
     v.osc1Deferred.afterWrites(v.osc1Delay, to - from);
     v.osc2Deferred.afterWrites(v.osc2Delay, to - from);
 }

@@ -95,11 +95,10 @@ inline void drive(const float* y, const Memo::Drive& a, const Memo::Drive& b, fl
         out[i] = driven[i];
 }
 
-inline void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
+// One step of a level follower: fast up, slow down.
+inline void followLevel(float& follower, float x) noexcept
 {
     follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
-    // Stored every sample: the widgets need no ordering, and a full fence here costs measurably.
-    published.store(follower, std::memory_order_relaxed);
 }
 
 struct StereoBus
@@ -125,7 +124,8 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
 // One main oscillator through its delay line and then its envelope: the envelope follows the
 // delay, so a delayed oscillator moves against its envelope. A switched-off oscillator still
 // feeds silence through its delay so that the line empties.
-inline float delayedOscillatorSample(Oscillator& osc, LatencyLine& delay, DecayEnvelope& env, bool enabled,
+template <typename Delay>
+inline float delayedOscillatorSample(Oscillator& osc, Delay& delay, DecayEnvelope& env, bool enabled,
                                      float level, float frequency) noexcept
 {
     osc.frequency = frequency;

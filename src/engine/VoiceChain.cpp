@@ -192,79 +192,91 @@ void skipSilence(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer,
         juce::FloatVectorOperations::clear(buffer.getWritePointer(ch, from), n);
 }
 
-void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
-                    const Meters& meters, Memo& memo) noexcept
+using DiodeLadderKernel::Float4;
+
+// What the filters and the stages after them need of one sample, worked out ahead of them.
+struct FilterFeed
 {
-    using DiodeLadderKernel::Float4;
+    Float4 input; // bus A left and right, bus B left and right
+    Float4 targetCutoff;
+    Float4 resonance;
+    float dryLeft, dryRight;
+    float ampEnvelope, volume, driveA, driveB;
+};
 
-    v.osc1Deferred.beforeWrites(v.osc1Delay);
-    v.osc2Deferred.beforeWrites(v.osc2Delay);
-
-    // Everything the loop changes is held in locals and written back after it: through the
-    // references the compiler would have to assume that every store, of a sample into the
-    // buffer among them, may change any other field, and reload them all every sample.
-    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
-    Oscillator osc1 = v.osc1, osc2 = v.osc2, sub = v.sub;
-    DecayEnvelope osc1Env = v.osc1Env, osc2Env = v.osc2Env, subEnv = v.subEnv;
-    DecayEnvelope filterAEnv = v.filterAEnv, filterBEnv = v.filterBEnv, ampEnv = v.ampEnv;
-    LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
-    float frequency = v.currentFreq, glideLeft = v.glideSamplesLeft;
-    const float glideTarget = v.targetFreq, glideTotal = v.glideSamplesTotal;
-    Smoother filterACutoff = parts.filterACutoff, filterAResonance = parts.filterAResonance,
-             filterADrive = parts.filterADrive, filterBCutoff = parts.filterBCutoff,
-             filterBResonance = parts.filterBResonance, filterBDrive = parts.filterBDrive,
-             subPan = parts.subPan, volume = parts.volume, osc1PanSmoother = parts.osc1Pan,
-             osc2PanSmoother = parts.osc2Pan;
-    SimpleLimiter limiterLeft = parts.limiterLeft, limiterRight = parts.limiterRight;
-    float osc1Follower = parts.osc1Follower, osc2Follower = parts.osc2Follower,
-          subFollower = parts.subFollower, masterFollower = parts.masterFollower;
-    float peakBefore = meters.peakBefore, peakAfter = meters.peakAfter, lowestGain = meters.lowestGain;
-    Memo m = memo;
-
-    const bool osc1Enabled = v.osc1Enabled, osc2Enabled = v.osc2Enabled, subEnabled = v.subEnabled;
-    const float osc1Level = v.osc1Level, osc2Level = v.osc2Level, subLevel = v.subLevel;
-    const float osc1Detune = v.osc1Detune, osc2Detune = v.osc2Detune;
-    const int osc1Route = v.osc1Route, osc2Route = v.osc2Route, subRoute = v.subRoute;
-    const float filterAEnvMod = v.filterAEnvMod, filterBEnvMod = v.filterBEnvMod;
-    const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
-    // The sub sounds whole octaves from the played pitch: a power of two, so the product is exact.
-    const float subOctave = std::ldexp(1.0f, v.subOctaveShift);
-
-    // Channels 0 and 1 get the two sides; a missing one goes to scratch, further ones get their
-    // mean after the loop.
-    const int channels = buffer.getNumChannels();
-    float scratch[2] = {};
-    float* const __restrict outLeft = channels > 0 ? buffer.getWritePointer(0) : scratch;
-    float* const __restrict outRight = channels > 1 ? buffer.getWritePointer(1) : scratch + 1;
-    const int stride = channels > 1 ? 1 : 0; // scratch is written over and over
-    const int leftStride = channels > 0 ? 1 : 0;
-
-    float pan1 = 0.0f, pan2 = 0.0f, panSub = 0.0f, cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f;
-    float cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
-    float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
-
-    for (int i = from; i < to; ++i)
+// Everything before the filters: smoothers, glide, oscillators, delay lines, envelopes, pans and
+// the source level followers. Holds what it changes in its own members, written back by finish():
+// through references the compiler would have to assume that any store may change any field.
+struct SourceStage
+{
+    SourceStage(const Voice& v, const Parts& parts, const Memo& m)
+        : osc1(v.osc1),
+          osc2(v.osc2),
+          sub(v.sub),
+          osc1Env(v.osc1Env),
+          osc2Env(v.osc2Env),
+          subEnv(v.subEnv),
+          filterAEnv(v.filterAEnv),
+          filterBEnv(v.filterBEnv),
+          ampEnv(v.ampEnv),
+          frequency(v.currentFreq),
+          glideLeft(v.glideSamplesLeft),
+          glideTarget(v.targetFreq),
+          glideTotal(v.glideSamplesTotal),
+          filterACutoff(parts.filterACutoff),
+          filterAResonance(parts.filterAResonance),
+          filterADrive(parts.filterADrive),
+          filterBCutoff(parts.filterBCutoff),
+          filterBResonance(parts.filterBResonance),
+          filterBDrive(parts.filterBDrive),
+          subPan(parts.subPan),
+          volume(parts.volume),
+          osc1Pan(parts.osc1Pan),
+          osc2Pan(parts.osc2Pan),
+          sourceFollowers { parts.osc1Follower, parts.osc2Follower, parts.subFollower, 0.0f },
+          memo(m),
+          osc1Enabled(v.osc1Enabled),
+          osc2Enabled(v.osc2Enabled),
+          subEnabled(v.subEnabled),
+          osc1Level(v.osc1Level),
+          osc2Level(v.osc2Level),
+          subLevel(v.subLevel),
+          osc1Detune(v.osc1Detune),
+          osc2Detune(v.osc2Detune),
+          osc1Route(v.osc1Route),
+          osc2Route(v.osc2Route),
+          subRoute(v.subRoute),
+          filterAEnvMod(v.filterAEnvMod),
+          filterBEnvMod(v.filterBEnvMod),
+          subOctave(std::ldexp(1.0f, v.subOctaveShift))
     {
+    }
+
+    __attribute__((always_inline)) FilterFeed next(LatencyLine::Tap& delay1,
+                                                   LatencyLine::Tap& delay2) noexcept
+    {
+        FilterFeed feed;
         cutoffA = filterACutoff.getNextValue();
         resonanceA = filterAResonance.getNextValue();
-        driveA = 1.0f + 11.0f * filterADrive.getNextValue();
+        feed.driveA = driveA = 1.0f + 11.0f * filterADrive.getNextValue();
         cutoffB = filterBCutoff.getNextValue();
         resonanceB = filterBResonance.getNextValue();
-        driveB = 1.0f + 11.0f * filterBDrive.getNextValue();
+        feed.driveB = driveB = 1.0f + 11.0f * filterBDrive.getNextValue();
         panSub = subPan.getNextValue();
-        const float vol = volume.getNextValue();
-        pan1 = osc1PanSmoother.getNextValue();
-        pan2 = osc2PanSmoother.getNextValue();
+        feed.volume = volume.getNextValue();
+        pan1 = osc1Pan.getNextValue();
+        pan2 = osc2Pan.getNextValue();
 
         Voice::glideStep(frequency, glideTarget, glideLeft, glideTotal);
 
         s1 = delayedOscillatorSample(osc1, delay1, osc1Env, osc1Enabled, osc1Level,
-                                     detuneRatio(m.osc1Detune, osc1Detune) * frequency);
+                                     detuneRatio(memo.osc1Detune, osc1Detune) * frequency);
         s2 = delayedOscillatorSample(osc2, delay2, osc2Env, osc2Enabled, osc2Level,
-                                     detuneRatio(m.osc2Detune, osc2Detune) * frequency);
+                                     detuneRatio(memo.osc2Detune, osc2Detune) * frequency);
         s3 = 0.0f;
         if (subEnabled)
         {
+            // The sub sounds whole octaves from the played pitch: a power of two, an exact product.
             sub.frequency = frequency * subOctave;
             s3 = sub.renderNextSample() * subLevel * subEnv.tick();
         }
@@ -274,114 +286,222 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
         }
 
         StereoBus busA, busB, dry;
-        panInto(busA, busB, dry, osc1Route, panGains(m.osc1Pan, pan1), s1);
-        panInto(busA, busB, dry, osc2Route, panGains(m.osc2Pan, pan2), s2);
-        panInto(busA, busB, dry, subRoute, panGains(m.subPan, panSub), s3);
+        panInto(busA, busB, dry, osc1Route, panGains(memo.osc1Pan, pan1), s1);
+        panInto(busA, busB, dry, osc2Route, panGains(memo.osc2Pan, pan2), s2);
+        panInto(busA, busB, dry, subRoute, panGains(memo.subPan, panSub), s3);
+        feed.input = Float4 { busA.left, busA.right, busB.left, busB.right };
+        feed.dryLeft = dry.left;
+        feed.dryRight = dry.right;
 
         // Both filters of a pair follow one envelope, cutoff and resonance.
         const float targetA = filterCutoff(filterAEnv.tick(), filterAEnvMod, cutoffA);
         const float targetB = filterCutoff(filterBEnv.tick(), filterBEnvMod, cutoffB);
         const float clampedA = std::clamp(resonanceA, 0.0f, 1.0f);
         const float clampedB = std::clamp(resonanceB, 0.0f, 1.0f);
-        filters.targetCutoff = Float4 { targetA, targetA, targetB, targetB };
-        filters.resonance = Float4 { clampedA, clampedA, clampedB, clampedB };
+        feed.targetCutoff = Float4 { targetA, targetA, targetB, targetB };
+        feed.resonance = Float4 { clampedA, clampedA, clampedB, clampedB };
 
-        // Both pairs run every sample, routed or not, so they drift together.
-        const Float4 filterOut =
-            DiodeLadderFilterBank::process(filters, Float4 { busA.left, busA.right, busB.left, busB.right });
+        feed.ampEnvelope = ampEnv.tick();
 
-        const float eAmp = ampEnv.tick();
-
-        const float filtered[4] = { filterOut[0], filterOut[1], filterOut[2], filterOut[3] };
-        float driven[4];
-        drive(filtered, driveTerms(m.driveA, driveA), driveTerms(m.driveB, driveB), driven);
-
-        float left = vol * (accentGain * (eAmp * ((driven[0] + driven[2]) + dry.left)));
-        float right = vol * (accentGain * (eAmp * ((driven[1] + driven[3]) + dry.right)));
-
-        peakBefore = std::max({ peakBefore, std::abs(left), std::abs(right) });
-
-        followLevel(osc1Follower, std::abs(s1));
-        followLevel(osc2Follower, std::abs(s2));
-        followLevel(subFollower, std::abs(s3));
-
-        left = limiterLeft.process(left);
-        right = limiterRight.process(right);
-
-        peakAfter = std::max({ peakAfter, std::abs(left), std::abs(right) });
-        // The reduction in dB falls as the gain rises, so the block's largest one is that of its
-        // lowest gain: one logarithm per block instead of two per sample.
-        lowestGain = std::min({ lowestGain, limiterLeft.gain, limiterRight.gain });
-
-        followLevel(masterFollower, std::abs((left + right) * 0.5f));
-
-        outLeft[i * leftStride] = left;
-        outRight[i * stride] = right;
+        sourceFollowers =
+            followLevels(sourceFollowers, Float4 { std::abs(s1), std::abs(s2), std::abs(s3), 0.0f });
+        return feed;
     }
 
-    for (int ch = 2; ch < channels; ++ch)
+    void finish(Voice& v, const Parts& parts, Memo& m) const noexcept
     {
-        float* const out = buffer.getWritePointer(ch);
-        for (int i = from; i < to; ++i)
-            out[i] = (outLeft[i] + outRight[i]) * 0.5f;
+        v.osc1 = osc1;
+        v.osc2 = osc2;
+        v.sub = sub;
+        v.osc1Env = osc1Env;
+        v.osc2Env = osc2Env;
+        v.subEnv = subEnv;
+        v.filterAEnv = filterAEnv;
+        v.filterBEnv = filterBEnv;
+        v.ampEnv = ampEnv;
+        v.currentFreq = frequency;
+        v.glideSamplesLeft = glideLeft;
+        v.filterACutoff = cutoffA;
+        v.filterAResonance = resonanceA;
+        v.filterADriveGain = driveA;
+        v.filterBCutoff = cutoffB;
+        v.filterBResonance = resonanceB;
+        v.filterBDriveGain = driveB;
+        v.subPan = panSub;
+        v.osc1Pan = pan1;
+        v.osc2Pan = pan2;
+        v.lastOsc1Sample = s1;
+        v.lastOsc2Sample = s2;
+        v.lastSubSample = s3;
+        parts.filterACutoff = filterACutoff;
+        parts.filterAResonance = filterAResonance;
+        parts.filterADrive = filterADrive;
+        parts.filterBCutoff = filterBCutoff;
+        parts.filterBResonance = filterBResonance;
+        parts.filterBDrive = filterBDrive;
+        parts.subPan = subPan;
+        parts.volume = volume;
+        parts.osc1Pan = osc1Pan;
+        parts.osc2Pan = osc2Pan;
+        parts.osc1Follower = sourceFollowers[0];
+        parts.osc2Follower = sourceFollowers[1];
+        parts.subFollower = sourceFollowers[2];
+        // Published once per run: the widgets read them on a timer.
+        parts.osc1Level.store(parts.osc1Follower, std::memory_order_relaxed);
+        parts.osc2Level.store(parts.osc2Follower, std::memory_order_relaxed);
+        parts.subLevel.store(parts.subFollower, std::memory_order_relaxed);
+        m.osc1Pan = memo.osc1Pan;
+        m.osc2Pan = memo.osc2Pan;
+        m.subPan = memo.subPan;
+        m.osc1Detune = memo.osc1Detune;
+        m.osc2Detune = memo.osc2Detune;
+    }
+
+    Oscillator osc1, osc2, sub;
+    DecayEnvelope osc1Env, osc2Env, subEnv, filterAEnv, filterBEnv, ampEnv;
+    float frequency, glideLeft;
+    const float glideTarget, glideTotal;
+    Smoother filterACutoff, filterAResonance, filterADrive, filterBCutoff, filterBResonance, filterBDrive,
+        subPan, volume, osc1Pan, osc2Pan;
+    Float4 sourceFollowers; // osc 1, osc 2, sub
+    Memo memo;
+    const bool osc1Enabled, osc2Enabled, subEnabled;
+    const float osc1Level, osc2Level, subLevel, osc1Detune, osc2Detune;
+    const int osc1Route, osc2Route, subRoute;
+    const float filterAEnvMod, filterBEnvMod, subOctave;
+    // The last sample's values, which the voice keeps.
+    float cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f, cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
+    float panSub = 0.0f, pan1 = 0.0f, pan2 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+};
+
+// Everything after the filters: drive, mix, limiters, meters, the output follower and the samples.
+struct OutputStage
+{
+    OutputStage(const Voice& v, const Parts& parts, const Meters& meters, const Memo& m,
+                juce::AudioBuffer<float>& buffer)
+        : limiters(StereoLimiter::of(parts.limiterLeft, parts.limiterRight)),
+          masterFollower { parts.masterFollower, 0.0f, 0.0f, 0.0f },
+          peakBefore(meters.peakBefore),
+          peakAfter(meters.peakAfter),
+          lowestGain(meters.lowestGain),
+          driveA(m.driveA),
+          driveB(m.driveB),
+          accentGain(0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f)),
+          channels(buffer.getNumChannels()),
+          left(channels > 0 ? buffer.getWritePointer(0) : scratch),
+          right(channels > 1 ? buffer.getWritePointer(1) : scratch + 1),
+          leftStride(channels > 0 ? 1 : 0),
+          rightStride(channels > 1 ? 1 : 0)
+    {
+    }
+
+    __attribute__((always_inline)) void take(const FilterFeed& feed, Float4 filtered, int i) noexcept
+    {
+        const float in[4] = { filtered[0], filtered[1], filtered[2], filtered[3] };
+        float driven[4];
+        drive(in, driveTerms(driveA, feed.driveA), driveTerms(driveB, feed.driveB), driven);
+
+        const float eAmp = feed.ampEnvelope;
+        float l = feed.volume * (accentGain * (eAmp * ((driven[0] + driven[2]) + feed.dryLeft)));
+        float r = feed.volume * (accentGain * (eAmp * ((driven[1] + driven[3]) + feed.dryRight)));
+
+        peakBefore = std::max({ peakBefore, std::abs(l), std::abs(r) });
+
+        const Float4 limited = limiters.process(Float4 { l, r, 0.0f, 0.0f });
+        l = limited[0];
+        r = limited[1];
+
+        peakAfter = std::max({ peakAfter, std::abs(l), std::abs(r) });
+        // The reduction in dB falls as the gain rises, so the block's largest one is that of its
+        // lowest gain: one logarithm per block instead of two per sample.
+        lowestGain = std::min({ lowestGain, limiters.gain[0], limiters.gain[1] });
+
+        masterFollower = followLevels(masterFollower, Float4 { std::abs((l + r) * 0.5f), 0.0f, 0.0f, 0.0f });
+
+        left[i * leftStride] = l;
+        right[i * rightStride] = r;
+    }
+
+    void finish(juce::AudioBuffer<float>& buffer, int from, int to, const Parts& parts, const Meters& meters,
+                Memo& m) const noexcept
+    {
+        // Channels beyond the first two get the mean of the two sides.
+        for (int ch = 2; ch < channels; ++ch)
+        {
+            float* const out = buffer.getWritePointer(ch);
+            for (int i = from; i < to; ++i)
+                out[i] = (left[i] + right[i]) * 0.5f;
+        }
+        parts.limiterLeft.gain = limiters.gain[0];
+        parts.limiterRight.gain = limiters.gain[1];
+        parts.masterFollower = masterFollower[0];
+        parts.masterLevel.store(masterFollower[0], std::memory_order_relaxed);
+        meters.peakBefore = peakBefore;
+        meters.peakAfter = peakAfter;
+        meters.lowestGain = lowestGain;
+        m.driveA = driveA;
+        m.driveB = driveB;
+    }
+
+    StereoLimiter limiters;
+    Float4 masterFollower;
+    float peakBefore, peakAfter, lowestGain;
+    Memo::Drive driveA, driveB;
+    const float accentGain;
+    const int channels;
+    float scratch[2] = {};
+    // A missing channel is written to scratch, over and over.
+    float* const __restrict left;
+    float* const __restrict right;
+    const int leftStride, rightStride;
+};
+
+void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                    const Meters& meters, Memo& memo) noexcept
+{
+    v.osc1Deferred.beforeWrites(v.osc1Delay);
+    v.osc2Deferred.beforeWrites(v.osc2Delay);
+
+    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
+    SourceStage sources(v, parts, memo);
+    OutputStage output(v, parts, meters, memo, buffer);
+
+    // The filters' chain of dependent operations is long and the same sample's other work can
+    // hardly run beside it: the sources of the next few samples can. So the run goes in chunks,
+    // the sources working one chunk ahead of the filters and the output stage.
+    constexpr int chunk = 16;
+    FilterFeed feeds[2][chunk];
+    const int n = to - from;
+    for (int j = 0; j < std::min(chunk, n); ++j)
+        feeds[0][j] = sources.next(delay1, delay2);
+
+    int turn = 0;
+    for (int start = 0; start < n; start += chunk, turn ^= 1)
+    {
+        const int length = std::min(chunk, n - start);
+        const int ahead = std::min(chunk, n - start - length);
+        const FilterFeed* const current = feeds[turn];
+        FilterFeed* const upcoming = feeds[turn ^ 1];
+        for (int j = 0; j < length; ++j)
+        {
+            if (j < ahead)
+                upcoming[j] = sources.next(delay1, delay2);
+            const FilterFeed& feed = current[j];
+            filters.targetCutoff = feed.targetCutoff;
+            filters.resonance = feed.resonance;
+            output.take(feed, DiodeLadderFilterBank::process(filters, feed.input), from + start + j);
+        }
     }
 
     DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
-    v.osc1 = osc1;
-    v.osc2 = osc2;
-    v.sub = sub;
-    v.osc1Env = osc1Env;
-    v.osc2Env = osc2Env;
-    v.subEnv = subEnv;
-    v.filterAEnv = filterAEnv;
-    v.filterBEnv = filterBEnv;
-    v.ampEnv = ampEnv;
     delay1.finish(v.osc1Delay);
     delay2.finish(v.osc2Delay);
-    v.currentFreq = frequency;
-    v.glideSamplesLeft = glideLeft;
-    v.filterACutoff = cutoffA;
-    v.filterAResonance = resonanceA;
-    v.filterADriveGain = driveA;
-    v.filterBCutoff = cutoffB;
-    v.filterBResonance = resonanceB;
-    v.filterBDriveGain = driveB;
-    v.subPan = panSub;
-    v.osc1Pan = pan1;
-    v.osc2Pan = pan2;
-    v.lastOsc1Sample = s1;
-    v.lastOsc2Sample = s2;
-    v.lastSubSample = s3;
-    parts.filterACutoff = filterACutoff;
-    parts.filterAResonance = filterAResonance;
-    parts.filterADrive = filterADrive;
-    parts.filterBCutoff = filterBCutoff;
-    parts.filterBResonance = filterBResonance;
-    parts.filterBDrive = filterBDrive;
-    parts.subPan = subPan;
-    parts.volume = volume;
-    parts.osc1Pan = osc1PanSmoother;
-    parts.osc2Pan = osc2PanSmoother;
-    parts.limiterLeft = limiterLeft;
-    parts.limiterRight = limiterRight;
-    meters.peakBefore = peakBefore;
-    meters.peakAfter = peakAfter;
-    meters.lowestGain = lowestGain;
-    memo = m;
+    sources.finish(v, parts, memo);
+    output.finish(buffer, from, to, parts, meters, memo);
 
-    // The followers are published once per run: the widgets read them on a timer, and the
-    // stores every sample kept every other value of the loop in memory.
-    parts.osc1Follower = osc1Follower;
-    parts.osc2Follower = osc2Follower;
-    parts.subFollower = subFollower;
-    parts.masterFollower = masterFollower;
-    parts.osc1Level.store(osc1Follower, std::memory_order_relaxed);
-    parts.osc2Level.store(osc2Follower, std::memory_order_relaxed);
-    parts.subLevel.store(subFollower, std::memory_order_relaxed);
-    parts.masterLevel.store(masterFollower, std::memory_order_relaxed);
-
-    v.osc1Deferred.afterWrites(v.osc1Delay, to - from);
-    v.osc2Deferred.afterWrites(v.osc2Delay, to - from);
+    v.osc1Deferred.afterWrites(v.osc1Delay, n);
+    v.osc2Deferred.afterWrites(v.osc2Delay, n);
 }
 } // namespace
 

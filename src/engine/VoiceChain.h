@@ -95,11 +95,42 @@ inline void drive(const float* y, const Memo::Drive& a, const Memo::Drive& b, fl
         out[i] = driven[i];
 }
 
-// One step of a level follower: fast up, slow down.
-inline void followLevel(float& follower, float x) noexcept
+// One step of up to four level followers, fast up and slow down, lane by lane. Without branches:
+// whether a level rises follows the audio, and a mispredicted branch every few samples would
+// stall the whole chain.
+inline DiodeLadderKernel::Float4 followLevels(DiodeLadderKernel::Float4 follower,
+                                              DiodeLadderKernel::Float4 x) noexcept
 {
-    follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
+    using namespace DiodeLadderKernel;
+    const Float4 coef = select(x > follower, splat(0.35f, x), splat(0.0006f, x));
+    return follower + (x - follower) * coef;
 }
+
+// The two channels' limiters side by side, lanes 0 and 1: SimpleLimiter::process lane by lane, its
+// two choices made without branches for the same reason.
+struct StereoLimiter
+{
+    DiodeLadderKernel::Float4 gain, threshold, attackCoef, releaseCoef;
+
+    static StereoLimiter of(const SimpleLimiter& left, const SimpleLimiter& right) noexcept
+    {
+        using DiodeLadderKernel::Float4;
+        return { Float4 { left.gain, right.gain, 1.0f, 1.0f },
+                 Float4 { left.threshold, right.threshold, 1.0f, 1.0f },
+                 Float4 { left.attackCoef, right.attackCoef, 0.0f, 0.0f },
+                 Float4 { left.releaseCoef, right.releaseCoef, 0.0f, 0.0f } };
+    }
+
+    DiodeLadderKernel::Float4 process(DiodeLadderKernel::Float4 input) noexcept
+    {
+        using namespace DiodeLadderKernel;
+        const Float4 a = absOf(input);
+        const Float4 target = select(a > threshold, threshold / a, splat(1.0f, a));
+        const Float4 coef = select(gain <= target, releaseCoef, attackCoef);
+        gain = gain + (target - gain) * coef;
+        return input * gain;
+    }
+};
 
 struct StereoBus
 {

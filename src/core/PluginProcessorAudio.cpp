@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -169,6 +170,9 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         lfo.triplet = isOn(raw.lfoTriplet[n]);
         lfo.bpm = transport.tempo;
 
+        // Only the custom shape reads the breakpoints; another shape leaves the last ones alone.
+        if (lfo.waveform != Lfo::customShape)
+            continue;
         std::array<Lfo::CustomPoint, CustomCurve::maxPoints> slots;
         for (int k = 0; k < CustomCurve::maxPoints; ++k)
         {
@@ -210,18 +214,58 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         p.uiModSourceValue[s].store(modSourceValues[s]);
 }
 
+// The texts of the targets that the routing list drives, taken while its lock is held, so that a
+// target without routings is known as such without a lookup of its own. Most blocks have a few
+// routings or none.
+class RoutedTargets
+{
+public:
+    explicit RoutedTargets(const std::vector<ModRouting>& routings) noexcept
+    {
+        for (const auto& routing : routings)
+        {
+            if (count == capacity)
+            {
+                everything = true;
+                return;
+            }
+            texts[count++] = routing.targetId.getCharPointer().getAddress();
+        }
+    }
+
+    bool includes(const juce::String& id) const noexcept
+    {
+        if (everything)
+            return true;
+        const char* const text = id.getCharPointer().getAddress();
+        for (int i = 0; i < count; ++i)
+            if (texts[i] == text || (texts[i][0] == text[0] && std::strcmp(texts[i], text) == 0))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr int capacity = 32;
+    const char* texts[capacity] {};
+    int count = 0;
+    bool everything = false; // more routings than room: every target looks itself up
+};
+
 // Moves the block's parameter values into the voice, its envelopes, the limiters, the smoothers
 // and the delay lines. Returns the modulated "tune", which note pitches use.
 float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blockTempo)
 {
     const auto& raw = p.rawValues;
     Voice& voice = p.voice;
-    const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
-        return p.getModulatedValue(id, value->load(), mod);
-    };
     // Every target reads the same routing list: one hold of its lock for the whole transfer, which
     // each lookup's own hold then re-enters without waiting (the lock is recursive).
     const juce::ScopedLock routingsHeld(p.modMatrix.lock);
+    const RoutedTargets routed(p.modMatrix.routings);
+    const auto modulated = [&p, &routed, mod](const juce::String& id, const std::atomic<float>* value) {
+        // A target without routings keeps its plain value, as getModulatedValue would give it.
+        const float plainValue = value->load();
+        return routed.includes(id) ? p.getModulatedValue(id, plainValue, mod) : plainValue;
+    };
     FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
 
     voice.osc1.waveform = asIndex(raw.waveform);
@@ -460,12 +504,6 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
 
     const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
 
-    SeqStep steps[seqStepCount];
-    for (int i = 0; i < seqStepCount; ++i)
-        steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
-                                    plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
-                                    plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
-    std::copy(std::begin(steps), std::end(steps), std::begin(seqSteps));
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);
 
@@ -477,6 +515,17 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     seqInput.hostPpq = transport.hostPpq;
     seqInput.numSamples = numSamples;
     const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
+
+    // Only a running clock plays the steps: a stopped block leaves their copy alone.
+    SeqStep steps[seqStepCount];
+    if (seqStart.running)
+    {
+        for (int i = 0; i < seqStepCount; ++i)
+            steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
+                                        plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
+                                        plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
+        std::copy(std::begin(steps), std::end(steps), std::begin(seqSteps));
+    }
 
     // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and
     // make every later note glide without attack: a run starts with an empty stack.

@@ -33,7 +33,7 @@ inline void Oscillator::advancePhase(int64_t samples) noexcept
     phase = next;
 }
 
-inline float Oscillator::renderNextSample() noexcept
+__attribute__((always_inline)) inline float Oscillator::renderNextSample() noexcept
 {
     const double dt = static_cast<double>(frequency) / sampleRate;
     const double p = phase;

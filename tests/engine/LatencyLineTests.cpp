@@ -109,7 +109,8 @@ TEST(LatencyLine, ReadPositionJustBelowZeroStaysInsideTheBuffer)
 // whole, fractional, tiny, longest and out-of-range delays, across the buffer's wrap.
 TEST(LatencyLine, TapReadsExactlyAsProcessDoes)
 {
-    for (const float delay : { 0.0f, 1.0f, 1.5f, 0.3f, 1.0e-6f, 123.456f, 22052.0f, 22051.75f, 50000.0f, -4.0f })
+    for (const float delay :
+         { 0.0f, 1.0f, 1.5f, 0.3f, 1.0e-6f, 123.456f, 22052.0f, 22051.75f, 50000.0f, -4.0f })
     {
         auto line = makeLine(44100.0, delay);
         for (int i = 0; i < 30000; ++i) // past the wrap, with the write index anywhere

@@ -27,6 +27,8 @@ struct Columns
     uint32_t rngState[4];
     int32_t driftCounter[4];
     int32_t driftPeriod[4];
+    // The voice's four filters count down together: then lane 0's counter stands for all four.
+    bool sharedCounter;
 };
 
 namespace detail
@@ -100,6 +102,10 @@ inline Columns load(const DiodeLadderFilter& a, const DiodeLadderFilter& b, cons
         k.driftCounter[i] = x.driftCounter;
         k.driftPeriod[i] = x.driftPeriod;
     }
+    k.sharedCounter = true;
+    for (int i = 1; i < 4; ++i)
+        k.sharedCounter =
+            k.sharedCounter && k.driftCounter[i] == k.driftCounter[0] && k.driftPeriod[i] == k.driftPeriod[0];
     return k;
 }
 
@@ -137,7 +143,7 @@ inline void store(const Columns& k, DiodeLadderFilter& a, DiodeLadderFilter& b, 
         x.resonance = k.resonance[i];
         x.termsResonance = k.termsResonance[i];
         x.rngState = k.rngState[i];
-        x.driftCounter = k.driftCounter[i];
+        x.driftCounter = k.driftCounter[k.sharedCounter ? 0 : i];
     }
 }
 
@@ -146,12 +152,24 @@ __attribute__((always_inline)) inline Float4 advanceCutoff(Columns& k) noexcept
 {
     using namespace DiodeLadderKernel;
     k.cutoff = k.cutoff + (k.targetCutoff - k.cutoff) * k.cutoffCoef;
-    for (int i = 0; i < 4; ++i)
-        if (k.driftCounter[i]-- < 2)
+    if (k.sharedCounter)
+    {
+        if (k.driftCounter[0]-- < 2)
         {
-            k.driftCounter[i] = k.driftPeriod[i];
-            k.driftTarget[i] = DiodeLadderFilter::nextDriftTarget(k.rngState[i]);
+            k.driftCounter[0] = k.driftPeriod[0];
+            for (int i = 0; i < 4; ++i)
+                k.driftTarget[i] = DiodeLadderFilter::nextDriftTarget(k.rngState[i]);
         }
+    }
+    else
+    {
+        for (int i = 0; i < 4; ++i)
+            if (k.driftCounter[i]-- < 2)
+            {
+                k.driftCounter[i] = k.driftPeriod[i];
+                k.driftTarget[i] = DiodeLadderFilter::nextDriftTarget(k.rngState[i]);
+            }
+    }
     k.drift = k.drift + (k.driftTarget - k.drift) * k.driftCoef;
     const Float4 fc = k.cutoff * (splat(1.0f, k.drift) + splat(0.03f, k.drift) * k.drift);
     // maxOf(20, fc) is fc < 20 ? 20 : fc, NaN included; minOf(fc, limit) is fc < limit ? fc : limit.

@@ -17,7 +17,14 @@ struct Oscillator
     int32_t waveform = 0;     // 0 saw, 1 square, 2 sine, 3 triangle, anything else silence
 
     // Returns the sample at the present phase, then advances the phase by one sample.
-    float renderNextSample() noexcept;
+    float renderNextSample() noexcept
+    {
+        return renderWithIncrement(static_cast<double>(frequency) / sampleRate);
+    }
+
+    // The same with the phase increment frequency / sampleRate given, for a caller that keeps it
+    // while the frequency stays.
+    float renderWithIncrement(double dt) noexcept;
 
     // Moves the phase on as that many renders would, at the present frequency, in one step:
     // the same phase up to the rounding of the per-sample sums.
@@ -33,9 +40,8 @@ inline void Oscillator::advancePhase(int64_t samples) noexcept
     phase = next;
 }
 
-__attribute__((always_inline)) inline float Oscillator::renderNextSample() noexcept
+__attribute__((always_inline)) inline float Oscillator::renderWithIncrement(double dt) noexcept
 {
-    const double dt = static_cast<double>(frequency) / sampleRate;
     const double p = phase;
 
     // Two-sample polyBLEP correction around the wrap of a phase t.

@@ -269,16 +269,16 @@ struct SourceStage
 
         Voice::glideStep(frequency, glideTarget, glideLeft, glideTotal);
 
-        s1 = delayedOscillatorSample(osc1, delay1, osc1Env, osc1Enabled, osc1Level,
+        s1 = delayedOscillatorSample(osc1, osc1Increment, delay1, osc1Env, osc1Enabled, osc1Level,
                                      detuneRatio(memo.osc1Detune, osc1Detune) * frequency);
-        s2 = delayedOscillatorSample(osc2, delay2, osc2Env, osc2Enabled, osc2Level,
+        s2 = delayedOscillatorSample(osc2, osc2Increment, delay2, osc2Env, osc2Enabled, osc2Level,
                                      detuneRatio(memo.osc2Detune, osc2Detune) * frequency);
         s3 = 0.0f;
         if (subEnabled)
         {
             // The sub sounds whole octaves from the played pitch: a power of two, an exact product.
             sub.frequency = frequency * subOctave;
-            s3 = sub.renderNextSample() * subLevel * subEnv.tick();
+            s3 = sub.renderWithIncrement(subIncrement.of(sub)) * subLevel * subEnv.tick();
         }
         else
         {
@@ -358,6 +358,7 @@ struct SourceStage
     }
 
     Oscillator osc1, osc2, sub;
+    Increment osc1Increment, osc2Increment, subIncrement;
     DecayEnvelope osc1Env, osc2Env, subEnv, filterAEnv, filterBEnv, ampEnv;
     float frequency, glideLeft;
     const float glideTarget, glideTotal;

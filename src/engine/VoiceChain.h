@@ -152,17 +152,34 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
     return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
 }
 
+// An oscillator's phase increment, worked out again only when its frequency moves.
+struct Increment
+{
+    float frequency = std::numeric_limits<float>::quiet_NaN();
+    double dt = 0.0;
+
+    double of(const Oscillator& osc) noexcept
+    {
+        if (!(osc.frequency == frequency))
+        {
+            frequency = osc.frequency;
+            dt = static_cast<double>(osc.frequency) / osc.sampleRate;
+        }
+        return dt;
+    }
+};
+
 // One main oscillator through its delay line and then its envelope: the envelope follows the
 // delay, so a delayed oscillator moves against its envelope. A switched-off oscillator still
 // feeds silence through its delay so that the line empties.
 template <typename Delay>
-inline float delayedOscillatorSample(Oscillator& osc, Delay& delay, DecayEnvelope& env, bool enabled,
-                                     float level, float frequency) noexcept
+inline float delayedOscillatorSample(Oscillator& osc, Increment& increment, Delay& delay, DecayEnvelope& env,
+                                     bool enabled, float level, float frequency) noexcept
 {
     osc.frequency = frequency;
     float s = 0.0f;
     if (enabled)
-        s = osc.renderNextSample() * level;
+        s = osc.renderWithIncrement(increment.of(osc)) * level;
     s = delay.process(s);
     return s * env.tick();
 }

@@ -516,15 +516,16 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     seqInput.numSamples = numSamples;
     const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
 
-    // Only a running clock plays the steps: a stopped block leaves their copy alone.
+    // Only a running clock plays the steps, and only those within the pattern: a stopped block
+    // leaves their copy alone, a running one refreshes the steps it can reach.
     SeqStep steps[seqStepCount];
     if (seqStart.running)
     {
-        for (int i = 0; i < seqStepCount; ++i)
+        for (int i = 0; i < seqClock.patternLength; ++i)
             steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
                                         plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
                                         plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
-        std::copy(std::begin(steps), std::end(steps), std::begin(seqSteps));
+        std::copy(steps, steps + seqClock.patternLength, seqSteps.begin());
     }
 
     // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and

@@ -41,7 +41,7 @@ inline double cosKernel(double x) noexcept
 
 // sin(x) for the oscillators' argument x = 2 p pi: the quadrant by rounding x / (pi / 2), the
 // rest by a two-part pi / 2 so that it keeps its bits near the zero crossings.
-inline double of(double x) noexcept
+__attribute__((always_inline)) inline double of(double x) noexcept
 {
     if (!(std::fabs(x) < 1.0e6))
         return std::sin(x);

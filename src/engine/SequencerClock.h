@@ -15,8 +15,8 @@
 //     2. const auto start = seqClock.beginBlock(input);
 //        start.started is true on the first block of a run: the caller clears what a run makes
 //        stale (the held-note stack) there.
-//     3. if start.running: seqSteps[i] = SeqStep::fromRaw(...) for the 64 steps (a stopped clock
-//        plays none, so a stopped block need not copy them);
+//     3. if start.running: seqSteps[i] = SeqStep::fromRaw(...) for the steps below patternLength
+//        (the clock plays no other; a stopped block need not copy any);
 //     4. if start.running: for every sample i, first seqClock.advance(seqSteps, tuneOffset), act on
 //        the returned event (noteStart: fresh start or glide, then accent, LFO and envelope note
 //        start; noteEnd: note end; tie and none: nothing), then render sample i. MIDI is not read.

@@ -173,8 +173,9 @@ struct Increment
 // delay, so a delayed oscillator moves against its envelope. A switched-off oscillator still
 // feeds silence through its delay so that the line empties.
 template <typename Delay>
-inline float delayedOscillatorSample(Oscillator& osc, Increment& increment, Delay& delay, DecayEnvelope& env,
-                                     bool enabled, float level, float frequency) noexcept
+__attribute__((always_inline)) inline float
+delayedOscillatorSample(Oscillator& osc, Increment& increment, Delay& delay, DecayEnvelope& env, bool enabled,
+                        float level, float frequency) noexcept
 {
     osc.frequency = frequency;
     float s = 0.0f;

@@ -122,4 +122,4 @@ void BM_EngineIdle(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EngineBusy)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_EngineIdle)->Arg(512)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineIdle)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -36,7 +36,8 @@ void lfoBlock(benchmark::State& state)
 // One envelope stepped through a 512-sample block while it loops.
 void modEnvelopeBlock(benchmark::State& state)
 {
-    ModEnvelope env;
+    std::array<ModEnvelope, 1> envs;
+    auto& env = envs[0];
     env.sampleRate = 48000.0;
     env.loop = true;
     env.attack = 0.005f;
@@ -44,8 +45,7 @@ void modEnvelopeBlock(benchmark::State& state)
     env.release = 0.05f;
     for (auto _ : state)
     {
-        for (int i = 0; i < 512; ++i)
-            env.stepOnce();
+        stepModEnvelopes(envs, 512);
         benchmark::DoNotOptimize(env.value);
     }
     state.SetItemsProcessed(state.iterations() * 512);

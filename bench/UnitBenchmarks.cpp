@@ -14,6 +14,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -147,9 +148,11 @@ void BM_DiodeLadderFilter(benchmark::State& state)
 }
 BENCHMARK(BM_DiodeLadderFilter);
 
-// The voice's four filters, each sample with the target cutoff and resonance the voice writes.
+// The voice's four filters as the voice runs them: loaded into columns for the block, each
+// sample with the target cutoff and resonance the voice writes, stored back after the block.
 void BM_DiodeLadderFilterBank(benchmark::State& state)
 {
+    using DiodeLadderKernel::Float4;
     juce::ScopedNoDenormals noDenormals;
     const auto inputs = makeInputs();
     std::array<DiodeLadderFilter, 4> filters;
@@ -158,17 +161,17 @@ void BM_DiodeLadderFilterBank(benchmark::State& state)
     float out[4 * blockSize];
     for (auto _ : state)
     {
+        auto columns = DiodeLadderFilterBank::load(filters[0], filters[1], filters[2], filters[3]);
         for (int i = 0; i < blockSize; ++i)
         {
             const auto n = static_cast<size_t>(i);
-            for (size_t f = 0; f < 4; ++f)
-            {
-                filters[f].targetCutoff = f < 2 ? 1200.0f : 3500.0f;
-                filters[f].resonance = f < 2 ? 0.7f : 0.3f;
-            }
-            const float in[4] = { inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n] };
-            DiodeLadderFilterBank::process(filters[0], filters[1], filters[2], filters[3], in, out + 4 * i);
+            columns.targetCutoff = Float4 { 1200.0f, 1200.0f, 3500.0f, 3500.0f };
+            columns.resonance = Float4 { 0.7f, 0.7f, 0.3f, 0.3f };
+            const Float4 y = DiodeLadderFilterBank::process(
+                columns, Float4 { inputs[0][n], inputs[1][n], inputs[2][n], inputs[3][n] });
+            std::memcpy(out + 4 * i, &y, sizeof(y));
         }
+        DiodeLadderFilterBank::store(columns, filters[0], filters[1], filters[2], filters[3]);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }

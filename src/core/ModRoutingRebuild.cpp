@@ -47,7 +47,7 @@ float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, floa
         for (const auto& routing : modMatrix.routings)
         {
             const char* const id = routing.targetId.getCharPointer().getAddress();
-            if (id != wanted && std::strcmp(id, wanted) != 0)
+            if (id != wanted && (id[0] != wanted[0] || std::strcmp(id, wanted) != 0))
                 continue;
 
             if (!anyRouting)

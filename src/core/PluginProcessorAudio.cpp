@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -169,6 +170,9 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         lfo.triplet = isOn(raw.lfoTriplet[n]);
         lfo.bpm = transport.tempo;
 
+        // Only the custom shape reads the breakpoints; another shape leaves the last ones alone.
+        if (lfo.waveform != Lfo::customShape)
+            continue;
         std::array<Lfo::CustomPoint, CustomCurve::maxPoints> slots;
         for (int k = 0; k < CustomCurve::maxPoints; ++k)
         {
@@ -195,9 +199,7 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
     modSourceValues[0] = advanceLfo(p.lfos[0], transport.synced, hostPpq, numSamples);
     modSourceValues[1] = advanceLfo(p.lfos[1], transport.synced, hostPpq, numSamples);
 
-    for (auto& env : p.modEnvelopes)
-        for (int i = 0; i < numSamples; ++i)
-            env.stepOnce();
+    stepModEnvelopes(p.modEnvelopes, numSamples);
 
     modSourceValues[2] = 2.0f * p.modEnvelopes[0].value - 1.0f;
     modSourceValues[3] = 2.0f * p.modEnvelopes[1].value - 1.0f;
@@ -212,14 +214,57 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         p.uiModSourceValue[s].store(modSourceValues[s]);
 }
 
+// The texts of the targets that the routing list drives, taken while its lock is held, so that a
+// target without routings is known as such without a lookup of its own. Most blocks have a few
+// routings or none.
+class RoutedTargets
+{
+public:
+    explicit RoutedTargets(const std::vector<ModRouting>& routings) noexcept
+    {
+        for (const auto& routing : routings)
+        {
+            if (count == capacity)
+            {
+                everything = true;
+                return;
+            }
+            texts[count++] = routing.targetId.getCharPointer().getAddress();
+        }
+    }
+
+    bool includes(const juce::String& id) const noexcept
+    {
+        if (everything)
+            return true;
+        const char* const text = id.getCharPointer().getAddress();
+        for (int i = 0; i < count; ++i)
+            if (texts[i] == text || (texts[i][0] == text[0] && std::strcmp(texts[i], text) == 0))
+                return true;
+        return false;
+    }
+
+private:
+    static constexpr int capacity = 32;
+    const char* texts[capacity] {};
+    int count = 0;
+    bool everything = false; // more routings than room: every target looks itself up
+};
+
 // Moves the block's parameter values into the voice, its envelopes, the limiters, the smoothers
 // and the delay lines. Returns the modulated "tune", which note pitches use.
 float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blockTempo)
 {
     const auto& raw = p.rawValues;
     Voice& voice = p.voice;
-    const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
-        return p.getModulatedValue(id, value->load(), mod);
+    // Every target reads the same routing list: one hold of its lock for the whole transfer, which
+    // each lookup's own hold then re-enters without waiting (the lock is recursive).
+    const juce::ScopedLock routingsHeld(p.modMatrix.lock);
+    const RoutedTargets routed(p.modMatrix.routings);
+    const auto modulated = [&p, &routed, mod](const juce::String& id, const std::atomic<float>* value) {
+        // A target without routings keeps its plain value, as getModulatedValue would give it.
+        const float plainValue = value->load();
+        return routed.includes(id) ? p.getModulatedValue(id, plainValue, mod) : plainValue;
     };
     FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
 
@@ -366,14 +411,29 @@ struct BlockRender
 void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
                    BlockRender& meters)
 {
-    for (int i = from; i < to; ++i)
-        VoiceChain::writeDeclickedLimitedSample(
-            p.voice, p.limiterLeft, p.limiterRight, p.filterACutoffSmoother, p.filterAResonanceSmoother,
-            p.filterADriveSmoother, p.filterBCutoffSmoother, p.filterBResonanceSmoother,
-            p.filterBDriveSmoother, p.subPanSmoother, p.volumeSmoother, p.osc1PanSmoother, p.osc2PanSmoother,
-            p.uiOscLevel[0], p.uiOscLevel[1], p.uiOscLevel[2], p.uiMasterLevel, p.osc1LevelFollower,
-            p.osc2LevelFollower, p.subLevelFollower, p.masterLevelFollower, buffer, i, meters.peakBefore,
-            meters.peakAfter, meters.lowestGain, meters.memo);
+    const VoiceChain::Parts parts { p.limiterLeft,
+                                    p.limiterRight,
+                                    p.filterACutoffSmoother,
+                                    p.filterAResonanceSmoother,
+                                    p.filterADriveSmoother,
+                                    p.filterBCutoffSmoother,
+                                    p.filterBResonanceSmoother,
+                                    p.filterBDriveSmoother,
+                                    p.subPanSmoother,
+                                    p.volumeSmoother,
+                                    p.osc1PanSmoother,
+                                    p.osc2PanSmoother,
+                                    p.uiOscLevel[0],
+                                    p.uiOscLevel[1],
+                                    p.uiOscLevel[2],
+                                    p.uiMasterLevel,
+                                    p.osc1LevelFollower,
+                                    p.osc2LevelFollower,
+                                    p.subLevelFollower,
+                                    p.masterLevelFollower };
+    VoiceChain::renderRun(p.voice, parts, buffer, from, to,
+                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo,
+                          p.skipSilentStretches ? VoiceChain::Silence::skip : VoiceChain::Silence::render);
 }
 } // namespace
 
@@ -398,6 +458,9 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 
     voice.osc1Delay.prepare(sampleRate);
     voice.osc2Delay.prepare(sampleRate);
+    // The lines start empty: writes put off before belong to the old buffers.
+    voice.osc1Deferred.clear();
+    voice.osc2Deferred.clear();
 
     seqClock.prepare(sampleRate);
 
@@ -441,12 +504,6 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
 
     const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
 
-    SeqStep steps[seqStepCount];
-    for (int i = 0; i < seqStepCount; ++i)
-        steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
-                                    plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
-                                    plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
-    std::copy(std::begin(steps), std::end(steps), std::begin(seqSteps));
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);
 
@@ -459,6 +516,18 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     seqInput.numSamples = numSamples;
     const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
 
+    // Only a running clock plays the steps, and only those within the pattern: a stopped block
+    // leaves their copy alone, a running one refreshes the steps it can reach.
+    SeqStep steps[seqStepCount];
+    if (seqStart.running)
+    {
+        for (int i = 0; i < seqClock.patternLength; ++i)
+            steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
+                                        plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
+                                        plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
+        std::copy(steps, steps + seqClock.patternLength, seqSteps.begin());
+    }
+
     // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and
     // make every later note glide without attack: a run starts with an empty stack.
     if (seqStart.started)
@@ -467,15 +536,22 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     BlockRender meters;
     if (seqStart.running)
     {
+        // The clock moves sample by sample; the voice renders the stretches between the steps
+        // that act on it in one go each.
+        int position = 0;
         for (int i = 0; i < numSamples; ++i)
         {
             const SeqEvent event = seqClock.advance(steps, tuneOffset);
+            if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
+                continue;
+            renderSamples(*this, buffer, position, i, meters);
+            position = i;
             if (event.kind == SeqEvent::Kind::noteStart)
                 noteStart(*this, event.frequency, event.accent, event.legato);
-            else if (event.kind == SeqEvent::Kind::noteEnd)
+            else
                 noteEnd(*this);
-            renderSamples(*this, buffer, i, i + 1, meters);
         }
+        renderSamples(*this, buffer, position, numSamples, meters);
     }
     else
     {

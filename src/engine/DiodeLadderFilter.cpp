@@ -19,6 +19,38 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
     driftCounter = 0;
 }
 
+void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept
+{
+    if (samples <= 0)
+        return;
+    cutoff = static_cast<float>(OnePoleSkip::along(cutoff, cutoffCoef, targets, samples));
+    targetCutoff = static_cast<float>(targets.inputAt(samples));
+}
+
+void DiodeLadderFilter::skipDrift(int samples) noexcept
+{
+    const auto smooth = [this](int steps) {
+        drift = static_cast<float>(OnePoleSkip::towards(drift, driftTarget, driftCoef, steps));
+    };
+    while (samples > 0)
+    {
+        // advanceCutoff draws on the sample at which the counter, before it counts down, is below 2.
+        const int beforeDraw = driftCounter < 2 ? 0 : driftCounter - 1;
+        if (beforeDraw >= samples)
+        {
+            smooth(samples);
+            driftCounter -= samples;
+            return;
+        }
+        smooth(beforeDraw);
+        samples -= beforeDraw;
+        driftCounter = 1;
+        // The drawing sample itself, as advanceCutoff steps it.
+        advanceDrift();
+        --samples;
+    }
+}
+
 void DiodeLadderFilter::refreshResonanceTerms() noexcept
 {
     const auto terms = DiodeLadderKernel::termsFor(resonance);
@@ -45,15 +77,11 @@ float DiodeLadderFilter::processSample(float input) noexcept
     const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2],
                                         resonanceTerms[3], resonanceTerms[4], resonanceTerms[5],
                                         resonanceTerms[6], resonanceTerms[7] };
-    StepGains<float> gains {};
-    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms, gains);
+    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms);
 
     stage[0] = lanes.s1;
     stage[1] = lanes.s2;
     stage[2] = lanes.s3;
     stage[3] = lanes.s4;
-    stageGain = gains.stageGain;
-    feedback = gains.feedback;
-    inputGain = gains.inputGain;
     return y;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OnePoleSkip.h"
+
 #include <cstdint>
 
 // Four-stage diode-ladder low-pass for one channel: tanh stages, saturating resonance feedback
@@ -10,10 +12,7 @@ struct DiodeLadderFilter
 {
     double sampleRate = 44100.0;
     float stage[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
-    float stageGain = 0.1f; // G = g / (1 + g) of the last sample
-    float feedback = 0.0f;  // k of the last sample
     float resonance = 0.0f;
-    float inputGain = 1.0f; // of the last sample
     float targetCutoff = 1000.0f;
     float cutoff = 1000.0f; // smoothed towards targetCutoff
     float cutoffCoef = 0.1f;
@@ -40,7 +39,29 @@ struct DiodeLadderFilter
     // cutoff in Hz. processSample does this itself; the bank calls it for each of its filters.
     float advanceCutoff() noexcept;
 
+    // The drift's part of advanceCutoff: count down, draw a new target when due, smooth.
+    void advanceDrift() noexcept;
+
+    // The drift generator's next target in -1..1.
+    static float nextDriftTarget(uint32_t& state) noexcept;
+
     void refreshResonanceTerms() noexcept;
+
+    // For a silent stretch (stages at rest and input 0, so the ladder itself stands still):
+    // moves the cutoff smoothing along the given targets and leaves targetCutoff at the last.
+    void skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept;
+
+    // Moves the drift on over that many samples: the same draws at the same samples, the
+    // smoothing between them in closed form.
+    void skipDrift(int samples) noexcept;
+
+    // True when the two filters' drift moves identically.
+    bool driftsLike(const DiodeLadderFilter& other) const noexcept
+    {
+        return rngState == other.rngState && driftTarget == other.driftTarget && drift == other.drift
+               && driftCoef == other.driftCoef && driftCounter == other.driftCounter
+               && driftPeriod == other.driftPeriod;
+    }
 
     // Highest cutoff the ladder runs at for a rate: 18 kHz, lowered at low rates to keep the
     // stage update stable.
@@ -55,17 +76,26 @@ inline float DiodeLadderFilter::maxCutoffFor(double rate) noexcept
     return limit < 18000.0f ? limit : 18000.0f;
 }
 
-inline float DiodeLadderFilter::advanceCutoff() noexcept
+inline float DiodeLadderFilter::nextDriftTarget(uint32_t& state) noexcept
 {
-    cutoff += (targetCutoff - cutoff) * cutoffCoef;
+    state = state * 1664525u + 1013904223u;
+    return 2.0f * (static_cast<float>(state >> 8) * (1.0f / 16777216.0f) - 0.5f);
+}
 
+inline void DiodeLadderFilter::advanceDrift() noexcept
+{
     if (driftCounter-- < 2)
     {
         driftCounter = driftPeriod;
-        rngState = rngState * 1664525u + 1013904223u;
-        driftTarget = 2.0f * (static_cast<float>(rngState >> 8) * (1.0f / 16777216.0f) - 0.5f);
+        driftTarget = nextDriftTarget(rngState);
     }
     drift += (driftTarget - drift) * driftCoef;
+}
+
+inline float DiodeLadderFilter::advanceCutoff() noexcept
+{
+    cutoff += (targetCutoff - cutoff) * cutoffCoef;
+    advanceDrift();
 
     float fc = cutoff * (1.0f + 0.03f * drift);
     fc = fc < 20.0f ? 20.0f : fc;

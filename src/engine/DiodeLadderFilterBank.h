@@ -5,16 +5,34 @@
 
 #include <cstring>
 
-// Runs four filters (the voice's two stereo pairs) side by side in one pass. Each filter's
-// result is bit for bit what its own processSample would give. Inline so that the inputs and
-// outputs stay in registers: going through memory in the middle of the ladder's chain of
-// dependent operations would lengthen it.
+// Runs four filters (the voice's two stereo pairs) side by side. Each filter's result is bit for
+// bit what its own processSample would give.
+//
+// For a run of samples the four filters are loaded into Columns, one field per vector and one
+// filter per lane, processed sample after sample from there, and stored back once at the end:
+// the ladder's state stays in registers between samples instead of being turned around through
+// memory twice per sample.
 namespace DiodeLadderFilterBank
-{
-namespace detail
 {
 using DiodeLadderKernel::Float4;
 
+struct Columns
+{
+    DiodeLadderKernel::Lanes<Float4> stages;
+    Float4 cutoff, targetCutoff, cutoffCoef;
+    Float4 drift, driftTarget, driftCoef;
+    Float4 rate, maxCutoff;
+    Float4 resonance, termsResonance;
+    DiodeLadderKernel::ResonanceTerms<Float4> terms;
+    uint32_t rngState[4];
+    int32_t driftCounter[4];
+    int32_t driftPeriod[4];
+    // The voice's four filters count down together: then lane 0's counter stands for all four.
+    bool sharedCounter;
+};
+
+namespace detail
+{
 // Rows of four floats (one per filter) to columns (one per field), and back.
 inline void transpose(Float4& r0, Float4& r1, Float4& r2, Float4& r3) noexcept
 {
@@ -40,79 +58,145 @@ inline void storeRow(float* p, Float4 v) noexcept
 {
     std::memcpy(p, &v, sizeof(v));
 }
+
+inline bool anyLaneDiffers(Float4 a, Float4 b) noexcept
+{
+#if defined(__SSE__)
+    return _mm_movemask_ps(_mm_cmpneq_ps(a, b)) != 0;
+#else
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != b[i])
+            return true;
+    return false;
+#endif
+}
 } // namespace detail
 
-// in and out hold one sample per filter, in the order a, b, c, d. Forced inline: left to itself
-// the compiler calls it out of line from the voice's chain, through memory.
-__attribute__((always_inline)) inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b,
-                                                   DiodeLadderFilter& c, DiodeLadderFilter& d,
-                                                   const float* in, float* out) noexcept
+inline Columns load(const DiodeLadderFilter& a, const DiodeLadderFilter& b, const DiodeLadderFilter& c,
+                    const DiodeLadderFilter& d) noexcept
 {
-    using namespace DiodeLadderKernel;
     using namespace detail;
-    DiodeLadderFilter* const f[4] = { &a, &b, &c, &d };
-
-    float fc[4], rate[4], res[4];
-    bool resonanceMoved = false;
+    const DiodeLadderFilter* const f[4] = { &a, &b, &c, &d };
+    Columns k;
+    k.stages = { loadRow(a.stage), loadRow(b.stage), loadRow(c.stage), loadRow(d.stage) };
+    transpose(k.stages.s1, k.stages.s2, k.stages.s3, k.stages.s4);
+    k.terms = { loadRow(a.resonanceTerms),     loadRow(b.resonanceTerms),     loadRow(c.resonanceTerms),
+                loadRow(d.resonanceTerms),     loadRow(a.resonanceTerms + 4), loadRow(b.resonanceTerms + 4),
+                loadRow(c.resonanceTerms + 4), loadRow(d.resonanceTerms + 4) };
+    transpose(k.terms.inputGain, k.terms.feedbackBias, k.terms.outputBiasTanh, k.terms.outputLevel);
+    transpose(k.terms.stageBias, k.terms.stageBiasP, k.terms.stageBiasQ, k.terms.outputGain);
     for (int i = 0; i < 4; ++i)
     {
-        fc[i] = f[i]->advanceCutoff();
-        rate[i] = static_cast<float>(f[i]->sampleRate);
-        res[i] = f[i]->resonance;
-        resonanceMoved = resonanceMoved || res[i] != f[i]->termsResonance;
+        const DiodeLadderFilter& x = *f[i];
+        k.cutoff[i] = x.cutoff;
+        k.targetCutoff[i] = x.targetCutoff;
+        k.cutoffCoef[i] = x.cutoffCoef;
+        k.drift[i] = x.drift;
+        k.driftTarget[i] = x.driftTarget;
+        k.driftCoef[i] = x.driftCoef;
+        k.rate[i] = static_cast<float>(x.sampleRate);
+        k.maxCutoff[i] = DiodeLadderFilter::maxCutoffFor(x.sampleRate);
+        k.resonance[i] = x.resonance;
+        k.termsResonance[i] = x.termsResonance;
+        k.rngState[i] = x.rngState;
+        k.driftCounter[i] = x.driftCounter;
+        k.driftPeriod[i] = x.driftPeriod;
     }
-    const Float4 r { res[0], res[1], res[2], res[3] };
+    k.sharedCounter = true;
+    for (int i = 1; i < 4; ++i)
+        k.sharedCounter =
+            k.sharedCounter && k.driftCounter[i] == k.driftCounter[0] && k.driftPeriod[i] == k.driftPeriod[0];
+    return k;
+}
 
-    ResonanceTerms<Float4> terms;
-    if (resonanceMoved)
+inline void store(const Columns& k, DiodeLadderFilter& a, DiodeLadderFilter& b, DiodeLadderFilter& c,
+                  DiodeLadderFilter& d) noexcept
+{
+    using namespace detail;
+    DiodeLadderFilter* const f[4] = { &a, &b, &c, &d };
+    Float4 r0 = k.stages.s1, r1 = k.stages.s2, r2 = k.stages.s3, r3 = k.stages.s4;
+    transpose(r0, r1, r2, r3);
+    storeRow(a.stage, r0);
+    storeRow(b.stage, r1);
+    storeRow(c.stage, r2);
+    storeRow(d.stage, r3);
+    Float4 t0 = k.terms.inputGain, t1 = k.terms.feedbackBias, t2 = k.terms.outputBiasTanh,
+           t3 = k.terms.outputLevel;
+    transpose(t0, t1, t2, t3);
+    storeRow(a.resonanceTerms, t0);
+    storeRow(b.resonanceTerms, t1);
+    storeRow(c.resonanceTerms, t2);
+    storeRow(d.resonanceTerms, t3);
+    Float4 t4 = k.terms.stageBias, t5 = k.terms.stageBiasP, t6 = k.terms.stageBiasQ, t7 = k.terms.outputGain;
+    transpose(t4, t5, t6, t7);
+    storeRow(a.resonanceTerms + 4, t4);
+    storeRow(b.resonanceTerms + 4, t5);
+    storeRow(c.resonanceTerms + 4, t6);
+    storeRow(d.resonanceTerms + 4, t7);
+    for (int i = 0; i < 4; ++i)
     {
-        // Worked out for all four at once and used from registers: reloading rows just
-        // stored would stall the start of the chain.
-        terms = termsFor(r);
-        Float4 r0 = terms.inputGain, r1 = terms.feedbackBias, r2 = terms.outputBiasTanh,
-               r3 = terms.outputLevel;
-        transpose(r0, r1, r2, r3);
-        storeRow(a.resonanceTerms, r0);
-        storeRow(b.resonanceTerms, r1);
-        storeRow(c.resonanceTerms, r2);
-        storeRow(d.resonanceTerms, r3);
-        Float4 r4 = terms.stageBias, r5 = terms.stageBiasP, r6 = terms.stageBiasQ, r7 = terms.outputGain;
-        transpose(r4, r5, r6, r7);
-        storeRow(a.resonanceTerms + 4, r4);
-        storeRow(b.resonanceTerms + 4, r5);
-        storeRow(c.resonanceTerms + 4, r6);
-        storeRow(d.resonanceTerms + 4, r7);
-        for (int i = 0; i < 4; ++i)
-            f[i]->termsResonance = res[i];
+        DiodeLadderFilter& x = *f[i];
+        x.cutoff = k.cutoff[i];
+        x.targetCutoff = k.targetCutoff[i];
+        x.drift = k.drift[i];
+        x.driftTarget = k.driftTarget[i];
+        x.resonance = k.resonance[i];
+        x.termsResonance = k.termsResonance[i];
+        x.rngState = k.rngState[i];
+        x.driftCounter = k.driftCounter[k.sharedCounter ? 0 : i];
+    }
+}
+
+// advanceCutoff of each filter, lane by lane the same single-precision steps.
+__attribute__((always_inline)) inline Float4 advanceCutoff(Columns& k) noexcept
+{
+    using namespace DiodeLadderKernel;
+    k.cutoff = k.cutoff + (k.targetCutoff - k.cutoff) * k.cutoffCoef;
+    if (k.sharedCounter)
+    {
+        if (k.driftCounter[0]-- < 2)
+        {
+            k.driftCounter[0] = k.driftPeriod[0];
+            for (int i = 0; i < 4; ++i)
+                k.driftTarget[i] = DiodeLadderFilter::nextDriftTarget(k.rngState[i]);
+        }
     }
     else
     {
-        terms = { loadRow(a.resonanceTerms),     loadRow(b.resonanceTerms),     loadRow(c.resonanceTerms),
-                  loadRow(d.resonanceTerms),     loadRow(a.resonanceTerms + 4), loadRow(b.resonanceTerms + 4),
-                  loadRow(c.resonanceTerms + 4), loadRow(d.resonanceTerms + 4) };
-        transpose(terms.inputGain, terms.feedbackBias, terms.outputBiasTanh, terms.outputLevel);
-        transpose(terms.stageBias, terms.stageBiasP, terms.stageBiasQ, terms.outputGain);
+        for (int i = 0; i < 4; ++i)
+            if (k.driftCounter[i]-- < 2)
+            {
+                k.driftCounter[i] = k.driftPeriod[i];
+                k.driftTarget[i] = DiodeLadderFilter::nextDriftTarget(k.rngState[i]);
+            }
     }
+    k.drift = k.drift + (k.driftTarget - k.drift) * k.driftCoef;
+    const Float4 fc = k.cutoff * (splat(1.0f, k.drift) + splat(0.03f, k.drift) * k.drift);
+    // maxOf(20, fc) is fc < 20 ? 20 : fc, NaN included; minOf(fc, limit) is fc < limit ? fc : limit.
+    return minOf(maxOf(splat(20.0f, fc), fc), k.maxCutoff);
+}
 
-    Lanes<Float4> lanes { loadRow(a.stage), loadRow(b.stage), loadRow(c.stage), loadRow(d.stage) };
-    transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
-
-    StepGains<Float4> gains {};
-    const Float4 y = step(lanes, Float4 { in[0], in[1], in[2], in[3] }, Float4 { fc[0], fc[1], fc[2], fc[3] },
-                          r, Float4 { rate[0], rate[1], rate[2], rate[3] }, terms, gains);
-
-    transpose(lanes.s1, lanes.s2, lanes.s3, lanes.s4);
-    storeRow(a.stage, lanes.s1);
-    storeRow(b.stage, lanes.s2);
-    storeRow(c.stage, lanes.s3);
-    storeRow(d.stage, lanes.s4);
-
-    for (int i = 0; i < 4; ++i)
+// One sample of the four filters: in and the result hold one sample per filter.
+__attribute__((always_inline)) inline Float4 process(Columns& k, Float4 in) noexcept
+{
+    using namespace DiodeLadderKernel;
+    const Float4 fc = advanceCutoff(k);
+    if (detail::anyLaneDiffers(k.resonance, k.termsResonance))
     {
-        f[i]->stageGain = gains.stageGain[i];
-        f[i]->feedback = gains.feedback[i];
-        f[i]->inputGain = gains.inputGain[i];
-        out[i] = y[i];
+        k.terms = termsFor(k.resonance);
+        k.termsResonance = k.resonance;
     }
+    return step(k.stages, in, fc, k.resonance, k.rate, k.terms);
+}
+
+// One sample of four separate filters, in and out in the order a, b, c, d.
+inline void process(DiodeLadderFilter& a, DiodeLadderFilter& b, DiodeLadderFilter& c, DiodeLadderFilter& d,
+                    const float* in, float* out) noexcept
+{
+    Columns k = load(a, b, c, d);
+    const Float4 y = process(k, Float4 { in[0], in[1], in[2], in[3] });
+    store(k, a, b, c, d);
+    for (int i = 0; i < 4; ++i)
+        out[i] = y[i];
 }
 } // namespace DiodeLadderFilterBank

@@ -198,13 +198,6 @@ struct ResonanceTerms
     V outputGain;
 };
 
-// Outputs of one step that the filter keeps as fields.
-template <typename V>
-struct StepGains
-{
-    V stageGain, feedback, inputGain;
-};
-
 // One sample of the ladder for an effective cutoff fc (already smoothed, drifted and limited).
 // Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as
 // s' = s * (1 - G) + (G tanh(v + sb) - G tanh(sb)), whose first half does not wait for the
@@ -216,8 +209,7 @@ struct StepGains
 // +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
 // output the unclamped wide one; only the first stage, which sees the input, needs the limit.
 template <typename V>
-inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms,
-              StepGains<V>& gains) noexcept
+inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms) noexcept
 {
     const V one = splat(1.0f, x);
     const V w = splat(3.14159265358979323846f, x) * fc / rate;
@@ -259,9 +251,6 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
 
     const V y = tanhWithinRange(s.s4 * og + ob) - terms.outputBiasTanh;
 
-    gains.stageGain = g;
-    gains.feedback = k;
-    gains.inputGain = inputGain;
     return y * terms.outputLevel;
 }
 

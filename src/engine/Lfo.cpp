@@ -109,7 +109,7 @@ float Lfo::shapeValue(double p) const noexcept
             return shPrev;
         case 6:
             return shPrev + static_cast<float>(p) * (shNext - shPrev);
-        case 7:
+        case customShape:
             return evaluateCustom(static_cast<float>(p));
         default:
             return 0.0f;

@@ -21,6 +21,9 @@ struct Lfo
 {
     using CustomPoint = CustomCurve::Point;
 
+    // The waveform index of the shape drawn through the breakpoints.
+    static constexpr int customShape = 7;
+
     Lfo();
 
     // Active slots in slot order, then sorted by x (equal x keeps slot order).

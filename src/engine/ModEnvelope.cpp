@@ -5,8 +5,7 @@
 
 namespace
 {
-// One-pole step size for a segment time; recomputed each step so that
-// parameter changes act at once.
+// One-pole step size for a segment time.
 float segmentCoefficient(double sampleRate, float seconds) noexcept
 {
     const float s = static_cast<float>(sampleRate);
@@ -14,46 +13,24 @@ float segmentCoefficient(double sampleRate, float seconds) noexcept
 }
 } // namespace
 
-void ModEnvelope::stepOnce() noexcept
+ModEnvelope::Rates ModEnvelope::rates() const noexcept
+{
+    return { segmentCoefficient(sampleRate, attack), segmentCoefficient(sampleRate, decay),
+             segmentCoefficient(sampleRate, release) };
+}
+
+bool ModEnvelope::atRest() const noexcept
 {
     switch (stage)
     {
         case idle:
-            // A looping envelope starts by itself; the level moves from the next step.
-            if (loop)
-                stage = attackStage;
-            break;
-
+            return !loop;
         case attackStage:
-            value = (1.0f - value) * segmentCoefficient(sampleRate, attack) + value;
-            if (value > 0.999f)
-            {
-                value = 1.0f;
-                stage = decayStage;
-            }
-            break;
-
         case decayStage:
-            value = (sustain - value) * segmentCoefficient(sampleRate, decay) + value;
-            if (std::abs(value - sustain) < 0.001f)
-            {
-                value = sustain;
-                // Looping, the sustain level is only the turning point.
-                stage = loop ? releaseStage : sustainStage;
-            }
-            break;
-
         case releaseStage:
-            value = (0.0f - value) * segmentCoefficient(sampleRate, release) + value;
-            if (value < 0.001f)
-            {
-                value = 0.0f;
-                stage = loop ? attackStage : idle;
-            }
-            break;
-
+            return false;
         default:
-            break;
+            return true;
     }
 }
 

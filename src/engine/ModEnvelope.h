@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+
 // A looping ADSR modulation envelope. The block processing copies the settings
 // into the public fields each block and calls stepOnce once per sample; stage and
 // value carry over from block to block.
@@ -14,7 +18,23 @@ struct ModEnvelope
         releaseStage = 4
     };
 
-    void stepOnce() noexcept;
+    // One-pole coefficients of the three segments for the present times and rate.
+    struct Rates
+    {
+        float attack, decay, release;
+    };
+
+    void stepOnce() noexcept { stepOnce(rates()); }
+
+    // The same step with the coefficients worked out beforehand: a block steps each envelope
+    // once per sample with unchanged settings, so one set of exponentials serves it.
+    void stepOnce(const Rates& coefficients) noexcept;
+
+    Rates rates() const noexcept;
+
+    // True when steps change nothing until the next note start or end: held at sustain, idle
+    // without loop, or an unknown stage.
+    bool atRest() const noexcept;
 
     // Note start: attack from the current level, looping or not.
     void noteStart() noexcept;
@@ -30,3 +50,68 @@ struct ModEnvelope
     float value = 0.0f;
     bool loop = false;
 };
+
+inline void ModEnvelope::stepOnce(const Rates& coefficients) noexcept
+{
+    switch (stage)
+    {
+        case idle:
+            // A looping envelope starts by itself; the level moves from the next step.
+            if (loop)
+                stage = attackStage;
+            break;
+
+        case attackStage:
+            value = (1.0f - value) * coefficients.attack + value;
+            if (value > 0.999f)
+            {
+                value = 1.0f;
+                stage = decayStage;
+            }
+            break;
+
+        case decayStage:
+            value = (sustain - value) * coefficients.decay + value;
+            if (std::abs(value - sustain) < 0.001f)
+            {
+                value = sustain;
+                // Looping, the sustain level is only the turning point.
+                stage = loop ? releaseStage : sustainStage;
+            }
+            break;
+
+        case releaseStage:
+            value = (0.0f - value) * coefficients.release + value;
+            if (value < 0.001f)
+            {
+                value = 0.0f;
+                stage = loop ? attackStage : idle;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+// Steps each of the envelopes count times, exactly as count calls of stepOnce each would. The
+// envelopes' steps do not depend on one another, so they are interleaved sample by sample.
+template <std::size_t N>
+void stepModEnvelopes(std::array<ModEnvelope, N>& envelopes, int count) noexcept
+{
+    bool running = false;
+    std::array<ModEnvelope::Rates, N> rates {};
+    for (std::size_t n = 0; n < N; ++n)
+    {
+        rates[n] = envelopes[n].rates();
+        running = running || !envelopes[n].atRest();
+    }
+    if (!running)
+        return;
+    // Stepped as local copies, so that their levels stay in registers from step to step.
+    std::array<ModEnvelope, N> local = envelopes;
+    for (int i = 0; i < count; ++i)
+        for (std::size_t n = 0; n < N; ++n)
+            local[n].stepOnce(rates[n]);
+    envelopes = local;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/DoubleSine.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -15,12 +17,31 @@ struct Oscillator
     int32_t waveform = 0;     // 0 saw, 1 square, 2 sine, 3 triangle, anything else silence
 
     // Returns the sample at the present phase, then advances the phase by one sample.
-    float renderNextSample() noexcept;
+    float renderNextSample() noexcept
+    {
+        return renderWithIncrement(static_cast<double>(frequency) / sampleRate);
+    }
+
+    // The same with the phase increment frequency / sampleRate given, for a caller that keeps it
+    // while the frequency stays.
+    float renderWithIncrement(double dt) noexcept;
+
+    // Moves the phase on as that many renders would, at the present frequency, in one step:
+    // the same phase up to the rounding of the per-sample sums.
+    void advancePhase(int64_t samples) noexcept;
 };
 
-inline float Oscillator::renderNextSample() noexcept
+inline void Oscillator::advancePhase(int64_t samples) noexcept
 {
     const double dt = static_cast<double>(frequency) / sampleRate;
+    double next = phase + static_cast<double>(samples) * dt;
+    if (next >= 1.0)
+        next -= std::floor(next);
+    phase = next;
+}
+
+__attribute__((always_inline)) inline float Oscillator::renderWithIncrement(double dt) noexcept
+{
     const double p = phase;
 
     // Two-sample polyBLEP correction around the wrap of a phase t.
@@ -53,7 +74,7 @@ inline float Oscillator::renderNextSample() noexcept
             break;
         }
         case 2:
-            y = static_cast<float>(std::sin(2.0 * p * 3.14159265358979323846));
+            y = static_cast<float>(DoubleSine::of(2.0 * p * 3.14159265358979323846));
             break;
         case 3:
             y = static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));

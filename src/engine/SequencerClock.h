@@ -11,11 +11,12 @@
 // Contract with processBlock (audio thread; nothing here allocates, locks or throws):
 //   prepareToPlay:  seqClock.prepare(sampleRate);
 //   every block, running or not, in this order:
-//     1. seqSteps[i] = SeqStep::fromRaw(...) for the 64 steps;
-//     2. seqClock.updateSettings(seqRate, swing, patternLength, blockTempo);
-//     3. const auto start = seqClock.beginBlock(input);
+//     1. seqClock.updateSettings(seqRate, swing, patternLength, blockTempo);
+//     2. const auto start = seqClock.beginBlock(input);
 //        start.started is true on the first block of a run: the caller clears what a run makes
 //        stale (the held-note stack) there.
+//     3. if start.running: seqSteps[i] = SeqStep::fromRaw(...) for the steps below patternLength
+//        (the clock plays no other; a stopped block need not copy any);
 //     4. if start.running: for every sample i, first seqClock.advance(seqSteps, tuneOffset), act on
 //        the returned event (noteStart: fresh start or glide, then accent, LFO and envelope note
 //        start; noteEnd: note end; tie and none: nothing), then render sample i. MIDI is not read.

@@ -40,12 +40,3 @@ void Voice::setGlideLength(float samples)
     glideSamplesTotal = samples;
     glideSamplesLeft = std::min(glideSamplesLeft, samples);
 }
-
-void Voice::advanceGlide()
-{
-    if (glideSamplesLeft > 0.0f)
-    {
-        currentFreq += (targetFreq - currentFreq) * (1.0f - glideSamplesLeft / glideSamplesTotal) * 0.15f;
-        glideSamplesLeft -= 1.0f;
-    }
-}

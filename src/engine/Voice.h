@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DecayEnvelope.h"
+#include "engine/DeferredWrites.h"
 #include "engine/DiodeLadderFilter.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
@@ -69,6 +70,10 @@ struct Voice
     float lastOsc2Sample = 0.0f;
     float lastSubSample = 0.0f;
 
+    // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
+    DeferredWrites osc1Deferred;
+    DeferredWrites osc2Deferred;
+
     // Note operations of the note input.
     void startFresh(float frequency);
     void glideTo(float frequency);
@@ -80,5 +85,15 @@ struct Voice
     void setGlideLength(float samples);
 
     // One step of the glide law; called once per rendered sample.
-    void advanceGlide();
+    void advanceGlide() noexcept { glideStep(currentFreq, targetFreq, glideSamplesLeft, glideSamplesTotal); }
+
+    // The glide law on its own variables, for a chain that holds them in registers.
+    static void glideStep(float& current, float target, float& samplesLeft, float samplesTotal) noexcept
+    {
+        if (samplesLeft > 0.0f)
+        {
+            current += (target - current) * (1.0f - samplesLeft / samplesTotal) * 0.15f;
+            samplesLeft -= 1.0f;
+        }
+    }
 };

@@ -1,9 +1,520 @@
 #include "engine/VoiceChain.h"
 
+#include "engine/OnePoleSkip.h"
+
 namespace VoiceChain
 {
 float gainReductionDb(float gain) noexcept
 {
     return gain < 1.0f ? -20.0f * std::log10(std::max(0.000001f, gain)) : 0.0f;
+}
+
+namespace
+{
+// The steps left in a smoother's ramp. JUCE keeps the count protected; a pointer to the member,
+// taken in a derived class, reads it from any smoother.
+struct SmootherSteps : Smoother
+{
+    static int left(const Smoother& s) noexcept { return s.*(&SmootherSteps::countdown); }
+};
+
+// The value getNextValue returned last: the target once the ramp is done.
+float lastValue(const Smoother& s) noexcept
+{
+    return s.isSmoothing() ? s.getCurrentValue() : s.getTargetValue();
+}
+
+bool envelopeAtRest(const DecayEnvelope& e) noexcept
+{
+    return e.value == 0.0f && (e.stage == DecayEnvelope::idle || e.stage == DecayEnvelope::release);
+}
+
+bool ladderAtRest(const DiodeLadderFilter& f) noexcept
+{
+    return f.stage[0] == 0.0f && f.stage[1] == 0.0f && f.stage[2] == 0.0f && f.stage[3] == 0.0f;
+}
+
+// The targets a filter pair's cutoff smoother gives over a silent stretch (its envelope at rest),
+// as a ramp. False when a moving cutoff leaves 20..18000 Hz, where the cutoff law bends.
+bool silentCutoffTargets(const Smoother& cutoff, float envMod, OnePoleSkip::Ramp& ramp) noexcept
+{
+    const int steps = SmootherSteps::left(cutoff);
+    if (steps <= 0)
+    {
+        const double target = filterCutoff(0.0f, envMod, cutoff.getTargetValue());
+        ramp = { target, target, 0 };
+        return true;
+    }
+    const float from = cutoff.getCurrentValue();
+    const float to = cutoff.getTargetValue();
+    const auto inside = [](float hz) { return hz >= 20.0f && hz <= 18000.0f; };
+    ramp = { from, to, steps };
+    return inside(from) && inside(to);
+}
+
+// A silent voice: every envelope at rest, no glide, both ladders at rest, so that until the next
+// note every sample is exactly 0 and only the slow states move. Fills the cutoff ramps.
+bool silent(const Voice& v, const Parts& parts, OnePoleSkip::Ramp& rampA, OnePoleSkip::Ramp& rampB) noexcept
+{
+    for (const DecayEnvelope* e :
+         { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
+        if (!envelopeAtRest(*e))
+            return false;
+    if (v.glideSamplesLeft > 0.0f)
+        return false;
+    for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
+        if (!ladderAtRest(*f))
+            return false;
+    return silentCutoffTargets(parts.filterACutoff, v.filterAEnvMod, rampA)
+           && silentCutoffTargets(parts.filterBCutoff, v.filterBEnvMod, rampB);
+}
+
+void skipPairCutoff(DiodeLadderFilter& left, DiodeLadderFilter& right, int n, const OnePoleSkip::Ramp& ramp,
+                    float resonance) noexcept
+{
+    // Both filters of a pair get the same targets; when they also start alike they end alike.
+    const bool alike = left.cutoff == right.cutoff && left.cutoffCoef == right.cutoffCoef;
+    left.skipCutoff(n, ramp);
+    if (alike)
+    {
+        right.cutoff = left.cutoff;
+        right.targetCutoff = left.targetCutoff;
+    }
+    else
+    {
+        right.skipCutoff(n, ramp);
+    }
+    left.resonance = std::clamp(resonance, 0.0f, 1.0f);
+    right.resonance = left.resonance;
+}
+
+void skipDrifts(Voice& v, int n) noexcept
+{
+    DiodeLadderFilter* const filters[4] = { &v.filterALeft, &v.filterARight, &v.filterBLeft,
+                                            &v.filterBRight };
+    const DiodeLadderFilter first = *filters[0];
+    filters[0]->skipDrift(n);
+    for (int i = 1; i < 4; ++i)
+    {
+        DiodeLadderFilter& f = *filters[i];
+        if (f.driftsLike(first))
+        {
+            f.rngState = filters[0]->rngState;
+            f.driftTarget = filters[0]->driftTarget;
+            f.drift = filters[0]->drift;
+            f.driftCounter = filters[0]->driftCounter;
+        }
+        else
+        {
+            f.skipDrift(n);
+        }
+    }
+}
+
+// At an input of 0 the gain climbs back towards 1 until a step no longer moves it; from there
+// on every step leaves it where it is. Returns the lowest gain of the stretch.
+float settleLimiter(SimpleLimiter& limiter, int n) noexcept
+{
+    float lowest = 1.0f;
+    for (int i = 0; i < n; ++i)
+    {
+        const float before = limiter.gain;
+        limiter.process(0.0f);
+        lowest = std::min(lowest, limiter.gain);
+        if (limiter.gain == before)
+            break;
+    }
+    return lowest;
+}
+
+// A follower of a level that stays 0 falls by the same factor every sample.
+void decayFollower(float& follower, int n, std::atomic<float>& published) noexcept
+{
+    if (follower > 0.0f)
+        follower = static_cast<float>(follower * OnePoleSkip::decay(0.0006f, n));
+    published.store(follower, std::memory_order_relaxed);
+}
+
+// The silent stretch in one go: what the per-sample chain would leave behind, with the outputs
+// all 0. The filters' draws, the envelopes and the limiters move exactly as sample by sample;
+// phases, smoothers, cutoff and drift smoothing and the followers in closed form.
+void skipSilence(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                 const OnePoleSkip::Ramp& rampA, const OnePoleSkip::Ramp& rampB, const Meters& meters,
+                 Memo& memo) noexcept
+{
+    const int n = to - from;
+
+    for (DecayEnvelope* e : { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
+        e->stage = DecayEnvelope::idle; // a release from 0 goes idle at its first tick
+
+    v.osc1.frequency = detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq;
+    v.osc1Deferred.defer(v.osc1Delay, v.osc1, v.osc1Level, v.osc1Enabled, n);
+    if (v.osc1Enabled)
+        v.osc1.advancePhase(n);
+    v.osc2.frequency = detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq;
+    v.osc2Deferred.defer(v.osc2Delay, v.osc2, v.osc2Level, v.osc2Enabled, n);
+    if (v.osc2Enabled)
+        v.osc2.advancePhase(n);
+    if (v.subEnabled)
+    {
+        v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);
+        v.sub.advancePhase(n);
+    }
+    v.lastOsc1Sample = v.lastOsc2Sample = v.lastSubSample = 0.0f;
+
+    for (Smoother* s : { &parts.filterACutoff, &parts.filterAResonance, &parts.filterADrive,
+                         &parts.filterBCutoff, &parts.filterBResonance, &parts.filterBDrive, &parts.subPan,
+                         &parts.volume, &parts.osc1Pan, &parts.osc2Pan })
+        s->skip(n);
+    v.filterACutoff = lastValue(parts.filterACutoff);
+    v.filterAResonance = lastValue(parts.filterAResonance);
+    v.filterADriveGain = 1.0f + 11.0f * lastValue(parts.filterADrive);
+    v.filterBCutoff = lastValue(parts.filterBCutoff);
+    v.filterBResonance = lastValue(parts.filterBResonance);
+    v.filterBDriveGain = 1.0f + 11.0f * lastValue(parts.filterBDrive);
+    v.subPan = lastValue(parts.subPan);
+    v.osc1Pan = lastValue(parts.osc1Pan);
+    v.osc2Pan = lastValue(parts.osc2Pan);
+
+    skipPairCutoff(v.filterALeft, v.filterARight, n, rampA, v.filterAResonance);
+    skipPairCutoff(v.filterBLeft, v.filterBRight, n, rampB, v.filterBResonance);
+    skipDrifts(v, n);
+
+    const float lowest = std::min(settleLimiter(parts.limiterLeft, n), settleLimiter(parts.limiterRight, n));
+    meters.lowestGain = std::min(meters.lowestGain, lowest);
+
+    decayFollower(parts.osc1Follower, n, parts.osc1Level);
+    decayFollower(parts.osc2Follower, n, parts.osc2Level);
+    decayFollower(parts.subFollower, n, parts.subLevel);
+    decayFollower(parts.masterFollower, n, parts.masterLevel);
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clear(buffer.getWritePointer(ch, from), n);
+}
+
+using DiodeLadderKernel::Float4;
+
+// What the filters and the stages after them need of one sample, worked out ahead of them.
+struct FilterFeed
+{
+    Float4 input; // bus A left and right, bus B left and right
+    Float4 targetCutoff;
+    Float4 resonance;
+    float dryLeft, dryRight;
+    float ampEnvelope, volume, driveA, driveB;
+};
+
+// Everything before the filters: smoothers, glide, oscillators, delay lines, envelopes, pans and
+// the source level followers. Holds what it changes in its own members, written back by finish():
+// through references the compiler would have to assume that any store may change any field.
+struct SourceStage
+{
+    SourceStage(const Voice& v, const Parts& parts, const Memo& m)
+        : osc1(v.osc1),
+          osc2(v.osc2),
+          sub(v.sub),
+          osc1Env(v.osc1Env),
+          osc2Env(v.osc2Env),
+          subEnv(v.subEnv),
+          filterAEnv(v.filterAEnv),
+          filterBEnv(v.filterBEnv),
+          ampEnv(v.ampEnv),
+          frequency(v.currentFreq),
+          glideLeft(v.glideSamplesLeft),
+          glideTarget(v.targetFreq),
+          glideTotal(v.glideSamplesTotal),
+          filterACutoff(parts.filterACutoff),
+          filterAResonance(parts.filterAResonance),
+          filterADrive(parts.filterADrive),
+          filterBCutoff(parts.filterBCutoff),
+          filterBResonance(parts.filterBResonance),
+          filterBDrive(parts.filterBDrive),
+          subPan(parts.subPan),
+          volume(parts.volume),
+          osc1Pan(parts.osc1Pan),
+          osc2Pan(parts.osc2Pan),
+          sourceFollowers { parts.osc1Follower, parts.osc2Follower, parts.subFollower, 0.0f },
+          memo(m),
+          osc1Enabled(v.osc1Enabled),
+          osc2Enabled(v.osc2Enabled),
+          subEnabled(v.subEnabled),
+          osc1Level(v.osc1Level),
+          osc2Level(v.osc2Level),
+          subLevel(v.subLevel),
+          osc1Detune(v.osc1Detune),
+          osc2Detune(v.osc2Detune),
+          osc1Route(v.osc1Route),
+          osc2Route(v.osc2Route),
+          subRoute(v.subRoute),
+          filterAEnvMod(v.filterAEnvMod),
+          filterBEnvMod(v.filterBEnvMod),
+          subOctave(std::ldexp(1.0f, v.subOctaveShift))
+    {
+    }
+
+    __attribute__((always_inline)) FilterFeed next(LatencyLine::Tap& delay1,
+                                                   LatencyLine::Tap& delay2) noexcept
+    {
+        FilterFeed feed;
+        cutoffA = filterACutoff.getNextValue();
+        resonanceA = filterAResonance.getNextValue();
+        feed.driveA = driveA = 1.0f + 11.0f * filterADrive.getNextValue();
+        cutoffB = filterBCutoff.getNextValue();
+        resonanceB = filterBResonance.getNextValue();
+        feed.driveB = driveB = 1.0f + 11.0f * filterBDrive.getNextValue();
+        panSub = subPan.getNextValue();
+        feed.volume = volume.getNextValue();
+        pan1 = osc1Pan.getNextValue();
+        pan2 = osc2Pan.getNextValue();
+
+        Voice::glideStep(frequency, glideTarget, glideLeft, glideTotal);
+
+        s1 = delayedOscillatorSample(osc1, osc1Increment, delay1, osc1Env, osc1Enabled, osc1Level,
+                                     detuneRatio(memo.osc1Detune, osc1Detune) * frequency);
+        s2 = delayedOscillatorSample(osc2, osc2Increment, delay2, osc2Env, osc2Enabled, osc2Level,
+                                     detuneRatio(memo.osc2Detune, osc2Detune) * frequency);
+        s3 = 0.0f;
+        if (subEnabled)
+        {
+            // The sub sounds whole octaves from the played pitch: a power of two, an exact product.
+            sub.frequency = frequency * subOctave;
+            s3 = sub.renderWithIncrement(subIncrement.of(sub)) * subLevel * subEnv.tick();
+        }
+        else
+        {
+            subEnv.tick();
+        }
+
+        StereoBus busA, busB, dry;
+        panInto(busA, busB, dry, osc1Route, panGains(memo.osc1Pan, pan1), s1);
+        panInto(busA, busB, dry, osc2Route, panGains(memo.osc2Pan, pan2), s2);
+        panInto(busA, busB, dry, subRoute, panGains(memo.subPan, panSub), s3);
+        feed.input = Float4 { busA.left, busA.right, busB.left, busB.right };
+        feed.dryLeft = dry.left;
+        feed.dryRight = dry.right;
+
+        // Both filters of a pair follow one envelope, cutoff and resonance.
+        const float targetA = filterCutoff(filterAEnv.tick(), filterAEnvMod, cutoffA);
+        const float targetB = filterCutoff(filterBEnv.tick(), filterBEnvMod, cutoffB);
+        const float clampedA = std::clamp(resonanceA, 0.0f, 1.0f);
+        const float clampedB = std::clamp(resonanceB, 0.0f, 1.0f);
+        feed.targetCutoff = Float4 { targetA, targetA, targetB, targetB };
+        feed.resonance = Float4 { clampedA, clampedA, clampedB, clampedB };
+
+        feed.ampEnvelope = ampEnv.tick();
+
+        sourceFollowers =
+            followLevels(sourceFollowers, Float4 { std::abs(s1), std::abs(s2), std::abs(s3), 0.0f });
+        return feed;
+    }
+
+    void finish(Voice& v, const Parts& parts, Memo& m) const noexcept
+    {
+        v.osc1 = osc1;
+        v.osc2 = osc2;
+        v.sub = sub;
+        v.osc1Env = osc1Env;
+        v.osc2Env = osc2Env;
+        v.subEnv = subEnv;
+        v.filterAEnv = filterAEnv;
+        v.filterBEnv = filterBEnv;
+        v.ampEnv = ampEnv;
+        v.currentFreq = frequency;
+        v.glideSamplesLeft = glideLeft;
+        v.filterACutoff = cutoffA;
+        v.filterAResonance = resonanceA;
+        v.filterADriveGain = driveA;
+        v.filterBCutoff = cutoffB;
+        v.filterBResonance = resonanceB;
+        v.filterBDriveGain = driveB;
+        v.subPan = panSub;
+        v.osc1Pan = pan1;
+        v.osc2Pan = pan2;
+        v.lastOsc1Sample = s1;
+        v.lastOsc2Sample = s2;
+        v.lastSubSample = s3;
+        parts.filterACutoff = filterACutoff;
+        parts.filterAResonance = filterAResonance;
+        parts.filterADrive = filterADrive;
+        parts.filterBCutoff = filterBCutoff;
+        parts.filterBResonance = filterBResonance;
+        parts.filterBDrive = filterBDrive;
+        parts.subPan = subPan;
+        parts.volume = volume;
+        parts.osc1Pan = osc1Pan;
+        parts.osc2Pan = osc2Pan;
+        parts.osc1Follower = sourceFollowers[0];
+        parts.osc2Follower = sourceFollowers[1];
+        parts.subFollower = sourceFollowers[2];
+        // Published once per run: the widgets read them on a timer.
+        parts.osc1Level.store(parts.osc1Follower, std::memory_order_relaxed);
+        parts.osc2Level.store(parts.osc2Follower, std::memory_order_relaxed);
+        parts.subLevel.store(parts.subFollower, std::memory_order_relaxed);
+        m.osc1Pan = memo.osc1Pan;
+        m.osc2Pan = memo.osc2Pan;
+        m.subPan = memo.subPan;
+        m.osc1Detune = memo.osc1Detune;
+        m.osc2Detune = memo.osc2Detune;
+    }
+
+    Oscillator osc1, osc2, sub;
+    Increment osc1Increment, osc2Increment, subIncrement;
+    DecayEnvelope osc1Env, osc2Env, subEnv, filterAEnv, filterBEnv, ampEnv;
+    float frequency, glideLeft;
+    const float glideTarget, glideTotal;
+    Smoother filterACutoff, filterAResonance, filterADrive, filterBCutoff, filterBResonance, filterBDrive,
+        subPan, volume, osc1Pan, osc2Pan;
+    Float4 sourceFollowers; // osc 1, osc 2, sub
+    Memo memo;
+    const bool osc1Enabled, osc2Enabled, subEnabled;
+    const float osc1Level, osc2Level, subLevel, osc1Detune, osc2Detune;
+    const int osc1Route, osc2Route, subRoute;
+    const float filterAEnvMod, filterBEnvMod, subOctave;
+    // The last sample's values, which the voice keeps.
+    float cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f, cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
+    float panSub = 0.0f, pan1 = 0.0f, pan2 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+};
+
+// Everything after the filters: drive, mix, limiters, meters, the output follower and the samples.
+struct OutputStage
+{
+    OutputStage(const Voice& v, const Parts& parts, const Meters& meters, const Memo& m,
+                juce::AudioBuffer<float>& buffer)
+        : limiters(StereoLimiter::of(parts.limiterLeft, parts.limiterRight)),
+          masterFollower { parts.masterFollower, 0.0f, 0.0f, 0.0f },
+          peakBefore(meters.peakBefore),
+          peakAfter(meters.peakAfter),
+          lowestGain(meters.lowestGain),
+          driveA(m.driveA),
+          driveB(m.driveB),
+          accentGain(0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f)),
+          channels(buffer.getNumChannels()),
+          left(channels > 0 ? buffer.getWritePointer(0) : scratch),
+          right(channels > 1 ? buffer.getWritePointer(1) : scratch + 1),
+          leftStride(channels > 0 ? 1 : 0),
+          rightStride(channels > 1 ? 1 : 0)
+    {
+    }
+
+    __attribute__((always_inline)) void take(const FilterFeed& feed, Float4 filtered, int i) noexcept
+    {
+        const float in[4] = { filtered[0], filtered[1], filtered[2], filtered[3] };
+        float driven[4];
+        drive(in, driveTerms(driveA, feed.driveA), driveTerms(driveB, feed.driveB), driven);
+
+        const float eAmp = feed.ampEnvelope;
+        float l = feed.volume * (accentGain * (eAmp * ((driven[0] + driven[2]) + feed.dryLeft)));
+        float r = feed.volume * (accentGain * (eAmp * ((driven[1] + driven[3]) + feed.dryRight)));
+
+        peakBefore = std::max({ peakBefore, std::abs(l), std::abs(r) });
+
+        const Float4 limited = limiters.process(Float4 { l, r, 0.0f, 0.0f });
+        l = limited[0];
+        r = limited[1];
+
+        peakAfter = std::max({ peakAfter, std::abs(l), std::abs(r) });
+        // The reduction in dB falls as the gain rises, so the block's largest one is that of its
+        // lowest gain: one logarithm per block instead of two per sample.
+        lowestGain = std::min({ lowestGain, limiters.gain[0], limiters.gain[1] });
+
+        masterFollower = followLevels(masterFollower, Float4 { std::abs((l + r) * 0.5f), 0.0f, 0.0f, 0.0f });
+
+        left[i * leftStride] = l;
+        right[i * rightStride] = r;
+    }
+
+    void finish(juce::AudioBuffer<float>& buffer, int from, int to, const Parts& parts, const Meters& meters,
+                Memo& m) const noexcept
+    {
+        // Channels beyond the first two get the mean of the two sides.
+        for (int ch = 2; ch < channels; ++ch)
+        {
+            float* const out = buffer.getWritePointer(ch);
+            for (int i = from; i < to; ++i)
+                out[i] = (left[i] + right[i]) * 0.5f;
+        }
+        parts.limiterLeft.gain = limiters.gain[0];
+        parts.limiterRight.gain = limiters.gain[1];
+        parts.masterFollower = masterFollower[0];
+        parts.masterLevel.store(masterFollower[0], std::memory_order_relaxed);
+        meters.peakBefore = peakBefore;
+        meters.peakAfter = peakAfter;
+        meters.lowestGain = lowestGain;
+        m.driveA = driveA;
+        m.driveB = driveB;
+    }
+
+    StereoLimiter limiters;
+    Float4 masterFollower;
+    float peakBefore, peakAfter, lowestGain;
+    Memo::Drive driveA, driveB;
+    const float accentGain;
+    const int channels;
+    float scratch[2] = {};
+    // A missing channel is written to scratch, over and over.
+    float* const __restrict left;
+    float* const __restrict right;
+    const int leftStride, rightStride;
+};
+
+void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                    const Meters& meters, Memo& memo) noexcept
+{
+    v.osc1Deferred.beforeWrites(v.osc1Delay);
+    v.osc2Deferred.beforeWrites(v.osc2Delay);
+
+    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
+    SourceStage sources(v, parts, memo);
+    OutputStage output(v, parts, meters, memo, buffer);
+
+    // The filters' chain of dependent operations is long and the same sample's other work can
+    // hardly run beside it: the sources of the next few samples can. So the run goes in chunks,
+    // the sources working one chunk ahead of the filters and the output stage.
+    constexpr int chunk = 16;
+    FilterFeed feeds[2][chunk];
+    const int n = to - from;
+    for (int j = 0; j < std::min(chunk, n); ++j)
+        feeds[0][j] = sources.next(delay1, delay2);
+
+    int turn = 0;
+    for (int start = 0; start < n; start += chunk, turn ^= 1)
+    {
+        const int length = std::min(chunk, n - start);
+        const int ahead = std::min(chunk, n - start - length);
+        const FilterFeed* const current = feeds[turn];
+        FilterFeed* const upcoming = feeds[turn ^ 1];
+        for (int j = 0; j < length; ++j)
+        {
+            if (j < ahead)
+                upcoming[j] = sources.next(delay1, delay2);
+            const FilterFeed& feed = current[j];
+            filters.targetCutoff = feed.targetCutoff;
+            filters.resonance = feed.resonance;
+            output.take(feed, DiodeLadderFilterBank::process(filters, feed.input), from + start + j);
+        }
+    }
+
+    DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    delay1.finish(v.osc1Delay);
+    delay2.finish(v.osc2Delay);
+    sources.finish(v, parts, memo);
+    output.finish(buffer, from, to, parts, meters, memo);
+
+    v.osc1Deferred.afterWrites(v.osc1Delay, n);
+    v.osc2Deferred.afterWrites(v.osc2Delay, n);
+}
+} // namespace
+
+void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+               const Meters& meters, Memo& memo, Silence silence) noexcept
+{
+    if (to <= from)
+        return;
+    OnePoleSkip::Ramp rampA, rampB;
+    if (silence == Silence::skip && silent(v, parts, rampA, rampB))
+        skipSilence(v, parts, buffer, from, to, rampA, rampB, meters, memo);
+    else
+        renderSounding(v, parts, buffer, from, to, meters, memo);
 }
 } // namespace VoiceChain

@@ -95,12 +95,42 @@ inline void drive(const float* y, const Memo::Drive& a, const Memo::Drive& b, fl
         out[i] = driven[i];
 }
 
-inline void followLevel(float& follower, float x, std::atomic<float>& published) noexcept
+// One step of up to four level followers, fast up and slow down, lane by lane. Without branches:
+// whether a level rises follows the audio, and a mispredicted branch every few samples would
+// stall the whole chain.
+inline DiodeLadderKernel::Float4 followLevels(DiodeLadderKernel::Float4 follower,
+                                              DiodeLadderKernel::Float4 x) noexcept
 {
-    follower += (x - follower) * (x > follower ? 0.35f : 0.0006f);
-    // Stored every sample: the widgets need no ordering, and a full fence here costs measurably.
-    published.store(follower, std::memory_order_relaxed);
+    using namespace DiodeLadderKernel;
+    const Float4 coef = select(x > follower, splat(0.35f, x), splat(0.0006f, x));
+    return follower + (x - follower) * coef;
 }
+
+// The two channels' limiters side by side, lanes 0 and 1: SimpleLimiter::process lane by lane, its
+// two choices made without branches for the same reason.
+struct StereoLimiter
+{
+    DiodeLadderKernel::Float4 gain, threshold, attackCoef, releaseCoef;
+
+    static StereoLimiter of(const SimpleLimiter& left, const SimpleLimiter& right) noexcept
+    {
+        using DiodeLadderKernel::Float4;
+        return { Float4 { left.gain, right.gain, 1.0f, 1.0f },
+                 Float4 { left.threshold, right.threshold, 1.0f, 1.0f },
+                 Float4 { left.attackCoef, right.attackCoef, 0.0f, 0.0f },
+                 Float4 { left.releaseCoef, right.releaseCoef, 0.0f, 0.0f } };
+    }
+
+    DiodeLadderKernel::Float4 process(DiodeLadderKernel::Float4 input) noexcept
+    {
+        using namespace DiodeLadderKernel;
+        const Float4 a = absOf(input);
+        const Float4 target = select(a > threshold, threshold / a, splat(1.0f, a));
+        const Float4 coef = select(gain <= target, releaseCoef, attackCoef);
+        gain = gain + (target - gain) * coef;
+        return input * gain;
+    }
+};
 
 struct StereoBus
 {
@@ -122,35 +152,90 @@ inline float filterCutoff(float envelope, float envMod, float base) noexcept
     return cutoff < 20.0f ? 20.0f : std::min(cutoff, 18000.0f);
 }
 
+// An oscillator's phase increment, worked out again only when its frequency moves.
+struct Increment
+{
+    float frequency = std::numeric_limits<float>::quiet_NaN();
+    double dt = 0.0;
+
+    double of(const Oscillator& osc) noexcept
+    {
+        if (!(osc.frequency == frequency))
+        {
+            frequency = osc.frequency;
+            dt = static_cast<double>(osc.frequency) / osc.sampleRate;
+        }
+        return dt;
+    }
+};
+
 // One main oscillator through its delay line and then its envelope: the envelope follows the
 // delay, so a delayed oscillator moves against its envelope. A switched-off oscillator still
 // feeds silence through its delay so that the line empties.
-inline float delayedOscillatorSample(Oscillator& osc, LatencyLine& delay, DecayEnvelope& env, bool enabled,
-                                     float level, float frequency) noexcept
+template <typename Delay>
+__attribute__((always_inline)) inline float
+delayedOscillatorSample(Oscillator& osc, Increment& increment, Delay& delay, DecayEnvelope& env, bool enabled,
+                        float level, float frequency) noexcept
 {
     osc.frequency = frequency;
     float s = 0.0f;
     if (enabled)
-        s = osc.renderNextSample() * level;
+        s = osc.renderWithIncrement(increment.of(osc)) * level;
     s = delay.process(s);
     return s * env.tick();
 }
 
-// Both filters of a stereo pair follow one envelope, cutoff and resonance.
-inline void steerFilterPair(DiodeLadderFilter& left, DiodeLadderFilter& right, float envelope, float envMod,
-                            float baseCutoff, float resonance) noexcept
+// The limiters, smoothers, published levels and level followers the chain works on besides the
+// voice, in the order writeDeclickedLimitedSample takes them.
+struct Parts
 {
-    const float cutoff = filterCutoff(envelope, envMod, baseCutoff);
-    const float clampedResonance = std::clamp(resonance, 0.0f, 1.0f);
-    left.targetCutoff = cutoff;
-    left.resonance = clampedResonance;
-    right.targetCutoff = cutoff;
-    right.resonance = clampedResonance;
-}
+    SimpleLimiter& limiterLeft;
+    SimpleLimiter& limiterRight;
+    Smoother& filterACutoff;
+    Smoother& filterAResonance;
+    Smoother& filterADrive;
+    Smoother& filterBCutoff;
+    Smoother& filterBResonance;
+    Smoother& filterBDrive;
+    Smoother& subPan;
+    Smoother& volume;
+    Smoother& osc1Pan;
+    Smoother& osc2Pan;
+    std::atomic<float>& osc1Level;
+    std::atomic<float>& osc2Level;
+    std::atomic<float>& subLevel;
+    std::atomic<float>& masterLevel;
+    float& osc1Follower;
+    float& osc2Follower;
+    float& subFollower;
+    float& masterFollower;
+};
+
+// The block's meter accumulators.
+struct Meters
+{
+    float& peakBefore;
+    float& peakAfter;
+    float& lowestGain;
+};
+
+// How a run treats a silent voice (every envelope at rest, no glide, both ladders at rest): its
+// samples are all exactly 0 until the next note, so `skip` moves what still changes (phases,
+// smoothers, cutoff smoothing, drift, limiter gains, level followers) over the whole run in one
+// go, while `render` runs it sample by sample like any other.
+enum class Silence
+{
+    skip,
+    render
+};
+
+// Renders the samples from .. to - 1 of the buffer, as the per-sample chain does one after the
+// other. The run holds no note event: the caller splits the block at them.
+void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+               const Meters& meters, Memo& memo, Silence silence = Silence::skip) noexcept;
 
 // Renders one stereo output sample through the whole voice and writes it to every channel.
-// Forced inline so that the whole chain stays in the caller's per-sample loop.
-__attribute__((always_inline)) inline void writeDeclickedLimitedSample(
+inline void writeDeclickedLimitedSample(
     Voice& v, SimpleLimiter& limiterLeft, SimpleLimiter& limiterRight, Smoother& filterACutoff,
     Smoother& filterAResonance, Smoother& filterADrive, Smoother& filterBCutoff, Smoother& filterBResonance,
     Smoother& filterBDrive, Smoother& subPan, Smoother& volume, Smoother& osc1Pan, Smoother& osc2Pan,
@@ -159,92 +244,10 @@ __attribute__((always_inline)) inline void writeDeclickedLimitedSample(
     float& masterFollower, juce::AudioBuffer<float>& buffer, int sampleIndex, float& peakBefore,
     float& peakAfter, float& lowestGain, Memo& memo)
 {
-    v.filterACutoff = filterACutoff.getNextValue();
-    v.filterAResonance = filterAResonance.getNextValue();
-    v.filterADriveGain = 1.0f + 11.0f * filterADrive.getNextValue();
-    v.filterBCutoff = filterBCutoff.getNextValue();
-    v.filterBResonance = filterBResonance.getNextValue();
-    v.filterBDriveGain = 1.0f + 11.0f * filterBDrive.getNextValue();
-    v.subPan = subPan.getNextValue();
-    const float vol = volume.getNextValue();
-    v.osc1Pan = osc1Pan.getNextValue();
-    v.osc2Pan = osc2Pan.getNextValue();
-
-    v.advanceGlide();
-
-    const float s1 = delayedOscillatorSample(v.osc1, v.osc1Delay, v.osc1Env, v.osc1Enabled, v.osc1Level,
-                                             detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq);
-    const float s2 = delayedOscillatorSample(v.osc2, v.osc2Delay, v.osc2Env, v.osc2Enabled, v.osc2Level,
-                                             detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq);
-
-    float s3 = 0.0f;
-    if (v.subEnabled)
-    {
-        v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);
-        s3 = v.sub.renderNextSample() * v.subLevel * v.subEnv.tick();
-    }
-    else
-    {
-        v.subEnv.tick();
-    }
-
-    v.lastOsc1Sample = s1;
-    v.lastOsc2Sample = s2;
-    v.lastSubSample = s3;
-
-    StereoBus busA, busB, dry;
-    panInto(busA, busB, dry, v.osc1Route, panGains(memo.osc1Pan, v.osc1Pan), s1);
-    panInto(busA, busB, dry, v.osc2Route, panGains(memo.osc2Pan, v.osc2Pan), s2);
-    panInto(busA, busB, dry, v.subRoute, panGains(memo.subPan, v.subPan), s3);
-
-    steerFilterPair(v.filterALeft, v.filterARight, v.filterAEnv.tick(), v.filterAEnvMod, v.filterACutoff,
-                    v.filterAResonance);
-    steerFilterPair(v.filterBLeft, v.filterBRight, v.filterBEnv.tick(), v.filterBEnvMod, v.filterBCutoff,
-                    v.filterBResonance);
-
-    // Both pairs run every sample, routed or not, so they drift together.
-    const float filterIn[4] = { busA.left, busA.right, busB.left, busB.right };
-    float filterOut[4];
-    DiodeLadderFilterBank::process(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight, filterIn,
-                                   filterOut);
-
-    const float eAmp = v.ampEnv.tick();
-
-    const auto& driveA = driveTerms(memo.driveA, v.filterADriveGain);
-    const auto& driveB = driveTerms(memo.driveB, v.filterBDriveGain);
-    float driven[4];
-    drive(filterOut, driveA, driveB, driven);
-    const float aL = driven[0];
-    const float aR = driven[1];
-    const float bL = driven[2];
-    const float bR = driven[3];
-
-    const float accentGain = 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f);
-    float left = vol * (accentGain * (eAmp * ((aL + bL) + dry.left)));
-    float right = vol * (accentGain * (eAmp * ((aR + bR) + dry.right)));
-
-    peakBefore = std::max({ peakBefore, std::abs(left), std::abs(right) });
-
-    followLevel(osc1Follower, std::abs(v.lastOsc1Sample), osc1Level);
-    followLevel(osc2Follower, std::abs(v.lastOsc2Sample), osc2Level);
-    followLevel(subFollower, std::abs(v.lastSubSample), subLevel);
-
-    left = limiterLeft.process(left);
-    right = limiterRight.process(right);
-
-    peakAfter = std::max({ peakAfter, std::abs(left), std::abs(right) });
-    // The reduction in dB falls as the gain rises, so the block's largest one is that of its
-    // lowest gain: one logarithm per block instead of two per sample.
-    lowestGain = std::min({ lowestGain, limiterLeft.gain, limiterRight.gain });
-
-    followLevel(masterFollower, std::abs((left + right) * 0.5f), masterLevel);
-
-    const int channels = buffer.getNumChannels();
-    if (channels > 0)
-        buffer.getWritePointer(0)[sampleIndex] = left;
-    if (channels > 1)
-        buffer.getWritePointer(1)[sampleIndex] = right;
-    for (int ch = 2; ch < channels; ++ch)
-        buffer.getWritePointer(ch)[sampleIndex] = (left + right) * 0.5f;
+    const Parts parts { limiterLeft,   limiterRight,     filterACutoff, filterAResonance, filterADrive,
+                        filterBCutoff, filterBResonance, filterBDrive,  subPan,           volume,
+                        osc1Pan,       osc2Pan,          osc1Level,     osc2Level,        subLevel,
+                        masterLevel,   osc1Follower,     osc2Follower,  subFollower,      masterFollower };
+    renderRun(v, parts, buffer, sampleIndex, sampleIndex + 1, { peakBefore, peakAfter, lowestGain }, memo);
 }
 } // namespace VoiceChain

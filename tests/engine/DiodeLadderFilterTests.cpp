@@ -148,10 +148,22 @@ TEST(DiodeLadderFilter, ResonanceSetsFeedbackInputGainAndOutputLevel)
     };
     for (const auto& c : cases)
     {
+        // With the last stage ringing at s4 and the others at rest, one sample moves the first
+        // stage by G (tanh((x - f) inputGain + sb) - tanh(sb)), f = tanh(k s4 + fb) - tanh(fb):
+        // worked out here with the library's tanh and the expected k and input gain.
         auto f = makeFilter(44100.0, c.cutoff, c.resonance);
-        f.processSample(0.1f);
-        EXPECT_NEAR(f.feedback, c.feedback, 1.0e-5f);
-        EXPECT_NEAR(f.inputGain, c.inputGain, 1.0e-6f);
+        const float s4 = 0.3f, x = 0.1f;
+        f.stage[3] = s4;
+        auto probe = f;
+        const double fc = probe.advanceCutoff();
+        const double g = std::tan(3.14159265358979 * fc / 44100.0);
+        const double G = g / (1.0 + g);
+        const double r = c.resonance, sb = 0.08 * r, fb = 0.22 * r;
+        const double feedback = std::tanh(c.feedback * s4 + fb) - std::tanh(fb);
+        const double expected = G * (std::tanh((x - feedback) * c.inputGain + sb) - std::tanh(sb));
+        f.processSample(x);
+        EXPECT_NEAR(f.stage[0], expected, 2.0e-6 * std::abs(expected) + 1.0e-9)
+            << c.cutoff << " Hz, resonance " << c.resonance;
     }
 
     // Without resonance the output is tanh of the last stage at level 1.

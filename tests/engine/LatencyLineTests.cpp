@@ -104,3 +104,28 @@ TEST(LatencyLine, ReadPositionJustBelowZeroStaysInsideTheBuffer)
     EXPECT_EQ(tiny.process(0.25f), 0.25f);
     EXPECT_EQ(tiny.writeIndex, 1);
 }
+
+// A run reads through a Tap worked out once; it must give process()'s samples bit for bit, at
+// whole, fractional, tiny, longest and out-of-range delays, across the buffer's wrap.
+TEST(LatencyLine, TapReadsExactlyAsProcessDoes)
+{
+    for (const float delay :
+         { 0.0f, 1.0f, 1.5f, 0.3f, 1.0e-6f, 123.456f, 22052.0f, 22051.75f, 50000.0f, -4.0f })
+    {
+        auto line = makeLine(44100.0, delay);
+        for (int i = 0; i < 30000; ++i) // past the wrap, with the write index anywhere
+            line.process(std::sin(0.01f * static_cast<float>(i)));
+        auto reference = line;
+        auto tap = line.tap();
+        for (int i = 0; i < 25000; ++i)
+        {
+            const float x = std::cos(0.013f * static_cast<float>(i));
+            ASSERT_EQ(tap.process(x), reference.process(x)) << delay << " sample " << i;
+        }
+        tap.finish(line);
+        EXPECT_EQ(line.writeIndex, reference.writeIndex);
+        EXPECT_EQ(line.buffer, reference.buffer);
+    }
+    LatencyLine unprepared;
+    EXPECT_EQ(unprepared.tap().process(0.25f), 0.25f);
+}

@@ -202,3 +202,52 @@ TEST(ModEnvelope, TimesBelowOneMillisecondCountAsOne)
     EXPECT_EQ(trajectory(-1.0f), reference);
     EXPECT_EQ(trajectory(std::nanf("")), reference);
 }
+
+// The block stepping works the coefficients out once and skips envelopes at rest; every stage,
+// with and without loop, must end exactly where single steps end.
+TEST(ModEnvelope, BlockSteppingEndsBitForBitWhereSingleStepsEnd)
+{
+    const struct
+    {
+        int stage;
+        float value;
+        bool loop;
+    } cases[] = {
+        { ModEnvelope::idle, 0.0f, false },
+        { ModEnvelope::idle, 0.0f, true },
+        { ModEnvelope::attackStage, 0.2f, false },
+        { ModEnvelope::decayStage, 0.9f, true },
+        { ModEnvelope::sustainStage, 0.4f, false },
+        { ModEnvelope::sustainStage, 0.4f, true },
+        { ModEnvelope::releaseStage, 0.6f, false },
+        { ModEnvelope::releaseStage, 0.6f, true },
+        { 7, 0.3f, true },
+    };
+    for (const int count : { 0, 1, 513, 200000 })
+    {
+        std::array<ModEnvelope, 2> together;
+        std::array<ModEnvelope, 2> alone;
+        for (size_t n = 0; n < std::size(cases); ++n)
+        {
+            const auto& c = cases[n];
+            auto env = envelopeAt48k(c.loop);
+            env.stage = c.stage;
+            env.value = c.value;
+            env.attack = 0.004f;
+            env.decay = 0.03f;
+            env.sustain = 0.4f;
+            env.release = 0.02f;
+            together = { env, cases[(n + 3) % std::size(cases)].loop ? envelopeAt48k(true) : env };
+            alone = together;
+            stepModEnvelopes(together, count);
+            for (auto& e : alone)
+                for (int i = 0; i < count; ++i)
+                    e.stepOnce();
+            for (size_t k = 0; k < 2; ++k)
+            {
+                EXPECT_EQ(together[k].stage, alone[k].stage) << n << " " << count;
+                EXPECT_EQ(together[k].value, alone[k].value) << n << " " << count;
+            }
+        }
+    }
+}

@@ -5,21 +5,25 @@
 // dialog, a window on screen) then sets a property named by atom 0, which the X server refuses,
 // ending the program. This names them before JUCE starts, as a window manager would, and keeps
 // its connection open while it lives: Xvfb forgets its atoms when its last client leaves, so
-// hold one for the whole program. libX11 is opened at run time: nothing links against it.
+// hold one for the whole program. libX11 is opened at run time: nothing links against it. It
+// stays loaded to the end of the process (JUCE loads it too, and unloads it at shut-down): Xlib
+// keeps its caches behind its own globals, which the leak checker would otherwise report as
+// leaks once the library is gone.
 
-#include <juce_core/juce_core.h>
+#include <dlfcn.h>
 
 class WindowManagerAtoms
 {
 public:
     WindowManagerAtoms()
     {
-        if (!x11.open("libX11.so.6"))
+        x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NODELETE);
+        if (x11 == nullptr)
             return;
-        const auto openDisplay = reinterpret_cast<void* (*)(const char*)>(x11.getFunction("XOpenDisplay"));
+        const auto openDisplay = reinterpret_cast<void* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
         const auto internAtom =
-            reinterpret_cast<unsigned long (*)(void*, const char*, int)>(x11.getFunction("XInternAtom"));
-        closeDisplay = reinterpret_cast<int (*)(void*)>(x11.getFunction("XCloseDisplay"));
+            reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(x11, "XInternAtom"));
+        closeDisplay = reinterpret_cast<int (*)(void*)>(dlsym(x11, "XCloseDisplay"));
         if (openDisplay == nullptr || internAtom == nullptr || closeDisplay == nullptr)
             return;
         display = openDisplay(nullptr);
@@ -35,13 +39,15 @@ public:
     {
         if (display != nullptr)
             closeDisplay(display);
+        if (x11 != nullptr)
+            dlclose(x11);
     }
 
     WindowManagerAtoms(const WindowManagerAtoms&) = delete;
     WindowManagerAtoms& operator=(const WindowManagerAtoms&) = delete;
 
 private:
-    juce::DynamicLibrary x11;
+    void* x11 = nullptr;
     void* display = nullptr;
     int (*closeDisplay)(void*) = nullptr;
 };

@@ -34,33 +34,36 @@ QuarvoAudioProcessor::findModTargetParameter(const juce::String& targetId) const
 float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, float baseValue,
                                               const float* modSourceValues) const
 {
-    // Most targets have no routing: they cost one hold of the lock and a byte compare per
-    // routing (equal UTF-8 bytes are equal strings). The range is looked up and converted only
-    // at the first routing found.
+    const juce::ScopedLock sl(modMatrix.lock);
+    return getModulatedValueLocked(targetId, baseValue, modSourceValues);
+}
+
+float QuarvoAudioProcessor::getModulatedValueLocked(const juce::String& targetId, float baseValue,
+                                                    const float* modSourceValues) const
+{
+    // Most targets have no routing: they cost a byte compare per routing (equal UTF-8 bytes are
+    // equal strings). The range is looked up and converted only at the first routing found.
     const char* const wanted = targetId.getCharPointer().getAddress();
     const juce::RangedAudioParameter* param = nullptr;
     float v = 0.0f;
     bool anyRouting = false;
 
+    for (const auto& routing : modMatrix.routings)
     {
-        const juce::ScopedLock sl(modMatrix.lock);
-        for (const auto& routing : modMatrix.routings)
-        {
-            const char* const id = routing.targetId.getCharPointer().getAddress();
-            if (id != wanted && (id[0] != wanted[0] || std::strcmp(id, wanted) != 0))
-                continue;
+        const char* const id = routing.targetId.getCharPointer().getAddress();
+        if (id != wanted && (id[0] != wanted[0] || std::strcmp(id, wanted) != 0))
+            continue;
 
-            if (!anyRouting)
-            {
-                anyRouting = true;
-                param = findModTargetParameter(routing.targetId);
-                if (param != nullptr)
-                    v = param->convertTo0to1(baseValue);
-            }
-            // Knobs store sources unchecked; out-of-range ones must not read past the four values.
-            const int source = juce::jlimit(0, 3, routing.source);
-            v = v + (routing.depth * modSourceValues[source]) * 0.5f;
+        if (!anyRouting)
+        {
+            anyRouting = true;
+            param = findModTargetParameter(routing.targetId);
+            if (param != nullptr)
+                v = param->convertTo0to1(baseValue);
         }
+        // Knobs store sources unchecked; out-of-range ones must not read past the four values.
+        const int source = juce::jlimit(0, 3, routing.source);
+        v = v + (routing.depth * modSourceValues[source]) * 0.5f;
     }
 
     if (param == nullptr)

@@ -70,6 +70,11 @@ public:
     float getModulatedValue(const juce::String& targetId, float baseValue,
                             const float* modSourceValues) const;
 
+    // The same for a caller that already holds modMatrix.lock, so that one hold serves every target
+    // of a block.
+    float getModulatedValueLocked(const juce::String& targetId, float baseValue,
+                                  const float* modSourceValues) const;
+
     // Which part of the pattern the randomizer rewrites; the sound is rewritten for every scope.
     enum class RandomizeScope
     {

@@ -1,6 +1,6 @@
 // The audio thread's side of the processor: preparation, the block driver and MIDI note input;
 // the per-sample signal chain lives in engine/VoiceChain.h. Nothing here allocates or locks,
-// except the routing list's lock that getModulatedValue takes.
+// except the routing list's lock, held once per block while the parameters are transferred.
 
 #include "core/PluginProcessor.h"
 
@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -214,57 +212,16 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         p.uiModSourceValue[s].store(modSourceValues[s]);
 }
 
-// The texts of the targets that the routing list drives, taken while its lock is held, so that a
-// target without routings is known as such without a lookup of its own. Most blocks have a few
-// routings or none.
-class RoutedTargets
-{
-public:
-    explicit RoutedTargets(const std::vector<ModRouting>& routings) noexcept
-    {
-        for (const auto& routing : routings)
-        {
-            if (count == capacity)
-            {
-                everything = true;
-                return;
-            }
-            texts[count++] = routing.targetId.getCharPointer().getAddress();
-        }
-    }
-
-    bool includes(const juce::String& id) const noexcept
-    {
-        if (everything)
-            return true;
-        const char* const text = id.getCharPointer().getAddress();
-        for (int i = 0; i < count; ++i)
-            if (texts[i] == text || (texts[i][0] == text[0] && std::strcmp(texts[i], text) == 0))
-                return true;
-        return false;
-    }
-
-private:
-    static constexpr int capacity = 32;
-    const char* texts[capacity] {};
-    int count = 0;
-    bool everything = false; // more routings than room: every target looks itself up
-};
-
 // Moves the block's parameter values into the voice, its envelopes, the limiters, the smoothers
 // and the delay lines. Returns the modulated "tune", which note pitches use.
 float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blockTempo)
 {
     const auto& raw = p.rawValues;
     Voice& voice = p.voice;
-    // Every target reads the same routing list: one hold of its lock for the whole transfer, which
-    // each lookup's own hold then re-enters without waiting (the lock is recursive).
+    // Every target reads the same routing list: one hold of its lock for the whole transfer.
     const juce::ScopedLock routingsHeld(p.modMatrix.lock);
-    const RoutedTargets routed(p.modMatrix.routings);
-    const auto modulated = [&p, &routed, mod](const juce::String& id, const std::atomic<float>* value) {
-        // A target without routings keeps its plain value, as getModulatedValue would give it.
-        const float plainValue = value->load();
-        return routed.includes(id) ? p.getModulatedValue(id, plainValue, mod) : plainValue;
+    const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
+        return p.getModulatedValueLocked(id, value->load(), mod);
     };
     FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
 
@@ -516,17 +473,14 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     seqInput.numSamples = numSamples;
     const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
 
-    // Only a running clock plays the steps, and only those within the pattern: a stopped block
-    // leaves their copy alone, a running one refreshes the steps it can reach.
-    SeqStep steps[seqStepCount];
+    // Only a running clock plays the steps, and only those within the pattern (the clock reads no
+    // other): a stopped block leaves them alone, a running one refreshes the steps it can reach.
     if (seqStart.running)
-    {
         for (int i = 0; i < seqClock.patternLength; ++i)
-            steps[i] = SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
-                                        plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
-                                        plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
-        std::copy(steps, steps + seqClock.patternLength, seqSteps.begin());
-    }
+            seqSteps[static_cast<size_t>(i)] =
+                SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
+                                 plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
+                                 plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
 
     // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and
     // make every later note glide without attack: a run starts with an empty stack.
@@ -541,7 +495,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         int position = 0;
         for (int i = 0; i < numSamples; ++i)
         {
-            const SeqEvent event = seqClock.advance(steps, tuneOffset);
+            const SeqEvent event = seqClock.advance(seqSteps, tuneOffset);
             if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
                 continue;
             renderSamples(*this, buffer, position, i, meters);

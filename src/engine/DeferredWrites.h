@@ -48,8 +48,8 @@ struct DeferredWrites
         dropOverwritten(size);
     }
 
-    // Before a run that writes n samples through process() at the line's present delay: stores
-    // the deferred samples its reads can reach, then accounts for the n writes.
+    // Before a run that writes through the line's tap at its present delay: stores the deferred
+    // samples the run's reads can reach.
     void beforeWrites(LatencyLine& line) noexcept
     {
         if (count <= 0)

@@ -36,7 +36,8 @@ struct DiodeLadderFilter
     float processSample(float input) noexcept;
 
     // Advances the cutoff smoothing and the drift by one sample and returns the effective
-    // cutoff in Hz. processSample does this itself; the bank calls it for each of its filters.
+    // cutoff in Hz. processSample does this itself; the bank works the same law out for its four
+    // filters at once.
     float advanceCutoff() noexcept;
 
     // The drift's part of advanceCutoff: count down, draw a new target when due, smooth.

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 // A looping ADSR modulation envelope. The block processing copies the settings
-// into the public fields each block and calls stepOnce once per sample; stage and
-// value carry over from block to block.
+// into the public fields each block and steps both envelopes through the block with
+// stepModEnvelopes; stage and value carry over from block to block.
 struct ModEnvelope
 {
     enum Stage
@@ -100,14 +100,13 @@ template <std::size_t N>
 void stepModEnvelopes(std::array<ModEnvelope, N>& envelopes, int count) noexcept
 {
     bool running = false;
-    std::array<ModEnvelope::Rates, N> rates {};
-    for (std::size_t n = 0; n < N; ++n)
-    {
-        rates[n] = envelopes[n].rates();
-        running = running || !envelopes[n].atRest();
-    }
+    for (const auto& envelope : envelopes)
+        running = running || !envelope.atRest();
     if (!running)
         return;
+    std::array<ModEnvelope::Rates, N> rates {};
+    for (std::size_t n = 0; n < N; ++n)
+        rates[n] = envelopes[n].rates();
     // Stepped as local copies, so that their levels stay in registers from step to step.
     std::array<ModEnvelope, N> local = envelopes;
     for (int i = 0; i < count; ++i)

@@ -94,23 +94,27 @@ bool ModMatrix::removeRouting(int source, const juce::String& targetId)
 
 std::vector<ModRouting> ModMatrix::getRoutingsFor(const juce::String& targetId) const
 {
+    // Room for one routing per source, made before the lock is taken; a list with more matches
+    // (sources stored unchecked) is copied again with room for all of them.
     std::vector<ModRouting> result;
+    size_t room = 4;
     for (;;)
     {
-        size_t matching = 0;
-        forEachRoutingFor(targetId, [&matching](const ModRouting&) { ++matching; });
-        result.reserve(matching);
+        result.clear();
+        result.reserve(room);
 
         const juce::ScopedLock sl(lock);
-        matching = 0;
+        size_t matching = 0;
         for (const auto& routing : routings)
-            if (routing.targetId == targetId)
-                ++matching;
-        if (matching > result.capacity())
-            continue; // Routings were added between the count and the copy.
-        for (const auto& routing : routings)
-            if (routing.targetId == targetId)
+        {
+            if (routing.targetId != targetId)
+                continue;
+            if (result.size() < result.capacity())
                 result.push_back(routing);
-        return result;
+            ++matching;
+        }
+        if (matching == result.size())
+            return result;
+        room = matching;
     }
 }

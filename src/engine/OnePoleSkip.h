@@ -47,7 +47,7 @@ inline double along(double y, double c, const Ramp& ramp, int n) noexcept
     {
         // y_k = p(k) + (y_0 - p(0)) (1 - c)^k with p(k) = from + B (k + 1) - B / c, B the step.
         const double b = (ramp.to - ramp.from) / ramp.steps;
-        const double lag = c > 0.0 ? b / c : 0.0;
+        const double lag = b / c;
         const double start = ramp.from + b - lag;
         y = start + b * m + (y - start) * decay(c, m);
     }

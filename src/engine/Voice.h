@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // The one monophonic voice. Plain data of the audio thread: the processor owns it by value,
-// writes its settings once per block and renders it sample by sample.
+// writes its settings once per block and renders it in runs between note events, moving a silent
+// voice over its silent stretches in one go.
 struct Voice
 {
     Oscillator osc1;
@@ -84,7 +85,7 @@ struct Voice
     // negative and send the pitch off to infinity, so the samples left follow it down.
     void setGlideLength(float samples);
 
-    // One step of the glide law; called once per rendered sample.
+    // One step of the glide law (the chain steps it with glideStep, on local copies).
     void advanceGlide() noexcept { glideStep(currentFreq, targetFreq, glideSamplesLeft, glideSamplesTotal); }
 
     // The glide law on its own variables, for a chain that holds them in registers.

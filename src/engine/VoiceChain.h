@@ -2,8 +2,9 @@
 
 // The voice's per-sample signal chain: oscillators, envelopes, panning into the filter buses,
 // the two filter pairs and their drive, the limiters and the level meters. It works on a Voice
-// and two limiters only, so it can be tested without the processor. The small steps are inline
-// (and the chain itself forced inline) so that they all fold into the caller's per-sample loop.
+// and two limiters only, so it can be tested without the processor. The processor renders the
+// stretches between note events with renderRun, which runs its own loop over the stretch (and
+// moves a silent voice over it in one go); the small steps are inline so that they fold into it.
 
 #include "engine/DiodeLadderFilterBank.h"
 #include "engine/DiodeLadderKernel.h"

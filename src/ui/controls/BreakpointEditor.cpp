@@ -42,14 +42,11 @@ BreakpointEditor::BreakpointEditor(QuarvoAudioProcessor& processorToUse, int lfo
     : processor(processorToUse),
       lfoIndex(lfo)
 {
-    for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
-    {
-        auto& values = slotValues[static_cast<size_t>(slot)];
-        values.x = { processor, paramID(slot, "x") };
-        values.y = { processor, paramID(slot, "y") };
-        values.curve = { processor, paramID(slot, "curve") };
-        values.active = { processor, paramID(slot, "active") };
-    }
+    const size_t n = lfo == 0 ? 0 : 1;
+    const auto& raw = processor.rawValues;
+    for (size_t slot = 0; slot < slotValues.size(); ++slot)
+        slotValues[slot] = { raw.lfoPtX[n][slot], raw.lfoPtY[n][slot], raw.lfoPtCurve[n][slot],
+                             raw.lfoPtActive[n][slot] };
     setSize(340, 170);
     startTimer(50);
 }
@@ -68,10 +65,10 @@ BreakpointEditor::Point BreakpointEditor::readSlot(int slot) const
 {
     const auto& values = slotValues[static_cast<size_t>(slot)];
     Point point;
-    point.x = values.x.plain();
-    point.y = values.y.plain();
-    point.curve = values.curve.plain();
-    point.active = values.active.isOn();
+    point.x = ParameterAccess::plainValue(values.x);
+    point.y = ParameterAccess::plainValue(values.y);
+    point.curve = ParameterAccess::plainValue(values.curve);
+    point.active = ParameterAccess::isOn(values.active);
     return point;
 }
 
@@ -126,7 +123,7 @@ int BreakpointEditor::countActiveSlots() const
 {
     int active = 0;
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
-        if (slotValues[static_cast<size_t>(slot)].active.isOn())
+        if (ParameterAccess::isOn(slotValues[static_cast<size_t>(slot)].active))
             ++active;
     return active;
 }
@@ -187,7 +184,8 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
         {
             curveSlot = handles[static_cast<size_t>(hitHandle)].startSlot;
             curveDragStartY = mouse.y;
-            curveDragStartValue = slotValues[static_cast<size_t>(curveSlot)].curve.plain();
+            curveDragStartValue =
+                ParameterAccess::plainValue(slotValues[static_cast<size_t>(curveSlot)].curve);
             return;
         }
     }
@@ -200,7 +198,7 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
 
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
     {
-        if (slotValues[static_cast<size_t>(slot)].active.isOn())
+        if (ParameterAccess::isOn(slotValues[static_cast<size_t>(slot)].active))
             continue;
         setX(slot, value->x);
         setY(slot, value->y);

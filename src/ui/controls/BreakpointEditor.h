@@ -17,12 +17,12 @@ class QuarvoAudioProcessor;
 // Editor of one LFO's "Custom" shape: a closed loop through up to 16 breakpoints, each with a
 // bend for the segment it starts. Shows the curve, the segment handles, the breakpoints and a
 // dot at the LFO's phase.
-// Reads: the 64 breakpoint parameters of its LFO (their atomic values, found by ID once), on every
-// paint and mouse event (it keeps no copy of the shape), and the published phase uiLfoPhase. Draws through
-// the engine's CustomCurve, so the curve shown is the curve the LFO plays. Writes: breakpoint x, y, curve and
-// active, directly (listeners and host notified, no gesture). Message thread only; checks every 50 ms,
-// repainting the whole editor when the shape or the dragged point changed and only the dot's old and new
-// places when just the phase did.
+// Reads: the 64 breakpoint parameters of its LFO (through the processor's raw values) on every
+// tick, paint and mouse event, and the published phase uiLfoPhase. Draws through the engine's
+// CustomCurve, so the curve shown is the curve the LFO plays.
+// Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture).
+// Message thread only; checks every 50 ms, repainting the whole editor when the shape or the
+// dragged point changed and only the dot's old and new places when just the phase did.
 class BreakpointEditor : public juce::Component, private SharedTimer
 {
 public:
@@ -95,12 +95,15 @@ private:
     // One breakpoint slot's four parameters.
     struct SlotValues
     {
-        ParameterAccess::Value x, y, curve, active;
+        const std::atomic<float>* x;
+        const std::atomic<float>* y;
+        const std::atomic<float>* curve;
+        const std::atomic<float>* active;
     };
 
     QuarvoAudioProcessor& processor;
     int lfoIndex;
-    std::array<SlotValues, CustomCurve::maxPoints> slotValues;
+    std::array<SlotValues, CustomCurve::maxPoints> slotValues {};
     int dragSlot = -1;
     int curveSlot = -1;
     float curveDragStartY = 0.0f;

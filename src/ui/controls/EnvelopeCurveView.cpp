@@ -48,8 +48,8 @@ std::optional<float> proportion(float offset, float span)
 EnvelopeCurveView::EnvelopeCurveView(QuarvoAudioProcessor& processorToUse, int env)
     : processor(processorToUse),
       envIndex(env),
-      sustainValue(processor, ParamIdBuilder::env(env, "_sustain")),
-      loopValue(processor, ParamIdBuilder::env(env, "_loop"))
+      sustainValue(processor.rawValues.envSustain[env == 0 ? 0 : 1]),
+      loopValue(processor.rawValues.envLoop[env == 0 ? 0 : 1])
 {
     startTimer(33);
 }
@@ -66,7 +66,7 @@ juce::String EnvelopeCurveView::paramID(const char* suffix) const
 
 float EnvelopeCurveView::sustainLevel() const
 {
-    return juce::jlimit(0.0f, 1.0f, sustainValue.plain());
+    return juce::jlimit(0.0f, 1.0f, ParameterAccess::plainValue(sustainValue));
 }
 
 void EnvelopeCurveView::mouseDown(const juce::MouseEvent& e)
@@ -122,7 +122,7 @@ void EnvelopeCurveView::mouseUp(const juce::MouseEvent&)
 
 EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
 {
-    return { sustainLevel(), loopValue.isOn(), dragHandle };
+    return { sustainLevel(), ParameterAccess::isOn(loopValue), dragHandle };
 }
 
 void EnvelopeCurveView::timerCallback()

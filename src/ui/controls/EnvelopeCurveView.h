@@ -14,8 +14,8 @@ class QuarvoAudioProcessor;
 // (attack, decay-and-sustain, release), a "LOOPING" tag and a dot where the envelope is now.
 // The corners stand at fixed fractions of the width; only the sustain level moves one. Times are
 // set by horizontal drags measured against those fixed places.
-// Reads: "env<n>_sustain" and "env<n>_loop" (found by ID once), and the published uiEnvStage and
-// uiEnvLevel, on every paint and mouse event.
+// Reads: "env<n>_sustain" and "env<n>_loop" (through the processor's raw values), and the
+// published uiEnvStage and uiEnvLevel, on every tick, paint and mouse event.
 // Writes: the dragged handle's parameters, directly (listeners and host notified, no gesture).
 // Message thread only; checks every 33 ms, repainting the whole view when the curve, the tag or
 // the dragged handle changed and only the dot's old and new places when just the dot moved.
@@ -63,7 +63,8 @@ private:
 
     QuarvoAudioProcessor& processor;
     int envIndex;
-    ParameterAccess::Value sustainValue, loopValue;
+    const std::atomic<float>* sustainValue;
+    const std::atomic<float>* loopValue;
     int dragHandle = noHandle;
     LivePicture<Picture> picture;
 

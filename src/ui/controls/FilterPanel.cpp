@@ -15,13 +15,17 @@ struct RouteButtonOf
 {
     juce::TextButton FilterPanel::FilterSection::*button;
     const juce::String* routeParamId;
+    RawParameterValues::Ptr RawParameterValues::*routeValue;
     const char* sourceName;
 };
 
 const RouteButtonOf routeButtons[] {
-    { &FilterPanel::FilterSection::osc1RouteButton, &ParamIDs::osc1Route, "Osc 1" },
-    { &FilterPanel::FilterSection::osc2RouteButton, &ParamIDs::osc2Route, "Osc 2" },
-    { &FilterPanel::FilterSection::subRouteButton, &ParamIDs::subRoute, "Sub" },
+    { &FilterPanel::FilterSection::osc1RouteButton, &ParamIDs::osc1Route, &RawParameterValues::osc1Route,
+      "Osc 1" },
+    { &FilterPanel::FilterSection::osc2RouteButton, &ParamIDs::osc2Route, &RawParameterValues::osc2Route,
+      "Osc 2" },
+    { &FilterPanel::FilterSection::subRouteButton, &ParamIDs::subRoute, &RawParameterValues::subRoute,
+      "Sub" },
 };
 
 // The five knobs in layout order.
@@ -106,26 +110,25 @@ void FilterPanel::buildSection(FilterSection& section, const juce::String& param
 
     const juce::String exclusive =
         " (exclusive with the other filter). Off on both = dry, bypasses filtering entirely.";
-    for (const auto& route : routeButtons)
+    for (size_t i = 0; i < std::size(routeButtons); ++i)
     {
+        const auto& route = routeButtons[i];
         auto& button = section.*(route.button);
         button.setClickingTogglesState(false);
         button.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
         button.setTooltip("Route " + juce::String(route.sourceName) + " into " + displayName + exclusive);
-        const auto& routeParamId = *route.routeParamId;
-        button.onClick = [this, &routeParamId, routeValue] { clickRoute(routeParamId, routeValue); };
+        button.onClick = [this, i, routeValue] { clickRoute(i, routeValue); };
         addAndMakeVisible(button);
     }
 }
 
-void FilterPanel::clickRoute(const juce::String& routeParamId, float routeValue)
+void FilterPanel::clickRoute(size_t routeIndex, float routeValue)
 {
-    if (processor.parameters.getParameter(routeParamId) != nullptr)
-    {
-        const int current = ParameterAccess::roundedValue(processor, routeParamId);
-        const bool alreadyHere = current == static_cast<int>(std::lround(routeValue));
-        processor.setParamNormalized(routeParamId, alreadyHere ? 0.0f : routeValue);
-    }
+    const auto& route = routeButtons[routeIndex];
+    // An ID the tree does not hold is skipped by the write itself.
+    const int current = ParameterAccess::roundedValue(processor.rawValues.*route.routeValue);
+    const bool alreadyHere = current == static_cast<int>(std::lround(routeValue));
+    processor.setParamNormalized(*route.routeParamId, alreadyHere ? 0.0f : routeValue);
     refreshRouteButtons();
 }
 
@@ -153,7 +156,7 @@ void FilterPanel::refreshRouteButtons()
     for (size_t i = 0; i < routes.size(); ++i)
     {
         const auto& route = routeButtons[i];
-        routes[i] = ParameterAccess::roundedValue(processor, *route.routeParamId);
+        routes[i] = ParameterAccess::roundedValue(processor.rawValues.*route.routeValue);
         (sectionA.*(route.button)).setToggleState(routes[i] == 1, juce::dontSendNotification);
         (sectionB.*(route.button)).setToggleState(routes[i] == 2, juce::dontSendNotification);
     }
@@ -231,7 +234,7 @@ void FilterPanel::paintOverChildren(juce::Graphics& g)
         const auto squares = routeIndicatorSquares(area);
         for (size_t i = 0; i < squares.size(); ++i)
         {
-            const int route = ParameterAccess::roundedValue(processor, *routeButtons[i].routeParamId);
+            const int route = ParameterAccess::roundedValue(processor.rawValues.*routeButtons[i].routeValue);
             g.setColour(route == tab + 1 ? Theme::accent
                                          : Theme::textDim.withAlpha(static_cast<juce::uint8>(0x4C)));
             g.fillEllipse(squares[i]);

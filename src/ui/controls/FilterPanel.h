@@ -70,7 +70,9 @@ public:
 private:
     void buildSection(FilterSection& section, const juce::String& paramPrefix,
                       const juce::String& displayName, float routeValue);
-    void clickRoute(const juce::String& routeParamId, float routeValue);
+    // Sets source routeIndex (0 oscillator 1, 1 oscillator 2, 2 sub) to this filter, or to dry
+    // when it is routed here already.
+    void clickRoute(size_t routeIndex, float routeValue);
     void timerCallback() override;
 
     QuarvoAudioProcessor& processor;

@@ -17,7 +17,7 @@ constexpr int curveSegments = 128;
 LfoShapePreview::LfoShapePreview(QuarvoAudioProcessor& processorToUse, int lfo)
     : processor(processorToUse),
       lfoIndex(lfo),
-      waveformParameter(processor, ParamIdBuilder::lfo(lfo, "_waveform"))
+      waveformSetting(processor.rawValues.lfoWaveform[lfo == 0 ? 0 : 1])
 {
     startTimer(33);
 }
@@ -48,7 +48,7 @@ float LfoShapePreview::waveformValue(int waveform, float t)
 
 int LfoShapePreview::readWaveform() const
 {
-    return static_cast<int>(waveformParameter.plain());
+    return static_cast<int>(ParameterAccess::plainValue(waveformSetting));
 }
 
 LfoShapePreview::Geometry LfoShapePreview::geometry() const

@@ -13,7 +13,8 @@ class QuarvoAudioProcessor;
 // One cycle of an LFO's standard waveform (sine, triangle, saw, saw down, square) in the LFO's
 // colour, with a dot at the LFO's phase; the two random waveforms show their name instead.
 // A display only: no mouse handling.
-// Reads: "lfo<n>_waveform" (found by ID once) and the published uiLfoPhase, on every paint.
+// Reads: "lfo<n>_waveform" (through the processor's raw values) and the published uiLfoPhase, on
+// every tick and paint.
 // Writes: nothing. Message thread only; checks every 33 ms, repainting the whole view when the
 // waveform changed and only the dot's old and new places when just the phase did.
 class LfoShapePreview : public juce::Component, private SharedTimer
@@ -51,7 +52,7 @@ private:
 
     QuarvoAudioProcessor& processor;
     int lfoIndex;
-    ParameterAccess::Value waveformParameter;
+    const std::atomic<float>* waveformSetting;
     LivePicture<int> picture; // keyed by the waveform
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LfoShapePreview)

@@ -3,6 +3,7 @@
 #include "core/ChoiceLists.h"
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "engine/Lfo.h"
 #include "ui/controls/ModSourceDrag.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
@@ -14,7 +15,6 @@ using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
-constexpr int customWaveform = 7;
 constexpr int tabRadioGroup = 8501;
 
 void styleCaption(juce::Label& label, const juce::String& text)
@@ -74,10 +74,8 @@ ModSourcePanel::LfoControls::LfoControls()
 
 ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
     : processor(processorToUse),
-      lfoWaveforms { ParameterAccess::Value(processor, ParamIdBuilder::lfo(0, "_waveform")),
-                     ParameterAccess::Value(processor, ParamIdBuilder::lfo(1, "_waveform")) },
-      lfoSyncs { ParameterAccess::Value(processor, ParamIdBuilder::lfo(0, "_sync")),
-                 ParameterAccess::Value(processor, ParamIdBuilder::lfo(1, "_sync")) }
+      lfoWaveforms { processor.rawValues.lfoWaveform[0], processor.rawValues.lfoWaveform[1] },
+      lfoSyncs { processor.rawValues.lfoSync[0], processor.rawValues.lfoSync[1] }
 {
     static const char* const names[] = { "LFO1", "LFO2", "ENV1", "ENV2" };
     for (int i = 0; i < 4; ++i)
@@ -220,7 +218,8 @@ void ModSourcePanel::updateVisibility()
             widget->setVisible(envShown);
 
         const bool lfoShown = s == n;
-        const bool custom = static_cast<int>(lfoWaveforms[i].plain()) == customWaveform;
+        const bool custom =
+            static_cast<int>(ParameterAccess::plainValue(lfoWaveforms[i])) == Lfo::customShape;
         lfoPreviews[i]->setVisible(lfoShown && !custom);
         breakpointEditors[i]->setVisible(lfoShown && custom);
         setLfoControlsVisible(*lfoControls[i], n, lfoShown);
@@ -235,7 +234,7 @@ void ModSourcePanel::setLfoControlsVisible(LfoControls& c, int lfoIndex, bool vi
         widget->setVisible(visible);
 
     // The free rate in hertz, or the tempo-synced note length, under the one "Rate" caption.
-    const bool synced = lfoSyncs[static_cast<size_t>(lfoIndex == 0 ? 0 : 1)].isOn();
+    const bool synced = ParameterAccess::isOn(lfoSyncs[static_cast<size_t>(lfoIndex == 0 ? 0 : 1)]);
     c.rateKnob.setVisible(visible && !synced);
     c.syncRateBox.setVisible(visible && synced);
 }

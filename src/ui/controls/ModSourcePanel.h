@@ -20,8 +20,9 @@ class QuarvoAudioProcessor;
 // under them the selected source's view (envelope curve, LFO preview, or the breakpoint editor
 // while the LFO's waveform is "Custom") and its controls (four envelope knobs, or the LFO's
 // waveform box, switches and rate). Dragging a tab onto a modulatable knob routes that source.
-// Reads: "lfo<n>_waveform" and "lfo<n>_sync" (found by ID once) every 66 ms, to show the matching view and
-// rate control; the controls follow their parameters through attachments.
+// Reads: "lfo<n>_waveform" and "lfo<n>_sync" (through the processor's raw values) every 66 ms,
+// to show the matching view and rate control; the controls follow their parameters through
+// attachments.
 // Writes: the LFO and envelope settings and "modLocked" through attachments; the views write
 // their own parameters. Message thread only.
 class ModSourcePanel : public juce::Component, private SharedTimer
@@ -90,7 +91,7 @@ private:
     LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     // What decides, each check, which LFO view and rate control to show.
-    std::array<ParameterAccess::Value, 2> lfoWaveforms, lfoSyncs;
+    std::array<const std::atomic<float>*, 2> lfoWaveforms, lfoSyncs;
     int selectedSource = 0;
     std::array<std::unique_ptr<SourceTabButton>, 4> tabs;
     std::array<std::unique_ptr<EnvelopeCurveView>, 2> envViews;

@@ -7,9 +7,7 @@
 #include "ui/style/Theme.h"
 
 OscPanel::OscPanel(QuarvoAudioProcessor& p, const juce::String& enabledId, const juce::String& titleText)
-    : processor(p),
-      enabledParamId(enabledId),
-      enabled(p, enabledId),
+    : enabled(p.parameters.getRawParameterValue(enabledId)),
       title(titleText)
 {
     startTimer(33);
@@ -22,7 +20,7 @@ OscPanel::~OscPanel()
 
 bool OscPanel::isSectionOn() const
 {
-    return enabled.isOn();
+    return ParameterAccess::isOn(enabled);
 }
 
 void OscPanel::tick()

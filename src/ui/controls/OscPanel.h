@@ -43,9 +43,7 @@ public:
 private:
     void timerCallback() override;
 
-    QuarvoAudioProcessor& processor;
-    juce::String enabledParamId;
-    ParameterAccess::Value enabled;
+    const std::atomic<float>* enabled; // the enable parameter's value, found once
     juce::String title;
     LiveLevelMotion motion;
     bool paintedOn = false;

@@ -6,25 +6,9 @@
 
 namespace ParameterAccess
 {
-Value::Value(QuarvoAudioProcessor& processor, const juce::String& id)
-    : value(processor.parameters.getRawParameterValue(id))
+int roundedValue(const std::atomic<float>* value) noexcept
 {
-}
-
-int Value::rounded() const noexcept
-{
-    return static_cast<int>(std::lround(plain()));
-}
-
-float plainValue(QuarvoAudioProcessor& processor, const juce::String& id)
-{
-    const auto* value = processor.parameters.getRawParameterValue(id);
-    return value != nullptr ? value->load() : 0.0f;
-}
-
-int roundedValue(QuarvoAudioProcessor& processor, const juce::String& id)
-{
-    return static_cast<int>(std::lround(plainValue(processor, id)));
+    return static_cast<int>(std::lround(plainValue(value)));
 }
 
 void setNormalised(QuarvoAudioProcessor& processor, const juce::String& id, float normalised)

@@ -25,7 +25,7 @@ public:
         const auto found = std::find(timers.begin(), timers.end(), timer);
         if (found == timers.end())
             return;
-        if (inRound)
+        if (roundsRunning > 0)
             *found = nullptr;
         else
             timers.erase(found);
@@ -49,13 +49,15 @@ private:
         const auto keepAlive = shared_from_this();
 
         // Timers started during the round tick from the next one on, as framework timers do.
-        inRound = true;
+        // Rounds nest only if a callback runs a message loop of its own; places are freed once the
+        // outermost round is over.
+        ++roundsRunning;
         const size_t count = timers.size();
         for (size_t i = 0; i < count; ++i)
             if (auto* timer = timers[i])
                 timer->timerCallback();
-        inRound = false;
-        timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
+        if (--roundsRunning == 0)
+            timers.erase(std::remove(timers.begin(), timers.end(), nullptr), timers.end());
     }
 
     static std::map<int, std::weak_ptr<Clock>>& clocks()
@@ -66,7 +68,7 @@ private:
 
     const int period;
     std::vector<SharedTimer*> timers;
-    bool inRound = false;
+    int roundsRunning = 0;
 };
 
 SharedTimer::~SharedTimer()

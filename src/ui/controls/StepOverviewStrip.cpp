@@ -1,17 +1,12 @@
 #include "ui/controls/StepOverviewStrip.h"
 
+#include "ui/controls/ParameterAccess.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/style/SeqTheme.h"
 
 namespace StepOverviewStrip
 {
-namespace
-{
-bool isOn(const std::atomic<float>* value)
-{
-    return value != nullptr && value->load(std::memory_order_relaxed) > 0.5f;
-}
-} // namespace
+using ParameterAccess::isOn;
 
 State read(const RawParameterValues& values, int playedStep, int currentPage)
 {

@@ -1,7 +1,9 @@
 #include "ui/controls/StepSequencerComponent.h"
 
+#include "core/ChoiceLists.h"
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "ui/controls/ParameterAccess.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/style/SeqTheme.h"
 
@@ -53,7 +55,8 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     addAndMakeVisible(runButton);
     addAndMakeVisible(syncButton);
 
-    rateBox.addItemList({ "1/8", "1/16", "1/32" }, 1);
+    rateBox.addItemList(
+        juce::StringArray(ChoiceLists::seqRates, static_cast<int>(std::size(ChoiceLists::seqRates))), 1);
     addAndMakeVisible(rateBox);
     addLabel(*this, rateLabel, "Rate");
     addSlider(*this, bpmSlider, 40.0, 300.0, 0.1);
@@ -126,12 +129,10 @@ juce::Button& StepSequencerComponent::getPageButton(int page)
 
 float StepSequencerComponent::noteClassOf(int step) const
 {
-    const auto* value = processor.rawValues.stepNoteClass[step];
-    return value != nullptr ? value->load(std::memory_order_relaxed) : 0.0f;
+    return ParameterAccess::plainValue(processor.rawValues.stepNoteClass[step]);
 }
 
 bool StepSequencerComponent::useFlats() const
 {
-    const auto* value = processor.rawValues.useFlats;
-    return value != nullptr && value->load(std::memory_order_relaxed) > 0.5f;
+    return ParameterAccess::isOn(processor.rawValues.useFlats);
 }

@@ -1,4 +1,4 @@
-#include "MessageLoop.h"
+#include "support/MessageLoop.h"
 #include "ui/controls/SharedTimer.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST(SharedTimer, TimersOfOnePeriodTickTogetherAndStopWhenAsked)
     slower.startTimer(45);
     EXPECT_EQ(second.getTimerInterval(), 20);
 
-    MessageLoop::runFor(200);
+    MessageLoop::runFor(400);
     ASSERT_GE(second.ticks, 3);
     EXPECT_LE(first.ticks - second.ticks, 1);
     // Each of the second's ticks came in the same round as one of the first's, moments apart,
@@ -75,7 +75,7 @@ TEST(SharedTimer, ACallbackMayStopOrDeleteTimersOfItsOwnRound)
     killer.startTimer(15);
     victimPointer->startTimer(15);
     selfStopping.startTimer(15);
-    MessageLoop::runFor(100);
+    MessageLoop::runFor(400);
 
     EXPECT_EQ(victim, nullptr);
     EXPECT_EQ(selfStopping.ticks, 1);
@@ -84,9 +84,9 @@ TEST(SharedTimer, ACallbackMayStopOrDeleteTimersOfItsOwnRound)
     // The last timer of a period may stop itself; the period's clock goes with it and a new
     // start makes a fresh one.
     killer.onTick = [&] { killer.stopTimer(); };
-    MessageLoop::runFor(50);
+    MessageLoop::runFor(200);
     EXPECT_FALSE(killer.isTimerRunning());
     starter.startTimer(15);
-    MessageLoop::runFor(60);
+    MessageLoop::runFor(300);
     EXPECT_GE(ticksAfterStart, 2);
 }

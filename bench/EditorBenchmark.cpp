@@ -16,6 +16,7 @@
 
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
 #include "ui/editor/PluginEditor.h"
@@ -29,11 +30,6 @@
 #include <ctime>
 #include <string>
 #include <thread>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -59,20 +55,11 @@ double threadCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Waits for messages and dispatches them as a host's event loop does (the window's timers keep
-// it returning).
-void runMessageLoopFor(double seconds)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        juce::dispatchNextMessageOnSystemQueue(false);
-}
-
 void playFirstPresetOnTheSequencer(QuarvoAudioProcessor& processor)
 {
     processor.applyPreset(processor.factoryPresets.front());
-    processor.setParamNormalized("seqSync", 0.0f);
-    processor.setParamNormalized("seqRun", 1.0f);
+    processor.setParamNormalized(ParamIDs::seqSync, 0.0f);
+    processor.setParamNormalized(ParamIDs::seqRun, 1.0f);
 }
 
 // Feeds the processor one block per block's worth of wall time, as a host's audio thread does.
@@ -151,7 +138,7 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
     window.setVisible(true);
 
     BlockFeeder feeder(processor);
-    runMessageLoopFor(0.5); // let the first full paint and the meters settle
+    MessageLoop::waitFor(0.5); // let the first full paint and the meters settle
 
     // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
     const double seconds = std::max(
@@ -160,7 +147,7 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
     for (auto _ : state)
     {
         const double start = threadCpuSeconds();
-        runMessageLoopFor(seconds);
+        MessageLoop::waitFor(seconds);
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));

@@ -42,7 +42,9 @@ void BM_ParseOfAState(benchmark::State& state)
 }
 BENCHMARK(BM_ParseOfAState);
 
-// 350 kB of '&' without a semicolon: the parser searches the rest of the text at each one.
+// 350 kB of '&' without a semicolon: the parser searches the rest of the text at each one. A
+// restore refuses such a text before the scan; this measures the scan on it all the same, as a
+// bound on what any text costs it.
 void BM_NestingScanOfAmpersands(benchmark::State& state)
 {
     const auto text = "<a>" + juce::String::repeatedString("&", 350000) + "</a>";

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs every test of both builds that scripts/setup.sh made. GUI tests need a display:
-# without one, the whole run goes through xvfb-run.
+# Runs every test of both builds that scripts/setup.sh made. The whole run goes through xvfb-run,
+# also on a desktop: the window tests open windows whose zoom depends on the screen's size, so
+# they run on a screen of known size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [[ -z "${DISPLAY:-}" && -z "${ZELKOR_UNDER_XVFB:-}" ]]; then
+if [[ -z "${ZELKOR_UNDER_XVFB:-}" ]]; then
     exec env ZELKOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 

@@ -8,10 +8,8 @@ bool replaceFileContent(const juce::File& file, const void* data, size_t size)
         return false;
 
     // Hidden, and named so that no list of the folder's files shows it should it ever be left behind.
-    const auto fileName = file.getFileName();
-    const auto stem =
-        fileName.containsChar('.') ? fileName.upToLastOccurrenceOf(".", false, false) : fileName;
-    const auto temporary = folder.getNonexistentChildFile("." + stem + "-saving", ".tmp", false);
+    const auto temporary =
+        folder.getNonexistentChildFile("." + file.getFileName() + "-saving", ".tmp", false);
 
     bool written = false;
     {

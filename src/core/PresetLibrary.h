@@ -21,8 +21,6 @@ public:
 
     explicit PresetLibrary(juce::File presetFolder);
 
-    const juce::File& getFolder() const noexcept { return folder; }
-
     // The files directly inside the folder whose names match "*.quarvopreset", sorted by name in
     // code-point order (equal names both kept); a file whose name is only the extension is left
     // out. Empty when the folder is missing or unreadable.

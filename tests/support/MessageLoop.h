@@ -1,7 +1,9 @@
 #pragma once
 
 // Runs the message loop for a while, so that timers fire and asynchronous notifications and
-// button clicks arrive, as they would in a host.
+// button clicks arrive, as they would in a host: `runFor` for tests, which poll; `waitFor`, which
+// sleeps until each message comes as a host's event loop does, for measuring what an open window
+// costs.
 
 #include <juce_events/juce_events.h>
 
@@ -23,5 +25,13 @@ inline void runFor(int milliseconds)
         }
         juce::Thread::sleep(1);
     } while (juce::Time::getMillisecondCounter() < end);
+}
+
+// Waits for each message and dispatches it; the window's timers keep it returning.
+inline void waitFor(double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
 }
 } // namespace MessageLoop

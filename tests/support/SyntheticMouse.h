@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <dlfcn.h>
-
 // Mouse input for GUI tests, two ways:
 // - SyntheticMouse::press / drag / release call a component's handlers directly with made-up
 //   events: enough for widgets that only read the position and the buttons;
@@ -62,7 +60,6 @@ public:
     explicit DesktopMouse(juce::Component& windowContent)
         : window(windowContent)
     {
-        ignoreXErrors();
         window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
         window.setVisible(true);
     }
@@ -93,18 +90,6 @@ public:
     }
 
 private:
-    // A test display runs no window manager, so some atoms the framework names in its window
-    // properties do not exist, and X's default handler would end the program over that. The
-    // framework ignores such errors itself only in stand-alone programs; do the same here.
-    static void ignoreXErrors()
-    {
-        using Handler = int (*)(void*, void*);
-        using SetHandler = Handler (*)(Handler);
-        if (auto* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
-            if (auto set = reinterpret_cast<SetHandler>(dlsym(x11, "XSetErrorHandler")))
-                set([](void*, void*) { return 0; });
-    }
-
     void send(juce::Component& c, juce::Point<float> local, juce::ModifierKeys mods)
     {
         if (auto* peer = window.getPeer())

@@ -32,13 +32,6 @@ public:
 
     const juce::File& path() const { return folder; }
 
-    // Empties the folder again, for tests that need a first run.
-    void clear() const
-    {
-        folder.deleteRecursively();
-        folder.createDirectory();
-    }
-
 private:
     juce::String previous;
     juce::File folder;

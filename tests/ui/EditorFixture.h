@@ -4,8 +4,8 @@
 // createEditor returns, around the editor. The preferences folder lives under the temporary
 // HOME that the GUI test program sets; `forgetPreferences` empties it for a first start.
 
-#include "MessageLoop.h"
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"

@@ -1,5 +1,5 @@
-#include "MessageLoop.h"
 #include "WidgetFixture.h"
+#include "support/MessageLoop.h"
 
 #include "core/ParamIDs.h"
 #include "support/RenderFixture.h"

@@ -2,9 +2,9 @@
 // then as one real gesture through the framework's drag and drop, from a tab of the panel to a
 // drop target.
 
-#include "MessageLoop.h"
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
 #include "ui/controls/ModSourceDrag.h"

@@ -1,9 +1,9 @@
 // The modulation source panel: which source's view and controls it shows, how it follows the
 // waveform and sync settings, its layout, and pictures of it for a person to look at.
 
-#include "MessageLoop.h"
 #include "RenderToPng.h"
 #include "core/ParamIDs.h"
+#include "support/MessageLoop.h"
 #include "support/ProcessorHelpers.h"
 #include "ui/controls/ModSourcePanel.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"

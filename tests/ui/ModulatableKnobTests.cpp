@@ -1,6 +1,6 @@
-#include "MessageLoop.h"
 #include "TestImages.h"
 #include "WidgetFixture.h"
+#include "support/MessageLoop.h"
 
 #include "core/ModRouteTargets.h"
 #include "core/ParamIDs.h"

@@ -4,8 +4,8 @@
 // the window's style as the editor does, with the controls a test needs: parameters written as
 // the host writes them, the clock's published play position, and the message loop.
 
-#include "MessageLoop.h"
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"

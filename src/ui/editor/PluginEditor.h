@@ -66,7 +66,7 @@ public:
     void selectPreviousPreset();
     void selectNextPreset();
 
-    // The file buttons. The click handlers only open dialogs; each dialog's completion below
+    // The file buttons. "New" works at once; the others open a dialog, whose completion below
     // does the work (tests call the completions directly).
     void saveButtonClicked();
     void loadButtonClicked();

@@ -165,10 +165,7 @@ void QuarvoAudioProcessorEditor::resized()
     auto filterRow = area.removeFromTop(180);
     const int filterWidth =
         std::min(static_cast<int>(static_cast<float>(filterRow.getWidth()) * 0.58f), filterRow.getWidth());
-    if (filterPanel != nullptr)
-        filterPanel->setBounds(filterRow.removeFromLeft(filterWidth));
-    else
-        filterRow.removeFromLeft(filterWidth);
+    filterPanel->setBounds(filterRow.removeFromLeft(filterWidth));
     filterRow.removeFromLeft(12);
     masterArea = filterRow;
     layOutMasterSection();

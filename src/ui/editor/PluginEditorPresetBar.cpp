@@ -114,6 +114,8 @@ void QuarvoAudioProcessorEditor::presetSelected()
     processor.applyPreset(processor.factoryPresets[static_cast<size_t>(index)]);
 }
 
+// Also what Rename and Delete end with: the list is read again and its remembered or first
+// preset applied.
 void QuarvoAudioProcessorEditor::genreChanged()
 {
     processor.presetGenreIndex = genreBox.getSelectedId() - 1;

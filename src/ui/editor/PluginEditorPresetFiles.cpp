@@ -192,9 +192,7 @@ void QuarvoAudioProcessorEditor::renameListedPreset(const juce::File& listedFile
 {
     if (!customPresets().rename(listedFile, newName))
         return;
-    processor.presetGenreIndex = genreBox.getSelectedId() - 1;
-    populatePresetBoxForGenre();
-    presetSelected();
+    genreChanged();
 }
 
 void QuarvoAudioProcessorEditor::deletePresetClicked()
@@ -218,7 +216,5 @@ void QuarvoAudioProcessorEditor::deleteListedPreset(int result, const juce::File
     if (result == 0)
         return;
     customPresets().remove(listedFile);
-    processor.presetGenreIndex = genreBox.getSelectedId() - 1;
-    populatePresetBoxForGenre();
-    presetSelected();
+    genreChanged();
 }

@@ -36,8 +36,6 @@ public:
     void setZoomPercent(int percent);
 
     Content& getContent() const { return *content; }
-    int getBaseWidth() const { return baseWidth; }
-    int getBaseHeight() const { return baseHeight; }
 
 private:
     std::unique_ptr<Content> content;

@@ -55,6 +55,7 @@ void ModMatrix::setSingleRouting(int source, const juce::String& targetId, float
                    routings.end());
     if (targetId.isNotEmpty())
         routings.push_back({ source, targetId, depth });
+    edited();
 }
 
 bool ModMatrix::toggleRouting(int source, const juce::String& targetId, float depth)
@@ -63,13 +64,13 @@ bool ModMatrix::toggleRouting(int source, const juce::String& targetId, float de
 
     const juce::ScopedLock sl(lock);
     const auto found = findRouting(routings, source, targetId);
-    if (found != routings.end())
-    {
+    const bool adding = found == routings.end();
+    if (adding)
+        routings.push_back({ source, targetId, depth });
+    else
         routings.erase(found);
-        return false;
-    }
-    routings.push_back({ source, targetId, depth });
-    return true;
+    edited();
+    return adding;
 }
 
 bool ModMatrix::setRoutingDepth(int source, const juce::String& targetId, float depth)
@@ -79,6 +80,7 @@ bool ModMatrix::setRoutingDepth(int source, const juce::String& targetId, float 
     if (found == routings.end())
         return false;
     found->depth = juce::jlimit(-1.0f, 1.0f, depth);
+    edited();
     return true;
 }
 
@@ -89,6 +91,7 @@ bool ModMatrix::removeRouting(int source, const juce::String& targetId)
     if (found == routings.end())
         return false;
     routings.erase(found);
+    edited();
     return true;
 }
 

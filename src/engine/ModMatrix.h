@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 // One modulation routing: source 0 LFO 1, 1 LFO 2, 2 envelope 1, 3 envelope 2.
@@ -19,6 +21,8 @@ struct ModRouting
 // - Nothing allocates while holding `lock`: edits that append make room first, and copies
 //   are sized before the lock is taken, so the audio thread never waits for the allocator.
 // - At most one routing per (source, target), never an empty target, insertion order kept.
+// - Every edit below moves the revision, so a reader that keeps a copy (a knob) re-reads the
+//   list only after an edit and takes the lock for nothing in between.
 class ModMatrix
 {
 public:
@@ -55,10 +59,18 @@ public:
                 visit(routing);
     }
 
+    // Moves with every edit above; read without the lock, from any thread.
+    std::uint32_t getRevision() const noexcept { return revision.load(std::memory_order_acquire); }
+
     std::vector<ModRouting> routings;
     juce::CriticalSection lock;
 
 private:
+    // Called under the lock after each edit.
+    void edited() noexcept { revision.fetch_add(1, std::memory_order_release); }
+
     // Makes room for one more routing, allocating outside the lock.
     void reserveForOneMore();
+
+    std::atomic<std::uint32_t> revision { 0 };
 };

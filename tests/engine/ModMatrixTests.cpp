@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace
 {
 struct Row
@@ -63,4 +66,36 @@ TEST(ModMatrixEdits, DepthAndRemovalFindTheirRoutingBySourceAndTarget)
     EXPECT_TRUE(matrix.removeRouting(1, "tune"));
     EXPECT_FALSE(matrix.removeRouting(1, "tune"));
     EXPECT_EQ(rowsOf(matrix), (std::vector<Row> { { 1, "volume", 0.1f }, { 2, "tune", 1.0f } }));
+}
+
+// Readers that keep a copy re-read only when the revision moved: every edit moves it, lookups and
+// edits that find nothing to change do not.
+TEST(ModMatrixEdits, EveryEditMovesTheRevisionAndNothingElseDoes)
+{
+    ModMatrix matrix;
+    const std::pair<const char*, std::function<void()>> steps[] {
+        { "toggle on", [&] { matrix.toggleRouting(0, "tune", 0.3f); } },
+        { "depth", [&] { matrix.setRoutingDepth(0, "tune", 0.6f); } },
+        { "toggle off", [&] { matrix.toggleRouting(0, "tune", 0.3f); } },
+        { "single", [&] { matrix.setSingleRouting(1, "decay", 0.5f); } },
+        { "single none", [&] { matrix.setSingleRouting(1, {}, 0.0f); } },
+        { "remove",
+          [&] {
+              matrix.toggleRouting(2, "volume", 0.3f);
+              matrix.removeRouting(2, "volume");
+          } },
+    };
+    for (const auto& [name, edit] : steps)
+    {
+        const auto before = matrix.getRevision();
+        edit();
+        EXPECT_NE(matrix.getRevision(), before) << name;
+    }
+
+    const auto before = matrix.getRevision();
+    matrix.getRoutingsFor("tune");
+    matrix.forEachRoutingFor("tune", [](const ModRouting&) {});
+    EXPECT_FALSE(matrix.setRoutingDepth(3, "tune", 1.0f));
+    EXPECT_FALSE(matrix.removeRouting(3, "tune"));
+    EXPECT_EQ(matrix.getRevision(), before);
 }

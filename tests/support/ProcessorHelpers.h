@@ -57,17 +57,20 @@ inline std::vector<ModRouting> routingsOf(QuarvoAudioProcessor& p)
     return p.modMatrix.routings;
 }
 
-// Routings as the knobs make them: in the list only, not in the route parameters.
+// Routings as the knobs make them: in the list only, not in the route parameters. Both go
+// through the list's own edits, which its readers follow.
 inline void addKnobRouting(QuarvoAudioProcessor& p, int source, const juce::String& target,
                            float depth = 0.3f)
 {
-    const juce::ScopedLock sl(p.modMatrix.lock);
-    p.modMatrix.routings.push_back({ source, target, depth });
+    p.modMatrix.removeRouting(source, target);
+    p.modMatrix.toggleRouting(source, target, depth);
 }
 
 inline void setRoutings(QuarvoAudioProcessor& p, const std::vector<ModRouting>& routings)
 {
-    const juce::ScopedLock sl(p.modMatrix.lock);
-    p.modMatrix.routings = routings;
+    for (const auto& routing : routingsOf(p))
+        p.modMatrix.removeRouting(routing.source, routing.targetId);
+    for (const auto& routing : routings)
+        p.modMatrix.toggleRouting(routing.source, routing.targetId, routing.depth);
 }
 } // namespace testing_support

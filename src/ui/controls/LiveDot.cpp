@@ -15,20 +15,25 @@ std::optional<juce::Rectangle<int>> LiveDot::areaAround(std::optional<juce::Poin
 
 void LiveDot::paint(juce::Graphics& g, std::optional<juce::Point<float>> centre)
 {
-    painted = areaAround(centre);
     if (!centre)
         return;
     g.setColour(Theme::playIndicator);
     g.fillEllipse(juce::Rectangle<float>(diameter, diameter).withCentre(*centre));
 }
 
-void LiveDot::moveTo(juce::Component& view, std::optional<juce::Point<float>> centre) const
+void LiveDot::moveTo(juce::Component& view, std::optional<juce::Point<float>> centre)
 {
     const auto next = areaAround(centre);
-    if (next == painted)
+    if (next == requested)
         return;
-    if (painted)
-        view.repaint(*painted);
+    if (requested)
+        view.repaint(*requested);
     if (next)
         view.repaint(*next);
+    requested = next;
+}
+
+void LiveDot::placeAt(std::optional<juce::Point<float>> centre)
+{
+    requested = areaAround(centre);
 }

@@ -2,7 +2,9 @@
 
 #include "core/PluginProcessor.h"
 #include "ui/controls/ModSourceDrag.h"
+#include "ui/controls/ShownInWindow.h"
 #include "ui/style/Theme.h"
+#include "ui/style/WholePictureCache.h"
 
 #include <cmath>
 
@@ -48,7 +50,8 @@ ModulatableKnob::ModulatableKnob(QuarvoAudioProcessor& p, const juce::String& id
 
     // A knob changes only when turned, edited or routed: between those, a repaint of the
     // window around it copies a picture instead of drawing the dial again.
-    setBufferedToImage(true);
+    WholePictureCache::attachTo(*this);
+    refreshRoutings();
     startTimer(33);
 }
 
@@ -74,6 +77,7 @@ void ModulatableKnob::handleDrop(const juce::String& description)
 {
     dragHover = false;
     ModSourceDrag::dropOnParameter(processor.modMatrix, description, paramId);
+    refreshRoutings();
     repaint();
 }
 
@@ -82,7 +86,8 @@ juce::PopupMenu ModulatableKnob::buildRoutingMenu()
     juce::PopupMenu menu;
     const juce::Component::SafePointer<ModulatableKnob> self(this);
 
-    for (const auto& routing : processor.modMatrix.getRoutingsFor(paramId))
+    refreshRoutings();
+    for (const auto& routing : routings)
     {
         const int source = routing.source;
         juce::PopupMenu depths;
@@ -171,8 +176,6 @@ void ModulatableKnob::paintOverChildren(juce::Graphics& g)
                                6.0f, 2.0f);
     }
 
-    const auto routings = processor.modMatrix.getRoutingsFor(paramId);
-    paintedRoutings = !routings.empty();
     if (routings.empty())
         return;
 
@@ -231,12 +234,42 @@ void ModulatableKnob::itemDropped(const SourceDetails& details)
     handleDrop(details.description.toString());
 }
 
-// Only the routings' dots move on their own: repaint while there are any, and once more after
-// the last one went.
+void ModulatableKnob::visibilityChanged()
+{
+    // Shown again (a filter tab): the repaint that showing asks for draws the routings as they are.
+    if (isVisible())
+        refreshRoutings();
+}
+
+bool ModulatableKnob::refreshRoutings()
+{
+    const auto revision = processor.modMatrix.getRevision();
+    if (routingsRevision == revision)
+        return false;
+    routings = processor.modMatrix.getRoutingsFor(paramId);
+    routingsRevision = revision;
+    return true;
+}
+
+std::array<float, 4> ModulatableKnob::shownSourceValues() const
+{
+    std::array<float, 4> values {};
+    for (const auto& routing : routings)
+    {
+        const int source = juce::jlimit(0, 3, routing.source);
+        values[static_cast<size_t>(source)] =
+            processor.uiModSourceValue[source].load(std::memory_order_relaxed);
+    }
+    return values;
+}
+
+// Only the routings' dots move on their own: a tick repaints when the routings changed or a
+// source they show moved, and nothing while the knob is hidden.
 void ModulatableKnob::timerCallback()
 {
-    bool hasRoutings = false;
-    processor.modMatrix.forEachRoutingFor(paramId, [&hasRoutings](const ModRouting&) { hasRoutings = true; });
-    if (hasRoutings || paintedRoutings)
+    if (!isShownInItsWindow(*this))
+        return;
+    const bool routingsChanged = refreshRoutings();
+    if (requestedDots.changeTo(shownSourceValues()) || routingsChanged)
         repaint();
 }

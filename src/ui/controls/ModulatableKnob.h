@@ -2,11 +2,14 @@
 
 #include "engine/ModMatrix.h"
 #include "ui/controls/SharedTimer.h"
+#include "ui/style/CachedPainting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QuarvoAudioProcessor;
@@ -15,8 +18,9 @@ class QuarvoAudioProcessor;
 //
 // Shows: the parameter (through a slider attachment) and, over it, one arc per routing onto the
 //   parameter with a dot at the position the source gives it now.
-// Reads: the routing list (a copy per paint and per menu) and the engine's published source
-//   values, without a lock, on its 33 ms timer.
+// Reads: its own copy of its routings, read again (under the list's lock) only when the list's
+//   revision moved, and the engine's published source values, without a lock, on its 33 ms
+//   timer while it is shown.
 // Writes: the parameter, through the attachment; the routing list, only through ModMatrix's
 //   edits (a "MOD:n" drop toggles source n, the right-click menu re-weights or removes). It
 //   never writes the route parameters, so a rebuild of the default routings undoes its edits.
@@ -79,6 +83,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
+    void visibilityChanged() override;
 
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDragEnter(const SourceDetails& details) override;
@@ -87,6 +92,10 @@ public:
 
 private:
     void timerCallback() override;
+    // Reads this knob's routings again if the list changed since the last read; true if it did.
+    bool refreshRoutings();
+    // The published value of each source this knob shows a dot for (0 for the others).
+    std::array<float, 4> shownSourceValues() const;
     void showRoutingMenu();
     void setRoutingDepth(int source, float depth);
     void removeRouting(int source);
@@ -97,7 +106,10 @@ private:
     juce::Label label;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     bool dragHover = false;
-    bool paintedRoutings = false;
+    // This knob's routings as last read, and the list's revision then.
+    std::vector<ModRouting> routings;
+    std::optional<std::uint32_t> routingsRevision;
+    RequestedState<std::array<float, 4>> requestedDots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModulatableKnob)
 };

@@ -25,7 +25,7 @@ bool OscPanel::isSectionOn() const
 
 void OscPanel::tick()
 {
-    if (isSectionOn() != paintedOn)
+    if (requestedOn.changeTo(isSectionOn()))
         repaint();
     if (levelSource && !fillerPlateArea.isEmpty() && motion.advance(levelSource()))
         repaint(fillerPlateArea);
@@ -39,10 +39,10 @@ void OscPanel::timerCallback()
 void OscPanel::paint(juce::Graphics& g)
 {
     const bool on = isSectionOn();
-    if (on != paintedOn || fillerPlateArea != platePaintedFor)
+    if (on != plateOn || fillerPlateArea != plateFillerArea)
         plate.invalidate();
-    paintedOn = on;
-    platePaintedFor = fillerPlateArea;
+    plateOn = on;
+    plateFillerArea = fillerPlateArea;
     const int w = getWidth();
     const int h = getHeight();
 

@@ -46,10 +46,12 @@ private:
     const std::atomic<float>* enabled; // the enable parameter's value, found once
     juce::String title;
     LiveLevelMotion motion;
-    bool paintedOn = false;
-    // The plate and filler plate, as last drawn for `paintedOn` and `platePaintedFor`.
+    // Whether the tick last asked for the plate lit or dim.
+    RequestedState<bool> requestedOn;
+    // The plate and filler plate, kept as last drawn for `plateOn` and `plateFillerArea`.
     CachedPainting plate;
-    juce::Rectangle<int> platePaintedFor;
+    bool plateOn = false;
+    juce::Rectangle<int> plateFillerArea;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OscPanel)
 };

@@ -1,0 +1,72 @@
+// An open window takes the routing lock only when somebody edits a routing: its knobs keep their
+// own copies and tick on the published source values alone. Another thread holds the lock while
+// the window runs; a window that reached for it would stall its message loop until the holder
+// gave up.
+
+#include "EditorFixture.h"
+
+#include "core/ParamIDs.h"
+#include "support/ProcessorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using EditorFixture::OpenWindow;
+
+namespace
+{
+// Holds a lock on its own thread until released, or until it gives up after `patience`.
+class LockHolder
+{
+public:
+    LockHolder(juce::CriticalSection& lock, int patienceMs)
+        : thread([this, &lock, patienceMs] {
+              const juce::ScopedLock held(lock);
+              holding = true;
+              gaveUp = !released.wait(patienceMs);
+          })
+    {
+        while (!holding)
+            std::this_thread::yield();
+    }
+
+    // Lets go of the lock; true if the holder was still waiting to be released.
+    bool release()
+    {
+        released.signal();
+        thread.join();
+        return !gaveUp;
+    }
+
+private:
+    juce::WaitableEvent released;
+    std::atomic<bool> holding { false };
+    std::atomic<bool> gaveUp { false };
+    std::thread thread;
+};
+
+TEST(WindowRoutingLock, AnOpenWindowDoesNotTakeTheLockWhileNobodyEdits)
+{
+    EditorFixture::rememberZoom(100);
+    QuarvoAudioProcessor processor;
+    testing_support::addKnobRouting(processor, 0, ParamIDs::volume, 0.6f);
+    testing_support::addKnobRouting(processor, 2, "filterBCutoff", -0.3f); // on the hidden tab
+    OpenWindow open(processor);
+    open.window->addToDesktop(0);
+    open.window->setVisible(true);
+    MessageLoop::runFor(100);
+
+    LockHolder holder(processor.modMatrix.lock, 10000);
+    // The sources move, so the routed knobs repaint their dots on every tick.
+    for (int tick = 0; tick < 20; ++tick)
+    {
+        for (auto& value : processor.uiModSourceValue)
+            value.store(static_cast<float>(tick % 7) / 7.0f);
+        MessageLoop::runFor(33);
+    }
+    EXPECT_TRUE(holder.release()) << "the window waited for the routing lock";
+    open.window->removeFromDesktop();
+}
+} // namespace

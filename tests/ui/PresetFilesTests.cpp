@@ -12,16 +12,6 @@ using testing_support::saveState;
 
 namespace
 {
-// The open dialog the editor does not hold (the delete confirmation).
-juce::AlertWindow* openAlert()
-{
-    auto* manager = juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < manager->getNumModalComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
-            return alert;
-    return nullptr;
-}
-
 // A file beside the home folder's "Documents", joined by hand: a child lookup would read a
 // name such as "~bass.txt" as a path of its own.
 juce::File chosenFile(const juce::String& name)
@@ -36,14 +26,6 @@ juce::File chosenFile(const juce::String& name)
 class PresetFiles : public PresetWindow
 {
 protected:
-    // Types `name` into the prompt the editor holds and answers it.
-    void answerPrompt(const juce::String& name, int result = 1)
-    {
-        ASSERT_NE(editor().nameDialog, nullptr);
-        editor().nameDialog->getTextEditor("name")->setText(name);
-        editor().nameDialogFinished(result);
-    }
-
     void showCustomPresets() { choose(editor().genreBox, customPresetsId); }
 
     // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.

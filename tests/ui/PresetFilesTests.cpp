@@ -181,11 +181,11 @@ TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
     openWindow();
     auto& e = editor();
 
-    // "A/B" becomes "AB": listed, but the selection stays on the refill's choice.
+    // "A/B" becomes "AB", listed and selected as the file just written.
     e.saveAsClicked();
     answerPrompt("A/B");
     EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "AB", "Acid" }));
-    EXPECT_EQ(e.presetBox.getText(), "AB") << "the refill's first item";
+    EXPECT_EQ(e.presetBox.getText(), "AB");
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(processor.lastPresetName, "AB");
 

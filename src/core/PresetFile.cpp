@@ -23,6 +23,11 @@ bool write(const juce::File& file, const juce::MemoryBlock& data)
     return replaceFileContent(file, data.getData(), data.getSize());
 }
 
+bool hasPresetExtension(const juce::String& fileName)
+{
+    return fileName.endsWithIgnoreCase(extension);
+}
+
 juce::String nameWithoutExtension(const juce::String& fileName)
 {
     return fileName.containsChar('.') ? fileName.upToLastOccurrenceOf(".", false, false) : fileName;
@@ -31,7 +36,7 @@ juce::String nameWithoutExtension(const juce::String& fileName)
 juce::File withPresetExtension(const juce::File& file)
 {
     const auto name = file.getFileName();
-    if (name.endsWithIgnoreCase(extension))
+    if (hasPresetExtension(name))
         return file;
     return childOf(file.getParentDirectory(), nameWithoutExtension(name) + extension);
 }

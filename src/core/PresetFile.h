@@ -23,6 +23,9 @@ std::optional<juce::MemoryBlock> read(const juce::File& file);
 // an existing file keeps its content. Returns whether the file now holds `data`.
 bool write(const juce::File& file, const juce::MemoryBlock& data);
 
+// Whether a file name ends in the extension, in any letter case ("Bass.QUARVOPRESET" does).
+bool hasPresetExtension(const juce::String& fileName);
+
 // A file name without its last "." and what follows; the whole name when it has no ".". Unlike
 // juce::File's, a name that starts with its only "." (".quarvopreset") has an empty base name.
 juce::String nameWithoutExtension(const juce::String& fileName);

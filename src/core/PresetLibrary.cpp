@@ -4,6 +4,14 @@
 
 #include <algorithm>
 
+namespace
+{
+bool inCodePointOrder(const juce::String& a, const juce::String& b)
+{
+    return a.getCharPointer().compare(b.getCharPointer()) < 0;
+}
+} // namespace
+
 PresetLibrary::PresetLibrary(juce::File presetFolder)
     : folder(std::move(presetFolder))
 {
@@ -11,17 +19,21 @@ PresetLibrary::PresetLibrary(juce::File presetFolder)
 
 std::vector<PresetLibrary::Entry> PresetLibrary::list() const
 {
+    // Every file, matched here rather than by a wildcard, whose letter case the framework's
+    // folder listing may or may not ignore.
     std::vector<Entry> entries;
-    for (const auto& file :
-         folder.findChildFiles(juce::File::findFiles, false, juce::String("*") + PresetFile::extension))
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
     {
-        auto name = PresetFile::nameWithoutExtension(file.getFileName());
-        if (name.isNotEmpty())
+        auto name = listedNameOf(file);
+        if (PresetFile::hasPresetExtension(file.getFileName()) && name.isNotEmpty())
             entries.push_back({ std::move(name), file });
     }
-    // Code-point order: every upper-case initial before every lower-case one.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.name.getCharPointer().compare(b.name.getCharPointer()) < 0;
+    // Code-point order: every upper-case initial before every lower-case one. Equal names
+    // ("Bass.QUARVOPRESET" beside "Bass.quarvopreset") keep one order whatever the folder's.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.name != b.name)
+            return inCodePointOrder(a.name, b.name);
+        return inCodePointOrder(a.file.getFileName(), b.file.getFileName());
     });
     return entries;
 }
@@ -37,26 +49,40 @@ std::optional<juce::File> PresetLibrary::fileFor(const juce::String& name) const
     return file;
 }
 
+std::optional<juce::MemoryBlock> PresetLibrary::readListed(const juce::File& listedFile) const
+{
+    if (!isOwnFile(listedFile) || !listedFile.existsAsFile())
+        return std::nullopt;
+    return PresetFile::read(listedFile);
+}
+
 std::optional<juce::MemoryBlock> PresetLibrary::read(const juce::String& name) const
 {
     const auto file = fileFor(name);
-    if (!file || !file->existsAsFile())
+    if (!file)
         return std::nullopt;
-    return PresetFile::read(*file);
+    return readListed(*file);
 }
 
-bool PresetLibrary::save(const juce::String& name, const juce::MemoryBlock& state) const
+std::optional<juce::File> PresetLibrary::save(const juce::String& name, const juce::MemoryBlock& state) const
 {
     const auto file = fileFor(name);
-    return file && PresetFile::write(*file, state);
+    if (!file || !PresetFile::write(*file, state))
+        return std::nullopt;
+    return file;
 }
 
 bool PresetLibrary::rename(const juce::File& listedFile, const juce::String& newName) const
 {
-    const auto target = fileFor(newName);
-    if (!target || !isOwnFile(listedFile) || !listedFile.existsAsFile())
+    if (!isOwnFile(listedFile) || !listedFile.existsAsFile())
         return false;
-    if (listedFile == *target)
+    // The name as listed maps to another file when file names drop some of its characters.
+    if (newName == listedNameOf(listedFile))
+        return true;
+    const auto target = fileFor(newName);
+    if (!target)
+        return false;
+    if (*target == listedFile)
         return true;
     // One rename over the target: another preset there is replaced, a folder is not.
     return !target->isDirectory() && listedFile.replaceFileIn(*target);
@@ -65,6 +91,11 @@ bool PresetLibrary::rename(const juce::File& listedFile, const juce::String& new
 bool PresetLibrary::remove(const juce::File& listedFile) const
 {
     return isOwnFile(listedFile) && listedFile.existsAsFile() && listedFile.deleteFile();
+}
+
+juce::String PresetLibrary::listedNameOf(const juce::File& file)
+{
+    return PresetFile::nameWithoutExtension(file.getFileName());
 }
 
 bool PresetLibrary::isOwnFile(const juce::File& file) const

@@ -100,18 +100,36 @@ TEST_F(PresetFolder, ListsTheFolderOwnPresetFilesByNameInCodePointOrder)
 {
     for (const auto* name : { "bass", "Acid", "Zap", "a.b", "a#b", "\xc3\x89mile" })
         put(juce::String::fromUTF8(name) + ".quarvopreset", "x");
+    // The extension in any letter case; equal names in file-name order.
+    put("Loud.quarvopreset", "x");
+    put("Loud.QUARVOPRESET", "x");
+    put("Mixed.QuarvoPreset", "x");
     put("bass.txt", "x");
     put("notes.quarvopreset.bak", "x");
     put(".quarvopreset", "x"); // no name
+    put(".QUARVOPRESET", "x");
     folder.getChildFile("Folder.quarvopreset").createDirectory();
     folder.getChildFile("Inner").createDirectory();
     folder.getChildFile("Inner").getChildFile("Deep.quarvopreset").replaceWithText("x");
 
-    const std::vector<juce::String> expected { "Acid", "Zap",  "a#b",
-                                               "a.b",  "bass", juce::String::fromUTF8("\xc3\x89mile") };
-    EXPECT_EQ(listedNames(), expected);
+    const std::vector<std::pair<juce::String, juce::String>> expected {
+        { "Acid", "Acid.quarvopreset" },
+        { "Loud", "Loud.QUARVOPRESET" },
+        { "Loud", "Loud.quarvopreset" },
+        { "Mixed", "Mixed.QuarvoPreset" },
+        { "Zap", "Zap.quarvopreset" },
+        { "a#b", "a#b.quarvopreset" },
+        { "a.b", "a.b.quarvopreset" },
+        { "bass", "bass.quarvopreset" },
+        { juce::String::fromUTF8("\xc3\x89mile"), juce::String::fromUTF8("\xc3\x89mile.quarvopreset") },
+    };
+    std::vector<std::pair<juce::String, juce::String>> listed;
     for (const auto& entry : library.list())
-        EXPECT_EQ(entry.file, folder.getChildFile(entry.name + ".quarvopreset"));
+    {
+        EXPECT_EQ(entry.file.getParentDirectory(), folder);
+        listed.emplace_back(entry.name, entry.file.getFileName());
+    }
+    EXPECT_EQ(listed, expected);
 
     EXPECT_TRUE(PresetLibrary(root.getChildFile("missing")).list().empty());
 }
@@ -133,6 +151,11 @@ TEST_F(PresetFolder, SavesReadsAndReplacesWholeFiles)
         EXPECT_EQ(library.read(name), bytes(name));
     }
     EXPECT_EQ(filesInFolder().size(), 5u);
+
+    // The file written is the one the name stands for.
+    EXPECT_EQ(library.save("A/B", bytes("ab")), folder.getChildFile("AB.quarvopreset"));
+    EXPECT_EQ(filesInFolder().size(), 6u);
+    folder.getChildFile("AB.quarvopreset").deleteFile();
 
     EXPECT_FALSE(library.save("###", bytes("x")));
     EXPECT_FALSE(library.read("###").has_value());
@@ -175,6 +198,54 @@ TEST_F(PresetFolder, ReadsNoFileLargerThan4MB)
     EXPECT_FALSE(PresetFile::read(folder).has_value()) << "a folder";
     EXPECT_FALSE(PresetFile::read(folder.getChildFile("missing")).has_value());
     ASSERT_TRUE(PresetFile::read(put("Empty.quarvopreset", {})).has_value());
+}
+
+// A listed file is read itself, even where its name, typed, stands for another file.
+TEST_F(PresetFolder, ReadsTheListedFileItself)
+{
+    const auto hashed = put("a#b.quarvopreset", "hashed");
+    put("ab.quarvopreset", "plain");
+    const auto loud = put("Loud.QUARVOPRESET", "loud");
+    const auto stranger = outside.getChildFile("Stranger.quarvopreset");
+    stranger.replaceWithText("not ours");
+
+    EXPECT_EQ(library.readListed(hashed), bytes("hashed"));
+    EXPECT_EQ(library.read("a#b"), bytes("plain")) << "the file the typed name stands for";
+    EXPECT_EQ(library.readListed(loud), bytes("loud"));
+    EXPECT_FALSE(library.read("Loud").has_value());
+    EXPECT_FALSE(library.readListed(stranger).has_value()) << "not one of the folder's files";
+    EXPECT_FALSE(library.readListed(folder.getChildFile("Gone.quarvopreset")).has_value());
+    EXPECT_FALSE(library.readListed({}).has_value());
+}
+
+// A new name equal to the listed one, or standing for the listed file itself, moves nothing,
+// where a rename by the typed name would move the file or replace another preset.
+TEST_F(PresetFolder, RenameToTheListedNameOrFileTouchesNoFile)
+{
+    const juce::Time old(2001, 0, 1, 0, 0);
+    const std::pair<const char*, const char*> cases[] {
+        { "Bass, dark.quarvopreset", "Bass, dark" }, // not onto "Bass dark"
+        { "a#b.quarvopreset", "a#b" },               // not onto "ab"
+        { "Loud.QUARVOPRESET", "Loud" },             // not to "Loud.quarvopreset"
+        { "ab.quarvopreset", "a#b" },                // "a#b" stands for this very file
+        { "Acid.quarvopreset", "Acid" },
+    };
+    for (const auto& [fileName, newName] : cases)
+        put(fileName, fileName);
+    put("Bass dark.quarvopreset", "Bass dark.quarvopreset");
+    const auto before = filesInFolder();
+
+    for (const auto& [fileName, newName] : cases)
+    {
+        SCOPED_TRACE(fileName);
+        const auto listed = folder.getChildFile(fileName);
+        listed.setLastModificationTime(old);
+        EXPECT_TRUE(library.rename(listed, newName));
+        EXPECT_EQ(listed.getLastModificationTime(), old);
+        EXPECT_EQ(filesInFolder(), before);
+        for (const auto& name : before)
+            EXPECT_EQ(folder.getChildFile(name).loadFileAsString(), name);
+    }
 }
 
 TEST_F(PresetFolder, RenameMovesTheListedFileItself)

@@ -159,12 +159,13 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
     choose(e.presetBox, 3);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
 
-    // Too large to be read, or named by a character legal file names drop: nothing loads, but
-    // the choice is remembered.
+    // Too large to be read: nothing loads, but the choice is remembered.
     choose(e.presetBox, 2);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+    EXPECT_EQ(processor.lastPresetName, "Huge");
+    // Named by a character that legal file names drop: its own file loads all the same.
     choose(e.presetBox, 4);
-    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
     EXPECT_EQ(processor.lastPresetName, "a#b");
     choose(e.presetBox, 5);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 4.0f);

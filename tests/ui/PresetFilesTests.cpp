@@ -12,16 +12,6 @@ using testing_support::saveState;
 
 namespace
 {
-// The open dialog the editor does not hold (the delete confirmation).
-juce::AlertWindow* openAlert()
-{
-    auto* manager = juce::ModalComponentManager::getInstance();
-    for (int i = 0; i < manager->getNumModalComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
-            return alert;
-    return nullptr;
-}
-
 // A file beside the home folder's "Documents", joined by hand: a child lookup would read a
 // name such as "~bass.txt" as a path of its own.
 juce::File chosenFile(const juce::String& name)
@@ -36,14 +26,6 @@ juce::File chosenFile(const juce::String& name)
 class PresetFiles : public PresetWindow
 {
 protected:
-    // Types `name` into the prompt the editor holds and answers it.
-    void answerPrompt(const juce::String& name, int result = 1)
-    {
-        ASSERT_NE(editor().nameDialog, nullptr);
-        editor().nameDialog->getTextEditor("name")->setText(name);
-        editor().nameDialogFinished(result);
-    }
-
     void showCustomPresets() { choose(editor().genreBox, customPresetsId); }
 
     // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.
@@ -199,11 +181,11 @@ TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
     openWindow();
     auto& e = editor();
 
-    // "A/B" becomes "AB": listed, but the selection stays on the refill's choice.
+    // "A/B" becomes "AB", listed and selected as the file just written.
     e.saveAsClicked();
     answerPrompt("A/B");
     EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "AB", "Acid" }));
-    EXPECT_EQ(e.presetBox.getText(), "AB") << "the refill's first item";
+    EXPECT_EQ(e.presetBox.getText(), "AB");
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(processor.lastPresetName, "AB");
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // A processor with its window open for preset-bar tests: no first start, an empty
-// custom-presets folder, and helpers to put preset files there, to act on the boxes as a user
-// does and to count how often a factory preset is applied.
+// custom-presets folder, and helpers to put preset files there, to act on the boxes and the
+// dialogs as a user does and to count how often a factory preset is applied.
 
 #include "EditorFixture.h"
 #include "core/PresetFile.h"
@@ -62,6 +62,24 @@ protected:
     {
         box.setSelectedId(itemId, juce::sendNotificationAsync);
         EditorFixture::pumpMessages(20);
+    }
+
+    // Types `name` into the prompt the editor holds and answers it.
+    void answerPrompt(const juce::String& name, int result = 1)
+    {
+        ASSERT_NE(editor().nameDialog, nullptr);
+        editor().nameDialog->getTextEditor("name")->setText(name);
+        editor().nameDialogFinished(result);
+    }
+
+    // The open dialog the editor does not hold (the delete confirmation).
+    static juce::AlertWindow* openAlert()
+    {
+        auto* manager = juce::ModalComponentManager::getInstance();
+        for (int i = 0; i < manager->getNumModalComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
+                return alert;
+        return nullptr;
     }
 
     static std::vector<juce::String> itemsOf(const juce::ComboBox& box)

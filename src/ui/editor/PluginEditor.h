@@ -58,7 +58,7 @@ public:
     // remembered preset silently (emptying a box that had a selection leaves a deferred change).
     void populatePresetBoxForGenre();
     // Remembers the preset box's item in the processor and applies it (factory values, or the
-    // custom preset's file through the state restore).
+    // listed file of the custom item through the state restore).
     void presetSelected();
     // The genre box's change handler: remembers the genre, refills, applies.
     void genreChanged();
@@ -196,7 +196,8 @@ public:
     std::function<void(const juce::String&)> nameDialogOnOk;
     // While a genre is shown: the factory-preset index of each item (item ID k + 1 at k).
     std::vector<int> presetIndexMap;
-    // While "Custom Presets" is shown: each item's listed file, which Rename and Delete act on.
+    // While "Custom Presets" is shown: each item's listed file (item ID k + 1 at k), which
+    // choosing, Rename and Delete act on.
     std::vector<juce::File> customPresetFiles;
     bool presetBoxShowsCustom = false;
 
@@ -241,6 +242,8 @@ private:
     PresetLibrary customPresets() const;
     // The listed file of the preset box's item while the custom list is shown.
     std::optional<juce::File> selectedCustomPresetFile() const;
+    // Selects, silently, the item that lists this file; nothing when none does.
+    void selectListedCustomPreset(const juce::File& file);
     // Replaces the running file dialog by a new one, whose choice goes to `completion`.
     void launchFileChooser(const juce::String& title, int dialogFlags,
                            void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));

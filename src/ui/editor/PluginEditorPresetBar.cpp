@@ -5,6 +5,8 @@
 
 #include "ui/style/Theme.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::String customPresetsItem { "Custom Presets" };
@@ -98,9 +100,13 @@ void QuarvoAudioProcessorEditor::presetSelected()
     processor.lastPresetIsCustom = presetBoxShowsCustom;
     processor.lastPresetName = presetBox.getText();
 
+    // The item's own file: its text, typed as a name, may stand for another file.
     if (presetBoxShowsCustom)
     {
-        if (const auto state = customPresets().read(presetBox.getText()))
+        const auto file = selectedCustomPresetFile();
+        if (!file)
+            return;
+        if (const auto state = customPresets().readListed(*file))
             processor.setStateInformation(state->getData(), static_cast<int>(state->getSize()));
         return;
     }
@@ -145,4 +151,20 @@ void QuarvoAudioProcessorEditor::selectNextPreset()
 PresetLibrary QuarvoAudioProcessorEditor::customPresets() const
 {
     return PresetLibrary(processor.getCustomPresetsDirectory());
+}
+
+std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile() const
+{
+    const auto index = static_cast<size_t>(presetBox.getSelectedId() - 1);
+    if (!presetBoxShowsCustom || presetBox.getSelectedId() == 0 || index >= customPresetFiles.size())
+        return std::nullopt;
+    return customPresetFiles[index];
+}
+
+void QuarvoAudioProcessorEditor::selectListedCustomPreset(const juce::File& file)
+{
+    const auto listed = std::find(customPresetFiles.begin(), customPresetFiles.end(), file);
+    if (listed != customPresetFiles.end())
+        presetBox.setSelectedId(static_cast<int>(listed - customPresetFiles.begin()) + 1,
+                                juce::dontSendNotification);
 }

@@ -149,7 +149,8 @@ void QuarvoAudioProcessorEditor::saveCurrentPresetAs(const juce::String& name)
     juce::MemoryBlock state;
     processor.getStateInformation(state);
     // A name with nothing legal in it counts as no name; a failed write changes nothing else.
-    if (!customPresets().save(name, state))
+    const auto written = customPresets().save(name, state);
+    if (!written)
         return;
 
     // Show the custom list at once: the genre change handler refills it (with the new file) and
@@ -161,23 +162,9 @@ void QuarvoAudioProcessorEditor::saveCurrentPresetAs(const juce::String& name)
         genreChanged();
 
     // The refill emptied a box that had a selection, so a deferred notification follows and
-    // loads the item selected here: the state just written.
-    for (int i = 0; i < presetBox.getNumItems(); ++i)
-    {
-        if (presetBox.getItemText(i) == name)
-        {
-            presetBox.setSelectedId(presetBox.getItemId(i), juce::dontSendNotification);
-            break;
-        }
-    }
-}
-
-std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile() const
-{
-    const auto index = static_cast<size_t>(presetBox.getSelectedId() - 1);
-    if (!presetBoxShowsCustom || presetBox.getSelectedId() == 0 || index >= customPresetFiles.size())
-        return std::nullopt;
-    return customPresetFiles[index];
+    // loads the item selected here: the file just written, whose listed name may differ from
+    // the typed one ("A/B" is listed as "AB").
+    selectListedCustomPreset(*written);
 }
 
 void QuarvoAudioProcessorEditor::renamePresetClicked()
@@ -188,6 +175,8 @@ void QuarvoAudioProcessorEditor::renamePresetClicked()
             [this, file = *listedFile](const juce::String& newName) { renameListedPreset(file, newName); });
 }
 
+// A name left as listed, or standing for the listed file itself, moves nothing; the list is
+// refilled and its remembered preset loaded again all the same.
 void QuarvoAudioProcessorEditor::renameListedPreset(const juce::File& listedFile, const juce::String& newName)
 {
     if (!customPresets().rename(listedFile, newName))

@@ -145,7 +145,8 @@ void BreakpointEditor::setCurve(int slot, float curve)
 
 void BreakpointEditor::setActive(int slot, bool active)
 {
-    ParameterAccess::setNormalised(processor, paramID(slot, "active"), active ? 1.0f : 0.0f);
+    ParameterAccess::WritableParameter(processor.parameters, paramID(slot, "active"))
+        .setNormalised(active ? 1.0f : 0.0f);
 }
 
 void BreakpointEditor::mouseDown(const juce::MouseEvent& e)

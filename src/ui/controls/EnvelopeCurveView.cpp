@@ -93,7 +93,8 @@ void EnvelopeCurveView::mouseDrag(const juce::MouseEvent& e)
     const auto p = e.position;
     const auto write = [this](const char* suffix, std::optional<float> normalised) {
         if (normalised)
-            ParameterAccess::setNormalised(processor, paramID(suffix), *normalised);
+            ParameterAccess::WritableParameter(processor.parameters, paramID(suffix))
+                .setNormalised(*normalised);
     };
 
     switch (dragHandle)

@@ -1,6 +1,5 @@
 #include "ui/controls/ModulatableKnob.h"
 
-#include "core/PluginProcessor.h"
 #include "ui/controls/ModSourceDrag.h"
 #include "ui/controls/ShownInWindow.h"
 #include "ui/style/Theme.h"
@@ -23,9 +22,15 @@ juce::String depthItemText(float depth)
 }
 } // namespace
 
-ModulatableKnob::ModulatableKnob(QuarvoAudioProcessor& p, const juce::String& id,
+ModulatableKnob::ModulatableKnob(QuarvoAudioProcessor& processor, const juce::String& id,
                                  const juce::String& labelText, juce::Colour colour)
-    : processor(p),
+    : ModulatableKnob(ProcessorViews::knob(processor), id, labelText, colour)
+{
+}
+
+ModulatableKnob::ModulatableKnob(const KnobView& knobView, const juce::String& id,
+                                 const juce::String& labelText, juce::Colour colour)
+    : view(knobView),
       paramId(id)
 {
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
@@ -45,7 +50,7 @@ ModulatableKnob::ModulatableKnob(QuarvoAudioProcessor& p, const juce::String& id
     label.setColour(juce::Label::textColourId, Theme::text);
     addAndMakeVisible(label);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.parameters,
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(view.parameters,
                                                                                         paramId, slider);
 
     // A knob changes only when turned, edited or routed: between those, a repaint of the
@@ -76,7 +81,7 @@ void ModulatableKnob::setTooltip(const juce::String& newTooltip)
 void ModulatableKnob::handleDrop(const juce::String& description)
 {
     dragHover = false;
-    ModSourceDrag::dropOnParameter(processor.modMatrix, description, paramId);
+    ModSourceDrag::dropOnParameter(view.routingList, description, paramId);
     refreshRoutings();
     repaint();
 }
@@ -122,12 +127,12 @@ void ModulatableKnob::showRoutingMenu()
 // The timer's next repaint shows a menu edit; nothing is repainted here.
 void ModulatableKnob::setRoutingDepth(int source, float depth)
 {
-    processor.modMatrix.setRoutingDepth(source, paramId, depth);
+    view.routingList.setRoutingDepth(source, paramId, depth);
 }
 
 void ModulatableKnob::removeRouting(int source)
 {
-    processor.modMatrix.removeRouting(source, paramId);
+    view.routingList.removeRouting(source, paramId);
 }
 
 void ModulatableKnob::mouseDown(const juce::MouseEvent& e)
@@ -186,7 +191,7 @@ void ModulatableKnob::paintOverChildren(juce::Graphics& g)
         const int source = juce::jlimit(0, 3, routing.source);
         const auto colour = Theme::modSourceColour(source);
         const auto arc = routingArc(dial, index++, routing.depth,
-                                    processor.uiModSourceValue[source].load(std::memory_order_relaxed));
+                                    view.sourceValues[source].load(std::memory_order_relaxed));
 
         juce::Path path;
         path.addCentredArc(dial.centre.x, dial.centre.y, arc.radius, arc.radius, 0.0f, arc.fromAngle,
@@ -243,10 +248,10 @@ void ModulatableKnob::visibilityChanged()
 
 bool ModulatableKnob::refreshRoutings()
 {
-    const auto revision = processor.modMatrix.getRevision();
+    const auto revision = view.routingList.getRevision();
     if (routingsRevision == revision)
         return false;
-    routings = processor.modMatrix.getRoutingsFor(paramId);
+    routings = view.routingList.getRoutingsFor(paramId);
     routingsRevision = revision;
     return true;
 }
@@ -257,8 +262,7 @@ std::array<float, 4> ModulatableKnob::shownSourceValues() const
     for (const auto& routing : routings)
     {
         const int source = juce::jlimit(0, 3, routing.source);
-        values[static_cast<size_t>(source)] =
-            processor.uiModSourceValue[source].load(std::memory_order_relaxed);
+        values[static_cast<size_t>(source)] = view.sourceValues[source].load(std::memory_order_relaxed);
     }
     return values;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ModMatrix.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
@@ -34,6 +35,8 @@ public:
     // A colour of 0x00000000 stands for the accent colour.
     ModulatableKnob(QuarvoAudioProcessor& processor, const juce::String& paramId,
                     const juce::String& labelText, juce::Colour colour);
+    ModulatableKnob(const KnobView& view, const juce::String& paramId, const juce::String& labelText,
+                    juce::Colour colour);
     ~ModulatableKnob() override;
 
     // The depths the routing menu offers, in menu order.
@@ -100,7 +103,7 @@ private:
     void setRoutingDepth(int source, float depth);
     void removeRouting(int source);
 
-    QuarvoAudioProcessor& processor;
+    KnobView view;
     juce::String paramId;
     juce::Slider slider;
     juce::Label label;

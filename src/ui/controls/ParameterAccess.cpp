@@ -1,7 +1,5 @@
 #include "ui/controls/ParameterAccess.h"
 
-#include "core/PluginProcessor.h"
-
 #include <cmath>
 
 namespace ParameterAccess
@@ -11,13 +9,20 @@ int roundedValue(const std::atomic<float>* value) noexcept
     return static_cast<int>(std::lround(plainValue(value)));
 }
 
-void setNormalised(QuarvoAudioProcessor& processor, const juce::String& id, float normalised)
+WritableParameter::WritableParameter(juce::AudioProcessorValueTreeState& parameters, const juce::String& id)
+    : parameter(parameters.getParameter(id))
 {
-    if (auto* parameter = processor.parameters.getParameter(id))
-    {
-        const float value = juce::jlimit(0.0f, 1.0f, normalised);
-        parameter->setValue(value);
-        parameter->sendValueChangedMessageToListeners(value);
-    }
+}
+
+void WritableParameter::setPlain(float value) const
+{
+    if (parameter != nullptr)
+        setNormalised(parameter->convertTo0to1(value));
+}
+
+void WritableParameter::setNormalised(float normalised) const
+{
+    if (parameter != nullptr)
+        parameter->setValueNotifyingHost(juce::jlimit(0.0f, 1.0f, normalised));
 }
 } // namespace ParameterAccess

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/ModMatrix.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+class QuarvoAudioProcessor;
+
+// What each widget sees of the processor: the parameters it binds, reads and writes, and the
+// values the audio thread publishes for it, as const atomics, so that the compiler holds the
+// window to reading those and never writing them. ProcessorViews.cpp builds each view from the
+// processor and is the only widget file that knows the processor; a widget test can build a view
+// on a bare parameter tree. Message thread.
+
+// A modulatable knob: its parameter through the tree, its routings in the routing list, and the
+// four sources' published values for the dots.
+struct KnobView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    ModMatrix& routingList;
+    const std::atomic<float> (&sourceValues)[4];
+};
+
+namespace ProcessorViews
+{
+KnobView knob(QuarvoAudioProcessor& processor);
+} // namespace ProcessorViews

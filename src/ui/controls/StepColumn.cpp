@@ -4,8 +4,8 @@
 #include "ui/controls/StepNoteName.h"
 #include "ui/style/SeqTheme.h"
 
-StepSequencerComponent::StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step,
-                                               juce::LookAndFeel& ledStyle, juce::Component& grid)
+StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step, juce::LookAndFeel& ledStyle,
+                       juce::Component& grid)
 {
     noteSlider.setRange(0.0, 11.0, 1.0);
     noteSlider.setColour(juce::Slider::thumbColourId, SeqTheme::highlight);
@@ -51,8 +51,14 @@ StepSequencerComponent::StepColumn::StepColumn(juce::AudioProcessorValueTreeStat
     tieAttachment = std::make_unique<ButtonAttachment>(tree, id("_tie"), tieButton);
 }
 
+StepColumn::~StepColumn()
+{
+    for (auto* pad : { &gateButton, &accentButton, &slideButton, &tieButton })
+        pad->setLookAndFeel(nullptr);
+}
+
 template <typename Fn>
-void StepSequencerComponent::StepColumn::forEachWidget(Fn&& fn)
+void StepColumn::forEachWidget(Fn&& fn)
 {
     for (juce::Component* widget :
          std::initializer_list<juce::Component*> { &noteSlider, &octaveSlider, &gateButton, &accentButton,
@@ -60,12 +66,12 @@ void StepSequencerComponent::StepColumn::forEachWidget(Fn&& fn)
         fn(*widget);
 }
 
-void StepSequencerComponent::StepColumn::setVisible(bool shouldBeVisible)
+void StepColumn::setVisible(bool shouldBeVisible)
 {
     forEachWidget([shouldBeVisible](juce::Component& widget) { widget.setVisible(shouldBeVisible); });
 }
 
-void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnCells& cells)
+void StepColumn::setBounds(const StepGridLayout::ColumnCells& cells)
 {
     stepLabel.setBounds(cells.stepLabel);
     noteSlider.setBounds(cells.noteSlider);
@@ -77,17 +83,11 @@ void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnC
     tieButton.setBounds(cells.tieButton);
 }
 
-void StepSequencerComponent::StepColumn::showNoteName(float noteClass, bool useFlats)
+void StepColumn::showNoteName(float noteClass, bool useFlats)
 {
     const int name = stepPitchClass(noteClass) + (useFlats ? 12 : 0);
     if (name == shownName)
         return;
     shownName = name;
     noteLabel.setText(stepNoteName(noteClass, useFlats), juce::dontSendNotification);
-}
-
-void StepSequencerComponent::StepColumn::clearStyles()
-{
-    for (auto* pad : { &gateButton, &accentButton, &slideButton, &tieButton })
-        pad->setLookAndFeel(nullptr);
 }

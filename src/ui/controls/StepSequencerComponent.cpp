@@ -93,8 +93,6 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
 StepSequencerComponent::~StepSequencerComponent()
 {
     stopTimer();
-    for (auto& column : columns)
-        column->clearStyles();
     lockButton.setLookAndFeel(nullptr);
 }
 
@@ -117,7 +115,7 @@ void StepSequencerComponent::refreshNoteLabels()
         columns[i]->showNoteName(noteClassOf(static_cast<int>(i)), flats);
 }
 
-const StepSequencerComponent::StepColumn& StepSequencerComponent::getColumn(int step) const
+const StepColumn& StepSequencerComponent::getColumn(int step) const
 {
     return *columns[static_cast<size_t>(juce::jlimit(0, static_cast<int>(columns.size()) - 1, step))];
 }

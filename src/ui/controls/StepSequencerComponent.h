@@ -14,6 +14,7 @@
 #include <memory>
 
 class QuarvoAudioProcessor;
+class StepColumn;
 
 // The 64-step pattern, shown 16 steps a page, with the sequencer's settings in a row above it
 // (run, sync, pages, rate, swing, length, free-running tempo, lock, sharp/flat names), a strip of
@@ -27,9 +28,6 @@ class QuarvoAudioProcessor;
 class StepSequencerComponent : public juce::Component, private SharedTimer
 {
 public:
-    // The widgets of one step; they are children of the grid, not of the column.
-    struct StepColumn;
-
     explicit StepSequencerComponent(QuarvoAudioProcessor& processor);
     ~StepSequencerComponent() override;
 

@@ -1,3 +1,6 @@
+// The step grid built: its columns, page buttons and transport row bound to their parameters,
+// and switching pages. Where things sit, what is painted and the timer: StepSequencerDisplay.cpp.
+
 #include "ui/controls/StepSequencerComponent.h"
 
 #include "core/ChoiceLists.h"

@@ -146,41 +146,41 @@ void RawParameterValues::forEachSlot(Fn&& slot)
         for (int n = 0; n < 2; ++n)
             slot(ParamIdBuilder::lfo(n, suffix), ptrs[n]);
     };
-    perLfo("_waveform", lfoWaveform);
-    perLfo("_sync", lfoSync);
-    perLfo("_retrigger", lfoRetrigger);
-    perLfo("_rateHz", lfoRateHz);
-    perLfo("_syncRate", lfoSyncRate);
-    perLfo("_triplet", lfoTriplet);
+    perLfo(LfoField::waveform, lfoWaveform);
+    perLfo(LfoField::sync, lfoSync);
+    perLfo(LfoField::retrigger, lfoRetrigger);
+    perLfo(LfoField::rateHz, lfoRateHz);
+    perLfo(LfoField::syncRate, lfoSyncRate);
+    perLfo(LfoField::triplet, lfoTriplet);
 
     const auto perPoint = [&slot](const char* suffix, Ptr(&ptrs)[2][16]) {
         for (int n = 0; n < 2; ++n)
             for (int k = 0; k < 16; ++k)
                 slot(ParamIdBuilder::lfoPoint(n, k, suffix), ptrs[n][k]);
     };
-    perPoint("_x", lfoPtX);
-    perPoint("_y", lfoPtY);
-    perPoint("_curve", lfoPtCurve);
-    perPoint("_active", lfoPtActive);
+    perPoint(LfoPointField::x, lfoPtX);
+    perPoint(LfoPointField::y, lfoPtY);
+    perPoint(LfoPointField::curve, lfoPtCurve);
+    perPoint(LfoPointField::active, lfoPtActive);
 
     const auto perEnv = [&slot](const char* suffix, Ptr(&ptrs)[2]) {
         for (int n = 0; n < 2; ++n)
             slot(ParamIdBuilder::env(n, suffix), ptrs[n]);
     };
-    perEnv("_attack", envAttack);
-    perEnv("_decay", envDecay);
-    perEnv("_sustain", envSustain);
-    perEnv("_release", envRelease);
-    perEnv("_loop", envLoop);
+    perEnv(EnvField::attack, envAttack);
+    perEnv(EnvField::decay, envDecay);
+    perEnv(EnvField::sustain, envSustain);
+    perEnv(EnvField::release, envRelease);
+    perEnv(EnvField::loop, envLoop);
 
     const auto perStep = [&slot](const char* suffix, Ptr(&ptrs)[64]) {
         for (int i = 0; i < 64; ++i)
             slot(ParamIdBuilder::step(i, suffix), ptrs[i]);
     };
-    perStep("_noteClass", stepNoteClass);
-    perStep("_octave", stepOctave);
-    perStep("_gate", stepGate);
-    perStep("_accent", stepAccent);
-    perStep("_slide", stepSlide);
-    perStep("_tie", stepTie);
+    perStep(StepField::noteClass, stepNoteClass);
+    perStep(StepField::octave, stepOctave);
+    perStep(StepField::gate, stepGate);
+    perStep(StepField::accent, stepAccent);
+    perStep(StepField::slide, stepSlide);
+    perStep(StepField::tie, stepTie);
 }

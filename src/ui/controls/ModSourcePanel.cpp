@@ -114,10 +114,8 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
         setupLfoControls(*lfoControls[static_cast<size_t>(n)], n);
 
     lockButton.setColour(juce::ToggleButton::tickColourId, Theme::warn);
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);
-    lockAttachment =
-        std::make_unique<ButtonAttachment>(processor.parameters, ParamIDs::modLocked, lockButton);
+    lockButton.attach(processor.parameters, ParamIDs::modLocked);
 
     selectSource(selectedSource);
     startTimer(66);
@@ -126,7 +124,6 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
 ModSourcePanel::~ModSourcePanel()
 {
     stopTimer();
-    lockButton.setLookAndFeel(nullptr);
 }
 
 void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)

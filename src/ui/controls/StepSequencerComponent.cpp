@@ -76,9 +76,8 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     swingAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::swing, swingSlider);
     lengthAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::patternLength, lengthSlider);
 
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);
-    lockAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqLocked, lockButton);
+    lockButton.attach(tree, ParamIDs::seqLocked);
 
     flatsButton.setClickingTogglesState(true);
     flatsButton.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
@@ -96,7 +95,6 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
 StepSequencerComponent::~StepSequencerComponent()
 {
     stopTimer();
-    lockButton.setLookAndFeel(nullptr);
 }
 
 void StepSequencerComponent::switchToPage(int page)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/LedButtonLookAndFeel.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -64,16 +64,14 @@ private:
     // Declaration order is destruction order reversed: attachments go before the widgets they
     // bind, and the styles outlive every widget that draws with them.
     LedButtonLookAndFeel ledLookAndFeel;
-    LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     std::array<std::unique_ptr<StepColumn>, 64> columns;
     std::array<juce::TextButton, StepGridLayout::pageCount> pageButtons;
     int currentPage = 0;
     juce::ToggleButton runButton { "Run" };
     juce::ToggleButton syncButton { "Sync" };
-    juce::ToggleButton lockButton { "Lock" };
+    PadlockToggle lockButton;
     juce::TextButton flatsButton { "b/#" };
-    std::unique_ptr<ButtonAttachment> lockAttachment;
     std::unique_ptr<ButtonAttachment> flatsAttachment;
     juce::ComboBox rateBox;
     juce::Slider bpmSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };

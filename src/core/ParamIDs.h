@@ -76,7 +76,49 @@ inline const juce::String swing { "swing" };
 inline const juce::String patternLength { "patternLength" };
 } // namespace ParamIDs
 
-// IDs of the indexed families: prefix, decimal index, suffix ("s7_gate", "lfo1_pt9_x").
+// The fields of the indexed families, each spelled once: ParamIdBuilder::step(7, StepField::gate)
+// is "s7_gate". Part of the persistent IDs, like the constants above: never change a value.
+namespace StepField
+{
+inline constexpr char noteClass[] = "_noteClass";
+inline constexpr char octave[] = "_octave";
+inline constexpr char gate[] = "_gate";
+inline constexpr char accent[] = "_accent";
+inline constexpr char slide[] = "_slide";
+inline constexpr char tie[] = "_tie";
+} // namespace StepField
+
+// For ParamIdBuilder::lfo.
+namespace LfoField
+{
+inline constexpr char waveform[] = "_waveform";
+inline constexpr char sync[] = "_sync";
+inline constexpr char retrigger[] = "_retrigger";
+inline constexpr char rateHz[] = "_rateHz";
+inline constexpr char syncRate[] = "_syncRate";
+inline constexpr char triplet[] = "_triplet";
+} // namespace LfoField
+
+// For ParamIdBuilder::lfoPoint: the breakpoints of an LFO's custom shape.
+namespace LfoPointField
+{
+inline constexpr char x[] = "_x";
+inline constexpr char y[] = "_y";
+inline constexpr char curve[] = "_curve";
+inline constexpr char active[] = "_active";
+} // namespace LfoPointField
+
+// For ParamIdBuilder::env: the looping modulation envelopes.
+namespace EnvField
+{
+inline constexpr char attack[] = "_attack";
+inline constexpr char decay[] = "_decay";
+inline constexpr char sustain[] = "_sustain";
+inline constexpr char release[] = "_release";
+inline constexpr char loop[] = "_loop";
+} // namespace EnvField
+
+// IDs of the indexed families: prefix, decimal index, field ("s7_gate", "lfo1_pt9_x").
 // These build a string; keep them off the audio thread.
 namespace ParamIdBuilder
 {

@@ -177,12 +177,12 @@ void addLfoAndEnvelope(LayoutBuilder& b, int n)
     const auto lfo = [n](const char* suffix) { return ParamIdBuilder::lfo(n, suffix); };
     const juce::String lfoName = "LFO " + juce::String(n);
 
-    b.add(lfo("_waveform"), lfoName + " Waveform", toStringArray(ChoiceLists::lfoWaveforms), 0);
-    b.add(lfo("_sync"), lfoName + " Sync", onOff, true);
-    b.add(lfo("_retrigger"), lfoName + " Retrigger", onOff, true);
-    b.add(lfo("_rateHz"), lfoName + " Rate", lfoRate, 2.0f);
-    b.add(lfo("_syncRate"), lfoName + " Sync Rate", toStringArray(ChoiceLists::syncRates), 9);
-    b.add(lfo("_triplet"), lfoName + " Triplet", onOff, false);
+    b.add(lfo(LfoField::waveform), lfoName + " Waveform", toStringArray(ChoiceLists::lfoWaveforms), 0);
+    b.add(lfo(LfoField::sync), lfoName + " Sync", onOff, true);
+    b.add(lfo(LfoField::retrigger), lfoName + " Retrigger", onOff, true);
+    b.add(lfo(LfoField::rateHz), lfoName + " Rate", lfoRate, 2.0f);
+    b.add(lfo(LfoField::syncRate), lfoName + " Sync Rate", toStringArray(ChoiceLists::syncRates), 9);
+    b.add(lfo(LfoField::triplet), lfoName + " Triplet", onOff, false);
 
     // The first eight slots trace one sine cycle in sevenths, in single precision; the rest
     // wait inactive in the middle.
@@ -194,31 +194,31 @@ void addLfoAndEnvelope(LayoutBuilder& b, int n)
 
         const auto point = [n, k](const char* suffix) { return ParamIdBuilder::lfoPoint(n, k, suffix); };
         const juce::String pointName = lfoName + " Pt " + juce::String(k);
-        b.add(point("_x"), pointName + " X", amount, x);
-        b.add(point("_y"), pointName + " Y", bipolar, y);
-        b.add(point("_curve"), pointName + " Curve", bipolar, 0.0f);
-        b.add(point("_active"), pointName + " Active", onOff, k < 8);
+        b.add(point(LfoPointField::x), pointName + " X", amount, x);
+        b.add(point(LfoPointField::y), pointName + " Y", bipolar, y);
+        b.add(point(LfoPointField::curve), pointName + " Curve", bipolar, 0.0f);
+        b.add(point(LfoPointField::active), pointName + " Active", onOff, k < 8);
     }
 
     const auto env = [n](const char* suffix) { return ParamIdBuilder::env(n, suffix); };
     const juce::String envName = "Env " + juce::String(n);
-    b.add(env("_attack"), envName + " Attack", envelopeTime, 0.01f);
-    b.add(env("_decay"), envName + " Decay", envelopeTime, 0.2f);
-    b.add(env("_sustain"), envName + " Sustain", amount, 0.7f);
-    b.add(env("_release"), envName + " Release", envelopeTime, 0.3f);
-    b.add(env("_loop"), envName + " Loop", onOff, false);
+    b.add(env(EnvField::attack), envName + " Attack", envelopeTime, 0.01f);
+    b.add(env(EnvField::decay), envName + " Decay", envelopeTime, 0.2f);
+    b.add(env(EnvField::sustain), envName + " Sustain", amount, 0.7f);
+    b.add(env(EnvField::release), envName + " Release", envelopeTime, 0.3f);
+    b.add(env(EnvField::loop), envName + " Loop", onOff, false);
 }
 
 void addStep(LayoutBuilder& b, int i)
 {
     const auto step = [i](const char* suffix) { return ParamIdBuilder::step(i, suffix); };
     const juce::String name = "Step " + juce::String(i);
-    b.add(step("_noteClass"), name + " Tone", pitchClass, 0);
-    b.add(step("_octave"), name + " Octave", octaveShift, 0);
-    b.add(step("_gate"), name + " Gate", onOff, i % 2 == 0);
-    b.add(step("_accent"), name + " Accent", onOff, false);
-    b.add(step("_slide"), name + " Slide", onOff, false);
-    b.add(step("_tie"), name + " Tie", onOff, false);
+    b.add(step(StepField::noteClass), name + " Tone", pitchClass, 0);
+    b.add(step(StepField::octave), name + " Octave", octaveShift, 0);
+    b.add(step(StepField::gate), name + " Gate", onOff, i % 2 == 0);
+    b.add(step(StepField::accent), name + " Accent", onOff, false);
+    b.add(step(StepField::slide), name + " Slide", onOff, false);
+    b.add(step(StepField::tie), name + " Tie", onOff, false);
 }
 } // namespace
 

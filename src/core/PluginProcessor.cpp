@@ -1,5 +1,7 @@
 #include "core/PluginProcessor.h"
 
+#include "generation/FactoryPresetList.h"
+
 QuarvoAudioProcessor::QuarvoAudioProcessor()
     : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMETERS", createParameterLayout())

@@ -5,6 +5,13 @@
 #include <iterator>
 #include <optional>
 
+// The scan below is only as right as its copy of the parser's steps. When JUCE moves on, read
+// juce_XmlDocument.cpp of the new version against every step here (and the tests' cases), then
+// raise these numbers to it.
+static_assert(JUCE_MAJOR_VERSION == 7 && JUCE_MINOR_VERSION == 0 && JUCE_BUILDNUMBER == 5,
+              "XmlNestingDepth follows JUCE 7.0.5's XML parser step by step: re-read this JUCE's "
+              "juce_XmlDocument.cpp against the scan before building with it");
+
 // Each step below repeats what juce::XmlDocument (juce_XmlDocument.cpp, JUCE 7.0.5) does at
 // the same point, with the same character-pointer operations, so the two read a text alike:
 // skipNextWhiteSpace, readQuotedString, readEntity, readNextElement and readChildElements keep

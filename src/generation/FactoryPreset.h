@@ -3,7 +3,6 @@
 #include <juce_core/juce_core.h>
 
 #include <map>
-#include <vector>
 
 // A generated patch: only the parameters the generator writes, by ID, as plain values
 // (a choice holds its index, a switch 0 or 1).
@@ -13,6 +12,3 @@ struct FactoryPreset
     juce::String genre;
     std::map<juce::String, float> values;
 };
-
-// The 30 factory presets, six per genre in genre order, generated with fixed seeds.
-std::vector<FactoryPreset> getFactoryPresets();

@@ -25,12 +25,12 @@ void writeStep(FactoryPreset& preset, int step, int note, int octave, bool gate,
 {
     auto& v = preset.values;
     const auto id = [step](const char* suffix) { return ParamIdBuilder::step(step, suffix); };
-    v[id("_noteClass")] = static_cast<float>(note);
-    v[id("_octave")] = static_cast<float>(octave);
-    v[id("_gate")] = gate ? 1.0f : 0.0f;
-    v[id("_accent")] = accent ? 1.0f : 0.0f;
-    v[id("_slide")] = slide ? 1.0f : 0.0f;
-    v[id("_tie")] = tie ? 1.0f : 0.0f;
+    v[id(StepField::noteClass)] = static_cast<float>(note);
+    v[id(StepField::octave)] = static_cast<float>(octave);
+    v[id(StepField::gate)] = gate ? 1.0f : 0.0f;
+    v[id(StepField::accent)] = accent ? 1.0f : 0.0f;
+    v[id(StepField::slide)] = slide ? 1.0f : 0.0f;
+    v[id(StepField::tie)] = tie ? 1.0f : 0.0f;
 }
 
 void writeRest(FactoryPreset& preset, int step, const StepState& state, bool tie)
@@ -127,19 +127,19 @@ void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce:
         const auto env = [n](const char* suffix) { return ParamIdBuilder::env(n, suffix); };
         if (forced)
         {
-            v[env("_loop")] = profile.fixedEnvLoop ? 1.0f : 0.0f;
-            v[env("_attack")] = profile.fixedEnvAdsr[0];
-            v[env("_decay")] = profile.fixedEnvAdsr[1];
-            v[env("_sustain")] = profile.fixedEnvAdsr[2];
-            v[env("_release")] = profile.fixedEnvAdsr[3];
+            v[env(EnvField::loop)] = profile.fixedEnvLoop ? 1.0f : 0.0f;
+            v[env(EnvField::attack)] = profile.fixedEnvAdsr[0];
+            v[env(EnvField::decay)] = profile.fixedEnvAdsr[1];
+            v[env(EnvField::sustain)] = profile.fixedEnvAdsr[2];
+            v[env(EnvField::release)] = profile.fixedEnvAdsr[3];
         }
         else
         {
-            v[env("_loop")] = random.nextBool() ? 1.0f : 0.0f;
-            v[env("_attack")] = random.nextFloat() * 0.29500002f + 0.005f;
-            v[env("_decay")] = random.nextFloat() * 0.9f + 0.1f;
-            v[env("_sustain")] = random.nextFloat() * 0.6f;
-            v[env("_release")] = random.nextFloat() * 0.9f + 0.1f;
+            v[env(EnvField::loop)] = random.nextBool() ? 1.0f : 0.0f;
+            v[env(EnvField::attack)] = random.nextFloat() * 0.29500002f + 0.005f;
+            v[env(EnvField::decay)] = random.nextFloat() * 0.9f + 0.1f;
+            v[env(EnvField::sustain)] = random.nextFloat() * 0.6f;
+            v[env(EnvField::release)] = random.nextFloat() * 0.9f + 0.1f;
         }
     }
     else
@@ -147,19 +147,19 @@ void generateModSource(FactoryPreset& preset, const GenreProfile& profile, juce:
         const auto lfo = [source](const char* suffix) { return ParamIdBuilder::lfo(source, suffix); };
         if (forced)
         {
-            v[lfo("_waveform")] = static_cast<float>(profile.fixedLfoWaveform);
-            v[lfo("_sync")] = profile.fixedLfoSync ? 1.0f : 0.0f;
-            v[lfo("_rateHz")] = profile.fixedLfoRateHz;
-            v[lfo("_syncRate")] = static_cast<float>(profile.fixedLfoSyncRate);
+            v[lfo(LfoField::waveform)] = static_cast<float>(profile.fixedLfoWaveform);
+            v[lfo(LfoField::sync)] = profile.fixedLfoSync ? 1.0f : 0.0f;
+            v[lfo(LfoField::rateHz)] = profile.fixedLfoRateHz;
+            v[lfo(LfoField::syncRate)] = static_cast<float>(profile.fixedLfoSyncRate);
         }
         else
         {
-            v[lfo("_waveform")] = static_cast<float>(random.nextInt(8));
-            v[lfo("_sync")] = random.nextBool() ? 1.0f : 0.0f;
-            v[lfo("_rateHz")] = random.nextFloat() * 2.95f + 0.05f;
-            v[lfo("_syncRate")] = static_cast<float>(random.nextInt(6) + 5);
+            v[lfo(LfoField::waveform)] = static_cast<float>(random.nextInt(8));
+            v[lfo(LfoField::sync)] = random.nextBool() ? 1.0f : 0.0f;
+            v[lfo(LfoField::rateHz)] = random.nextFloat() * 2.95f + 0.05f;
+            v[lfo(LfoField::syncRate)] = static_cast<float>(random.nextInt(6) + 5);
         }
-        v[lfo("_retrigger")] = 0.0f;
+        v[lfo(LfoField::retrigger)] = 0.0f;
     }
 
     const juce::String target =

@@ -25,18 +25,20 @@ void Randomizer::rewriteRhythm()
         spareDraw();
         const bool anchor = hasAnchors && step % cycle == 0;
         const bool plays = anchor || random.nextFloat() < profile->gateChance;
-        writeSwitch(ParamIdBuilder::step(step, "_gate"), plays);
+        writeSwitch(ParamIdBuilder::step(step, StepField::gate), plays);
 
         if (plays)
         {
-            writeSwitch(ParamIdBuilder::step(step, "_accent"), random.nextFloat() < profile->accentChance);
-            writeSwitch(ParamIdBuilder::step(step, "_slide"), random.nextFloat() < profile->slideChance);
-            writeSwitch(ParamIdBuilder::step(step, "_tie"), false);
+            writeSwitch(ParamIdBuilder::step(step, StepField::accent),
+                        random.nextFloat() < profile->accentChance);
+            writeSwitch(ParamIdBuilder::step(step, StepField::slide),
+                        random.nextFloat() < profile->slideChance);
+            writeSwitch(ParamIdBuilder::step(step, StepField::tie), false);
         }
         else
         {
             // A rest keeps its accent and slide.
-            writeSwitch(ParamIdBuilder::step(step, "_tie"), random.nextFloat() < profile->tieChance);
+            writeSwitch(ParamIdBuilder::step(step, StepField::tie), random.nextFloat() < profile->tieChance);
         }
     }
 }
@@ -91,12 +93,12 @@ void Randomizer::melodyStep(int step, const std::vector<int>& pool)
 
     const int note = PresetGen::chooseMelodyNote(pool, history, previousNote, hasPreviousNote,
                                                  profile->passingNoteChance, random);
-    write(ParamIdBuilder::step(step, "_noteClass"), static_cast<float>(note));
+    write(ParamIdBuilder::step(step, StepField::noteClass), static_cast<float>(note));
     history.push_back(note);
 
     const auto& octaves = profile->octavePool;
     if (random.nextFloat() < 0.5f && !octaves.empty())
-        write(ParamIdBuilder::step(step, "_octave"),
+        write(ParamIdBuilder::step(step, StepField::octave),
               static_cast<float>(
                   octaves[static_cast<size_t>(random.nextInt(static_cast<int>(octaves.size())))]));
 

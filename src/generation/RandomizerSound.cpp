@@ -194,22 +194,22 @@ void Randomizer::rewriteModulation(int genreIndex)
         if (source < 2)
         {
             const auto lfo = [source](const char* suffix) { return ParamIdBuilder::lfo(source, suffix); };
-            write(lfo("_waveform"), static_cast<float>(random.nextInt(8)));
+            write(lfo(LfoField::waveform), static_cast<float>(random.nextInt(8)));
             const bool sync = random.nextBool();
-            writeSwitch(lfo("_sync"), sync);
+            writeSwitch(lfo(LfoField::sync), sync);
             if (sync)
-                write(lfo("_syncRate"), static_cast<float>(random.nextInt(6) + 5));
+                write(lfo(LfoField::syncRate), static_cast<float>(random.nextInt(6) + 5));
             else
-                write(lfo("_rateHz"), drawRange(0.05f, 3.0f));
+                write(lfo(LfoField::rateHz), drawRange(0.05f, 3.0f));
         }
         else
         {
             const int n = source - 2;
             const auto env = [n](const char* suffix) { return ParamIdBuilder::env(n, suffix); };
-            writeSwitch(env("_loop"), random.nextBool());
-            write(env("_attack"), drawRange(0.005f, 0.3f));
-            write(env("_decay"), drawRange(0.1f, 1.0f));
-            write(env("_release"), drawRange(0.1f, 1.0f));
+            writeSwitch(env(EnvField::loop), random.nextBool());
+            write(env(EnvField::attack), drawRange(0.005f, 0.3f));
+            write(env(EnvField::decay), drawRange(0.1f, 1.0f));
+            write(env(EnvField::release), drawRange(0.1f, 1.0f));
         }
     }
 

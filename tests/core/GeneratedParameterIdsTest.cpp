@@ -1,5 +1,6 @@
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "generation/FactoryPresetList.h"
 #include "generation/PatchAccess.h"
 #include "generation/PresetGen.h"
 #include "generation/Randomizer.h"

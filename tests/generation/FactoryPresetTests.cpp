@@ -1,4 +1,4 @@
-#include "generation/FactoryPreset.h"
+#include "generation/FactoryPresetList.h"
 
 #include "StepText.h"
 

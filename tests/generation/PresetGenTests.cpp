@@ -1,3 +1,4 @@
+#include "generation/FactoryPresetList.h"
 #include "generation/PresetGen.h"
 
 #include "StepText.h"

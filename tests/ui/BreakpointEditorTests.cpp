@@ -2,6 +2,7 @@
 // is the one the LFO plays, and what presses, drags and right clicks do to the breakpoints.
 
 #include "TestImages.h"
+#include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
 #include "ui/controls/BreakpointEditor.h"
@@ -54,17 +55,17 @@ protected:
 
     void setSlot(int slot, float x, float y, float curve = 0.0f, bool active = true)
     {
-        processor.setParamNormalized(id(slot, "x"), x);
-        processor.setParamNormalized(id(slot, "y"), y);
-        processor.setParamNormalized(id(slot, "curve"), curve);
-        processor.setParamNormalized(id(slot, "active"), active ? 1.0f : 0.0f);
+        processor.setParamNormalized(id(slot, LfoPointField::x), x);
+        processor.setParamNormalized(id(slot, LfoPointField::y), y);
+        processor.setParamNormalized(id(slot, LfoPointField::curve), curve);
+        processor.setParamNormalized(id(slot, LfoPointField::active), active ? 1.0f : 0.0f);
     }
 
     // Only the given slots active, at the given places.
     void useOnly(std::initializer_list<std::pair<int, juce::Point<float>>> slots)
     {
         for (int slot = 0; slot < 16; ++slot)
-            processor.setParamNormalized(id(slot, "active"), 0.0f);
+            processor.setParamNormalized(id(slot, LfoPointField::active), 0.0f);
         for (const auto& [slot, at] : slots)
             setSlot(slot, at.x, at.y);
     }
@@ -83,9 +84,9 @@ protected:
 TEST_F(BreakpointEditorTest, NamesTheParametersOfItsOwnLfo)
 {
     BreakpointEditor second(processor, 1);
-    EXPECT_EQ(second.paramID(9, "x"), "lfo1_pt9_x");
-    EXPECT_EQ(editor.paramID(15, "active"), "lfo0_pt15_active");
-    EXPECT_EQ(editor.paramID(0, "curve"), "lfo0_pt0_curve");
+    EXPECT_EQ(second.paramID(9, LfoPointField::x), "lfo1_pt9_x");
+    EXPECT_EQ(editor.paramID(15, LfoPointField::active), "lfo0_pt15_active");
+    EXPECT_EQ(editor.paramID(0, LfoPointField::curve), "lfo0_pt0_curve");
 }
 
 TEST_F(BreakpointEditorTest, SortsActiveSlotsByPhaseKeepingSlotOrderOnEqualPhases)
@@ -117,7 +118,7 @@ TEST_F(BreakpointEditorTest, ShapeClosesTheLoopAcrossTheCycleAndBendsBySegmentSt
         EXPECT_NEAR(shapeAt(c.phase), c.expected, 1e-6f) << c.why;
 
     // Bend 1 on the first segment: u = 0.5 becomes 0.5 + 0.25.
-    processor.setParamNormalized(id(0, "curve"), 1.0f);
+    processor.setParamNormalized(id(0, LfoPointField::curve), 1.0f);
     EXPECT_NEAR(shapeAt(0.5f), 0.5f - 0.75f, 1e-6f);
     // The closing segment starts at slot 1 and stays straight.
     EXPECT_NEAR(shapeAt(0.1f), 0.2f, 1e-6f);
@@ -140,8 +141,8 @@ TEST_F(BreakpointEditorTest, EqualPhasesMakeAStepAndFewPointsGiveFlatShapes)
 TEST_F(BreakpointEditorTest, DrawnShapeIsTheShapeTheLfoPlays)
 {
     // A shape with bends, an added point and a moved one, all made with the mouse.
-    processor.setParamNormalized(id(2, "curve"), 0.8f);
-    processor.setParamNormalized(id(5, "curve"), -0.6f);
+    processor.setParamNormalized(id(2, LfoPointField::curve), 0.8f);
+    processor.setParamNormalized(id(5, LfoPointField::curve), -0.6f);
     SyntheticMouse::gesture(editor, pixelOf(0.5f, 0.9f), { pixelOf(0.52f, 0.95f) });
     SyntheticMouse::gesture(editor, pixelOf(3.0f / 7.0f, std::sin(6.2831855f * 3.0f / 7.0f)),
                             { pixelOf(0.66f, -0.4f) });
@@ -171,15 +172,16 @@ TEST_F(BreakpointEditorTest, DrawnShapeIsTheShapeTheLfoPlays)
 TEST_F(BreakpointEditorTest, PressAwayFromEverythingAddsInTheLowestFreeSlotAndDragsIt)
 {
     useOnly({ { 0, { 0.1f, 0.0f } }, { 1, { 0.5f, 0.0f } }, { 2, { 0.9f, 0.0f } } });
-    processor.setParamNormalized(id(3, "curve"), 0.7f); // left over from an earlier use of the slot
+    processor.setParamNormalized(id(3, LfoPointField::curve),
+                                 0.7f); // left over from an earlier use of the slot
 
     SyntheticMouse::gesture(editor, pixelOf(0.3f, 0.6f), { pixelOf(0.35f, -0.25f) });
 
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 0, 3, 1, 2 }));
-    EXPECT_NEAR(value(3, "x"), 0.35f, 0.001f);
-    EXPECT_NEAR(value(3, "y"), -0.25f, 0.001f);
-    EXPECT_FLOAT_EQ(value(3, "curve"), 0.0f);
-    EXPECT_LT(value(9, "active"), 0.5f);
+    EXPECT_NEAR(value(3, LfoPointField::x), 0.35f, 0.001f);
+    EXPECT_NEAR(value(3, LfoPointField::y), -0.25f, 0.001f);
+    EXPECT_FLOAT_EQ(value(3, LfoPointField::curve), 0.0f);
+    EXPECT_LT(value(9, LfoPointField::active), 0.5f);
 }
 
 TEST_F(BreakpointEditorTest, AnEmptyOrSinglePointShapeGrowsWhereverThePressIs)
@@ -187,18 +189,18 @@ TEST_F(BreakpointEditorTest, AnEmptyOrSinglePointShapeGrowsWhereverThePressIs)
     useOnly({});
     SyntheticMouse::click(editor, { 2.0f, 2.0f });
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 0 }));
-    EXPECT_FLOAT_EQ(value(0, "x"), 0.0f) << "clamped to the plot";
-    EXPECT_FLOAT_EQ(value(0, "y"), 1.0f);
+    EXPECT_FLOAT_EQ(value(0, LfoPointField::x), 0.0f) << "clamped to the plot";
+    EXPECT_FLOAT_EQ(value(0, LfoPointField::y), 1.0f);
 
     SyntheticMouse::click(editor, pixelOf(0.8f, -0.5f));
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 0, 1 }));
-    EXPECT_NEAR(value(1, "x"), 0.8f, 0.001f);
+    EXPECT_NEAR(value(1, LfoPointField::x), 0.8f, 0.001f);
 }
 
 TEST_F(BreakpointEditorTest, RightClickRemovesAPointOnlyWhileThreeOrMoreAreActive)
 {
     useOnly({ { 0, { 0.1f, 0.2f } }, { 1, { 0.5f, 0.4f } }, { 2, { 0.9f, -0.6f } } });
-    processor.setParamNormalized(id(1, "curve"), 0.3f);
+    processor.setParamNormalized(id(1, LfoPointField::curve), 0.3f);
 
     SyntheticMouse::click(editor, pixelOf(0.3f, 0.9f), SyntheticMouse::right);
     EXPECT_EQ(editor.getSortedActiveSlots().size(), 3u) << "a right click away from the points adds nothing";
@@ -206,9 +208,9 @@ TEST_F(BreakpointEditorTest, RightClickRemovesAPointOnlyWhileThreeOrMoreAreActiv
     SyntheticMouse::click(editor, pixelOf(0.5f, 0.4f) + juce::Point<float>(5.0f, 5.0f),
                           SyntheticMouse::right);
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 0, 2 }));
-    EXPECT_FLOAT_EQ(value(1, "x"), 0.5f) << "a removed point keeps its place for later";
-    EXPECT_FLOAT_EQ(value(1, "y"), 0.4f);
-    EXPECT_FLOAT_EQ(value(1, "curve"), 0.3f);
+    EXPECT_FLOAT_EQ(value(1, LfoPointField::x), 0.5f) << "a removed point keeps its place for later";
+    EXPECT_FLOAT_EQ(value(1, LfoPointField::y), 0.4f);
+    EXPECT_FLOAT_EQ(value(1, LfoPointField::curve), 0.3f);
 
     SyntheticMouse::click(editor, pixelOf(0.1f, 0.2f), SyntheticMouse::right);
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 0, 2 }));
@@ -219,8 +221,8 @@ TEST_F(BreakpointEditorTest, DraggedPointFollowsTheMouseClampedToThePlotAndMayPa
     useOnly({ { 0, { 0.2f, 0.0f } }, { 1, { 0.5f, 0.5f } }, { 2, { 0.8f, 0.0f } } });
     SyntheticMouse::gesture(editor, pixelOf(0.2f, 0.0f) + juce::Point<float>(3.0f, -4.0f),
                             { pixelOf(0.6f, 0.1f), { 500.0f, 300.0f } });
-    EXPECT_FLOAT_EQ(value(0, "x"), 1.0f);
-    EXPECT_FLOAT_EQ(value(0, "y"), -1.0f);
+    EXPECT_FLOAT_EQ(value(0, LfoPointField::x), 1.0f);
+    EXPECT_FLOAT_EQ(value(0, LfoPointField::y), -1.0f);
     EXPECT_EQ(editor.getSortedActiveSlots(), (std::vector<int> { 1, 2, 0 }));
 }
 
@@ -230,25 +232,25 @@ TEST_F(BreakpointEditorTest, PressNearBothAPointAndAHandleTakesThePoint)
     // The handle of the first segment sits at phase 0.275, about 8 pixels right of slot 0.
     SyntheticMouse::gesture(editor, pixelOf(0.26f, 0.0f),
                             { pixelOf(0.26f, 0.0f) + juce::Point<float>(0.0f, -30.0f) });
-    EXPECT_FLOAT_EQ(value(0, "curve"), 0.0f);
-    EXPECT_GT(value(0, "y"), 0.4f);
+    EXPECT_FLOAT_EQ(value(0, LfoPointField::curve), 0.0f);
+    EXPECT_GT(value(0, LfoPointField::y), 0.4f);
 }
 
 TEST_F(BreakpointEditorTest, DraggingAHandleBendsTheSegmentByAHundredPixelsPerUnit)
 {
     useOnly({ { 4, { 0.25f, 0.0f } }, { 6, { 0.75f, 0.0f } } });
-    processor.setParamNormalized(id(4, "curve"), 0.2f);
+    processor.setParamNormalized(id(4, LfoPointField::curve), 0.2f);
 
     // The handles sit at phase 0.5 (segment from slot 4) and 0 (closing segment from slot 6).
     SyntheticMouse::gesture(editor, pixelOf(0.5f, 0.0f),
                             { pixelOf(0.5f, 0.0f) + juce::Point<float>(7.0f, -50.0f) });
-    EXPECT_NEAR(value(4, "curve"), 0.7f, 0.001f);
-    EXPECT_FLOAT_EQ(value(4, "x"), 0.25f);
+    EXPECT_NEAR(value(4, LfoPointField::curve), 0.7f, 0.001f);
+    EXPECT_FLOAT_EQ(value(4, LfoPointField::x), 0.25f);
 
     SyntheticMouse::gesture(editor, pixelOf(0.0f, 0.0f),
                             { pixelOf(0.0f, 0.0f) + juce::Point<float>(0.0f, 300.0f) });
-    EXPECT_FLOAT_EQ(value(6, "curve"), -1.0f);
-    EXPECT_NEAR(value(4, "curve"), 0.7f, 0.001f);
+    EXPECT_FLOAT_EQ(value(6, LfoPointField::curve), -1.0f);
+    EXPECT_NEAR(value(4, LfoPointField::curve), 0.7f, 0.001f);
 }
 
 TEST_F(BreakpointEditorTest, GesturesThatStartNothingChangeNoParameter)
@@ -299,9 +301,9 @@ TEST_F(BreakpointEditorTest, EachPaintShowsTheCurrentShapeAndPhase)
     processor.uiLfoPhase[0].store(0.2f);
     const auto first = render(editor);
 
-    processor.setParamNormalized(id(3, "y"), -0.9f);
+    processor.setParamNormalized(id(3, LfoPointField::y), -0.9f);
     EXPECT_TRUE(sameAsAFreshEditor()) << "a moved point";
-    processor.setParamNormalized(id(6, "curve"), 0.5f);
+    processor.setParamNormalized(id(6, LfoPointField::curve), 0.5f);
     EXPECT_TRUE(sameAsAFreshEditor()) << "a bent segment";
     processor.uiLfoPhase[0].store(0.7f);
     EXPECT_TRUE(sameAsAFreshEditor()) << "a new phase";

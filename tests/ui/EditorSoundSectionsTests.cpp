@@ -4,6 +4,7 @@
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
+#include "ui/style/LockButtonLookAndFeel.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -185,11 +186,14 @@ TEST_F(EditorSoundSections, OnlyTheNamedControlsCarryTooltips)
     EXPECT_EQ(e.osc1WaveBox.getTooltip(), "Osc 1's waveform shape.");
     EXPECT_EQ(e.subOctaveBox.getTooltip(),
               "Whole-octave pitch shift for the sub, relative to the note played.");
+    const juce::SharedResourcePointer<LockButtonLookAndFeel> padlockStyle;
     for (auto* lock : { &e.osc1LockButton, &e.osc2LockButton, &e.subLockButton, &e.masterLockButton })
     {
         EXPECT_EQ(lock->getTooltip(), "Locks this panel so the Randomizer never touches it.");
-        EXPECT_EQ(&lock->getLookAndFeel(), &e.lockLookAndFeel);
+        EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
     }
+    for (auto* lock : { &e.filterPanel->getLockButton(), &e.limiterMeter.getLockButton() })
+        EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
 
     for (auto* silent : std::initializer_list<juce::SettableTooltipClient*> {
              &e.osc2OnButton, &e.osc2WaveBox, &e.osc1SyncButton, &e.osc2SyncButton, &e.osc1RateBox,

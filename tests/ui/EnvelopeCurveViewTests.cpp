@@ -2,6 +2,7 @@
 // "LOOPING" tag and where the live dot sits for each stage.
 
 #include "TestImages.h"
+#include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
 #include "ui/controls/EnvelopeCurveView.h"
@@ -37,13 +38,13 @@ protected:
 
 TEST_F(EnvelopeCurveViewTest, NamesTheParametersOfItsOwnEnvelope)
 {
-    EXPECT_EQ(view.paramID("sustain"), "env1_sustain");
-    EXPECT_EQ(EnvelopeCurveView(processor, 0).paramID("attack"), "env0_attack");
+    EXPECT_EQ(view.paramID(EnvField::sustain), "env1_sustain");
+    EXPECT_EQ(EnvelopeCurveView(processor, 0).paramID(EnvField::attack), "env0_attack");
 }
 
 TEST_F(EnvelopeCurveViewTest, EachHandleDragWritesItsTimesAgainstTheFixedCorners)
 {
-    setPlain("sustain", 0.5f); // decay-and-sustain handle at (132.72, 50)
+    setPlain(EnvField::sustain, 0.5f); // decay-and-sustain handle at (132.72, 50)
     struct Case
     {
         juce::Point<float> press, dragTo;
@@ -51,14 +52,14 @@ TEST_F(EnvelopeCurveViewTest, EachHandleDragWritesItsTimesAgainstTheFixedCorners
         float expected;
     };
     const Case cases[] = {
-        { { 75.0f, 10.0f }, { 37.68f, 10.0f }, "attack", 0.5f },
-        { { 75.0f, 10.0f }, { 120.0f, 50.0f }, "attack", 1.0f },
-        { { 75.0f, 10.0f }, { 2.0f, 10.0f }, "attack", 0.0f },
-        { { 130.0f, 52.0f }, { 101.04f, 50.0f }, "decay", 0.5f },
-        { { 130.0f, 52.0f }, { 40.0f, 50.0f }, "decay", 0.0f },
-        { { 294.0f, 94.0f }, { 253.68f, 94.0f }, "release", 0.5f },
-        { { 290.0f, 90.0f }, { 400.0f, 0.0f }, "release", 1.0f },
-        { { 290.0f, 90.0f }, { 150.0f, 0.0f }, "release", 0.0f },
+        { { 75.0f, 10.0f }, { 37.68f, 10.0f }, EnvField::attack, 0.5f },
+        { { 75.0f, 10.0f }, { 120.0f, 50.0f }, EnvField::attack, 1.0f },
+        { { 75.0f, 10.0f }, { 2.0f, 10.0f }, EnvField::attack, 0.0f },
+        { { 130.0f, 52.0f }, { 101.04f, 50.0f }, EnvField::decay, 0.5f },
+        { { 130.0f, 52.0f }, { 40.0f, 50.0f }, EnvField::decay, 0.0f },
+        { { 294.0f, 94.0f }, { 253.68f, 94.0f }, EnvField::release, 0.5f },
+        { { 290.0f, 90.0f }, { 400.0f, 0.0f }, EnvField::release, 1.0f },
+        { { 290.0f, 90.0f }, { 150.0f, 0.0f }, EnvField::release, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -70,25 +71,25 @@ TEST_F(EnvelopeCurveViewTest, EachHandleDragWritesItsTimesAgainstTheFixedCorners
 
 TEST_F(EnvelopeCurveViewTest, DecayHandleSetsSustainFromTheHeightAndDecayOnEveryDragEvent)
 {
-    setPlain("sustain", 0.5f);
+    setPlain(EnvField::sustain, 0.5f);
     SyntheticMouse::gesture(view, { 132.72f, 50.0f }, { { 101.04f, -20.0f } });
-    EXPECT_FLOAT_EQ(normalised("sustain"), 1.0f);
-    EXPECT_NEAR(normalised("decay"), 0.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(normalised(EnvField::sustain), 1.0f);
+    EXPECT_NEAR(normalised(EnvField::decay), 0.5f, 1e-3f);
 
     // The handle now sits at the top edge.
     SyntheticMouse::gesture(view, { 132.72f, 8.0f }, { { 132.72f, 94.0f } });
-    EXPECT_FLOAT_EQ(normalised("sustain"), 0.0f);
-    EXPECT_FLOAT_EQ(normalised("decay"), 1.0f);
+    EXPECT_FLOAT_EQ(normalised(EnvField::sustain), 0.0f);
+    EXPECT_FLOAT_EQ(normalised(EnvField::decay), 1.0f);
 }
 
 TEST_F(EnvelopeCurveViewTest, WhereHandlesOverlapTheFirstInOrderWins)
 {
     view.setSize(30, 100); // attack at (9.96, 6), decay at (13.92, ...)
-    setPlain("sustain", 1.0f);
-    const float decayBefore = normalised("decay");
+    setPlain(EnvField::sustain, 1.0f);
+    const float decayBefore = normalised(EnvField::decay);
     SyntheticMouse::gesture(view, { 13.92f, 6.0f }, { { 9.96f, 6.0f } });
-    EXPECT_FLOAT_EQ(normalised("attack"), 1.0f);
-    EXPECT_FLOAT_EQ(normalised("decay"), decayBefore);
+    EXPECT_FLOAT_EQ(normalised(EnvField::attack), 1.0f);
+    EXPECT_FLOAT_EQ(normalised(EnvField::decay), decayBefore);
 }
 
 TEST_F(EnvelopeCurveViewTest, PressesAwayFromTheHandlesWriteNothing)
@@ -101,7 +102,7 @@ TEST_F(EnvelopeCurveViewTest, PressesAwayFromTheHandlesWriteNothing)
 TEST_F(EnvelopeCurveViewTest, AViewWithoutWidthWritesNoTimes)
 {
     view.setSize(12, 100); // every corner on x = 6
-    setPlain("sustain", 0.5f);
+    setPlain(EnvField::sustain, 0.5f);
     const auto before = testing_support::normalisedValues(processor);
 
     SyntheticMouse::gesture(view, { 6.0f, 6.0f }, { { 40.0f, 6.0f } });
@@ -110,15 +111,15 @@ TEST_F(EnvelopeCurveViewTest, AViewWithoutWidthWritesNoTimes)
 
     // The decay-and-sustain handle still has a height to measure the sustain against.
     SyntheticMouse::gesture(view, { 6.0f, 50.0f }, { { 40.0f, 28.0f } });
-    EXPECT_NEAR(normalised("sustain"), 0.75f, 1e-4f);
-    EXPECT_EQ(normalised("decay"),
+    EXPECT_NEAR(normalised(EnvField::sustain), 0.75f, 1e-4f);
+    EXPECT_EQ(normalised(EnvField::decay),
               before[static_cast<size_t>(
-                  processor.parameters.getParameter(view.paramID("decay"))->getParameterIndex())]);
+                  processor.parameters.getParameter(view.paramID(EnvField::decay))->getParameterIndex())]);
 }
 
 TEST_F(EnvelopeCurveViewTest, LiveDotFollowsTheStageAlongTheSchematicCurve)
 {
-    setPlain("sustain", 0.7f);
+    setPlain(EnvField::sustain, 0.7f);
     struct Case
     {
         int stage;
@@ -166,7 +167,7 @@ TEST_F(EnvelopeCurveViewTest, LoopingEnvelopeIsTaggedTopRight)
         return dim > 10;
     };
     EXPECT_FALSE(hasTagPixels());
-    setPlain("loop", 1.0f);
+    setPlain(EnvField::loop, 1.0f);
     EXPECT_TRUE(hasTagPixels());
 }
 } // namespace

@@ -65,7 +65,7 @@ public:
 
     juce::Image snapshot() { return grid->createComponentSnapshot(grid->getLocalBounds(), true, 1.0f); }
 
-    const StepSequencerComponent::StepColumn& column(int step) const { return grid->getColumn(step); }
+    const StepColumn& column(int step) const { return grid->getColumn(step); }
 
     QuarvoAudioProcessor processor;
     SkeuomorphicLookAndFeel style;

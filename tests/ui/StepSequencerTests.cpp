@@ -178,7 +178,7 @@ TEST_F(StepSequencerTest, FirstAndLastStepsAreBoundToTheirOwnParameters)
         }
 
         // Widget to parameter, and to no other step's.
-        auto& writable = const_cast<StepSequencerComponent::StepColumn&>(c);
+        auto& writable = const_cast<StepColumn&>(c);
         writable.noteSlider.setValue(4.0, juce::sendNotificationSync);
         writable.octaveSlider.setValue(1.0, juce::sendNotificationSync);
         writable.tieButton.setToggleState(true, juce::sendNotificationSync);

@@ -1,5 +1,5 @@
 // Prints every factory preset: a header per preset, then id=value in the map's order.
-#include "generation/FactoryPreset.h"
+#include "generation/FactoryPresetList.h"
 
 #include <cstdio>
 

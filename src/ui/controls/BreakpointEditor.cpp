@@ -56,9 +56,9 @@ BreakpointEditor::~BreakpointEditor()
     stopTimer();
 }
 
-juce::String BreakpointEditor::paramID(int slot, const char* suffix) const
+juce::String BreakpointEditor::paramID(int slot, const char* field) const
 {
-    return ParamIdBuilder::lfoPoint(lfoIndex, slot, "_") + suffix;
+    return ParamIdBuilder::lfoPoint(lfoIndex, slot, field);
 }
 
 BreakpointEditor::Point BreakpointEditor::readSlot(int slot) const
@@ -130,22 +130,23 @@ int BreakpointEditor::countActiveSlots() const
 
 void BreakpointEditor::setX(int slot, float x)
 {
-    processor.setParamNormalized(paramID(slot, "x"), x < 0.0f ? 0.0f : juce::jmin(1.0f, x));
+    processor.setParamNormalized(paramID(slot, LfoPointField::x), x < 0.0f ? 0.0f : juce::jmin(1.0f, x));
 }
 
 void BreakpointEditor::setY(int slot, float y)
 {
-    processor.setParamNormalized(paramID(slot, "y"), y < -1.0f ? -1.0f : juce::jmin(1.0f, y));
+    processor.setParamNormalized(paramID(slot, LfoPointField::y), y < -1.0f ? -1.0f : juce::jmin(1.0f, y));
 }
 
 void BreakpointEditor::setCurve(int slot, float curve)
 {
-    processor.setParamNormalized(paramID(slot, "curve"), curve < -1.0f ? -1.0f : juce::jmin(1.0f, curve));
+    processor.setParamNormalized(paramID(slot, LfoPointField::curve),
+                                 curve < -1.0f ? -1.0f : juce::jmin(1.0f, curve));
 }
 
 void BreakpointEditor::setActive(int slot, bool active)
 {
-    ParameterAccess::WritableParameter(processor.parameters, paramID(slot, "active"))
+    ParameterAccess::WritableParameter(processor.parameters, paramID(slot, LfoPointField::active))
         .setNormalised(active ? 1.0f : 0.0f);
 }
 

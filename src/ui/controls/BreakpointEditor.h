@@ -29,8 +29,8 @@ public:
     BreakpointEditor(QuarvoAudioProcessor& processor, int lfoIndex);
     ~BreakpointEditor() override;
 
-    // "lfo<n>_pt<slot>_<suffix>", suffix one of "x", "y", "curve", "active".
-    juce::String paramID(int slot, const char* suffix) const;
+    // "lfo<n>_pt<slot>" + field, field one of LfoPointField's.
+    juce::String paramID(int slot, const char* field) const;
 
     // The active slots, sorted by ascending x (equal x keep slot order, as in the engine).
     std::vector<int> getSortedActiveSlots() const;

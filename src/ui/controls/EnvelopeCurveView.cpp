@@ -59,9 +59,9 @@ EnvelopeCurveView::~EnvelopeCurveView()
     stopTimer();
 }
 
-juce::String EnvelopeCurveView::paramID(const char* suffix) const
+juce::String EnvelopeCurveView::paramID(const char* field) const
 {
-    return ParamIdBuilder::env(envIndex, "_") + suffix;
+    return ParamIdBuilder::env(envIndex, field);
 }
 
 float EnvelopeCurveView::sustainLevel() const
@@ -91,24 +91,25 @@ void EnvelopeCurveView::mouseDrag(const juce::MouseEvent& e)
 
     const CurveGeometry geometry(getWidth(), getHeight(), sustainLevel());
     const auto p = e.position;
-    const auto write = [this](const char* suffix, std::optional<float> normalised) {
+    const auto write = [this](const char* field, std::optional<float> normalised) {
         if (normalised)
-            ParameterAccess::WritableParameter(processor.parameters, paramID(suffix))
+            ParameterAccess::WritableParameter(processor.parameters, paramID(field))
                 .setNormalised(*normalised);
     };
 
     switch (dragHandle)
     {
         case attackHandle:
-            write("attack", proportion(p.x - CurveGeometry::left, geometry.attackX - CurveGeometry::left));
+            write(EnvField::attack,
+                  proportion(p.x - CurveGeometry::left, geometry.attackX - CurveGeometry::left));
             break;
         case decaySustainHandle:
-            write("decay", proportion(p.x - geometry.attackX, geometry.decayEndX - geometry.attackX));
+            write(EnvField::decay, proportion(p.x - geometry.attackX, geometry.decayEndX - geometry.attackX));
             if (const auto fromTop = proportion(p.y - CurveGeometry::top, geometry.innerHeight))
-                write("sustain", 1.0f - *fromTop);
+                write(EnvField::sustain, 1.0f - *fromTop);
             break;
         case releaseHandle:
-            write("release",
+            write(EnvField::release,
                   proportion(p.x - geometry.releaseStartX, geometry.right - geometry.releaseStartX));
             break;
         default:

@@ -25,8 +25,8 @@ public:
     EnvelopeCurveView(QuarvoAudioProcessor& processor, int envIndex);
     ~EnvelopeCurveView() override;
 
-    // "env<n>_<suffix>", e.g. "env1_sustain".
-    juce::String paramID(const char* suffix) const;
+    // "env<n>" + field, e.g. "env1_sustain" for EnvField::sustain.
+    juce::String paramID(const char* field) const;
 
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;

@@ -66,11 +66,9 @@ FilterPanel::FilterPanel(QuarvoAudioProcessor& p)
     addAndMakeVisible(tabAButton);
     addAndMakeVisible(tabBButton);
 
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     lockButton.setTooltip("Locks this panel (both filters) so the Randomizer never touches it.");
     addAndMakeVisible(lockButton);
-    lockAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-        processor.parameters, ParamIDs::filterLocked, lockButton);
+    lockButton.attach(processor.parameters, ParamIDs::filterLocked);
 
     selectFilter(0);
     refreshRouteButtons();
@@ -80,7 +78,6 @@ FilterPanel::FilterPanel(QuarvoAudioProcessor& p)
 FilterPanel::~FilterPanel()
 {
     stopTimer();
-    lockButton.setLookAndFeel(nullptr);
 }
 
 void FilterPanel::buildSection(FilterSection& section, const juce::String& paramPrefix,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -83,9 +83,7 @@ private:
     juce::TextButton tabBButton { "B" };
     juce::Rectangle<int> tabAArea;
     juce::Rectangle<int> tabBArea;
-    juce::ToggleButton lockButton { "Lock" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
-    LockButtonLookAndFeel lockLookAndFeel;
+    PadlockToggle lockButton;
     std::array<int, 3> shownRoutes { -1, -1, -1 };
     CachedPainting plate;
 

@@ -14,10 +14,8 @@ LimiterMeterComponent::LimiterMeterComponent(QuarvoAudioProcessor& p)
     addAndMakeVisible(*thresholdKnob);
 
     lockButton.setColour(juce::ToggleButton::tickColourId, Theme::warn);
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);
-    lockAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-        processor.parameters, ParamIDs::limiterLocked, lockButton);
+    lockButton.attach(processor.parameters, ParamIDs::limiterLocked);
 
     startTimer(33);
 }
@@ -25,8 +23,6 @@ LimiterMeterComponent::LimiterMeterComponent(QuarvoAudioProcessor& p)
 LimiterMeterComponent::~LimiterMeterComponent()
 {
     stopTimer();
-    lockButton.setLookAndFeel(nullptr);
-    lockAttachment.reset();
 }
 
 void LimiterMeterComponent::tick()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ui/controls/ModulatableKnob.h"
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -49,13 +49,11 @@ public:
 private:
     void timerCallback() override;
 
-    LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     std::unique_ptr<ModulatableKnob> thresholdKnob;
     std::array<float, 3> shownLevelDb { -100.0f, -100.0f, 0.0f };
     std::array<juce::Rectangle<int>, 3> meterAreas;
-    juce::ToggleButton lockButton { "Lock" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    PadlockToggle lockButton;
     CachedPainting plate;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LimiterMeterComponent)

@@ -114,10 +114,8 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
         setupLfoControls(*lfoControls[static_cast<size_t>(n)], n);
 
     lockButton.setColour(juce::ToggleButton::tickColourId, Theme::warn);
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);
-    lockAttachment =
-        std::make_unique<ButtonAttachment>(processor.parameters, ParamIDs::modLocked, lockButton);
+    lockButton.attach(processor.parameters, ParamIDs::modLocked);
 
     selectSource(selectedSource);
     startTimer(66);
@@ -126,7 +124,6 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
 ModSourcePanel::~ModSourcePanel()
 {
     stopTimer();
-    lockButton.setLookAndFeel(nullptr);
 }
 
 void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)
@@ -149,13 +146,13 @@ void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)
 
     auto& tree = processor.parameters;
     c.attackAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, "_attack"), c.attack);
+        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::attack), c.attack);
     c.decayAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, "_decay"), c.decay);
+        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::decay), c.decay);
     c.sustainAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, "_sustain"), c.sustain);
+        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::sustain), c.sustain);
     c.releaseAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, "_release"), c.release);
+        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::release), c.release);
 }
 
 void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
@@ -168,28 +165,28 @@ void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
 
     addItems(c.waveformBox, ChoiceLists::lfoWaveforms);
     addAndMakeVisible(c.waveformBox);
-    c.waveformAttachment = std::make_unique<ComboBoxAttachment>(tree, id("_waveform"), c.waveformBox);
+    c.waveformAttachment = std::make_unique<ComboBoxAttachment>(tree, id(LfoField::waveform), c.waveformBox);
 
     c.syncToggle.setColour(juce::ToggleButton::tickColourId, Theme::accent);
     addAndMakeVisible(c.syncToggle);
-    c.syncAttachment = std::make_unique<ButtonAttachment>(tree, id("_sync"), c.syncToggle);
+    c.syncAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::sync), c.syncToggle);
 
     c.retrigToggle.setColour(juce::ToggleButton::tickColourId, Theme::accent);
     addAndMakeVisible(c.retrigToggle);
-    c.retrigAttachment = std::make_unique<ButtonAttachment>(tree, id("_retrigger"), c.retrigToggle);
+    c.retrigAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::retrigger), c.retrigToggle);
 
     c.tripletToggle.setColour(juce::ToggleButton::tickColourId, Theme::modSourceColour(lfoIndex));
     addAndMakeVisible(c.tripletToggle);
-    c.tripletAttachment = std::make_unique<ButtonAttachment>(tree, id("_triplet"), c.tripletToggle);
+    c.tripletAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::triplet), c.tripletToggle);
 
     // Tinted like the envelope with the same number, which sets it apart from the LFO's triplet.
     tintKnob(c.rateKnob, Theme::modSourceColour(lfoIndex + 2));
     addAndMakeVisible(c.rateKnob);
-    c.rateAttachment = std::make_unique<SliderAttachment>(tree, id("_rateHz"), c.rateKnob);
+    c.rateAttachment = std::make_unique<SliderAttachment>(tree, id(LfoField::rateHz), c.rateKnob);
 
     addItems(c.syncRateBox, ChoiceLists::syncRates);
     addAndMakeVisible(c.syncRateBox);
-    c.syncRateAttachment = std::make_unique<ComboBoxAttachment>(tree, id("_syncRate"), c.syncRateBox);
+    c.syncRateAttachment = std::make_unique<ComboBoxAttachment>(tree, id(LfoField::syncRate), c.syncRateBox);
 
     styleCaption(c.rateLabel, "Rate");
     addAndMakeVisible(c.rateLabel);

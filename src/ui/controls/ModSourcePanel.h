@@ -3,10 +3,10 @@
 #include "ui/controls/BreakpointEditor.h"
 #include "ui/controls/EnvelopeCurveView.h"
 #include "ui/controls/LfoShapePreview.h"
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -88,7 +88,6 @@ private:
     void setupEnvControls(EnvControls& controls, int envIndex);
     void setupLfoControls(LfoControls& controls, int lfoIndex);
 
-    LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     // What decides, each check, which LFO view and rate control to show.
     std::array<const std::atomic<float>*, 2> lfoWaveforms, lfoSyncs;
@@ -101,8 +100,7 @@ private:
     std::array<std::unique_ptr<LfoControls>, 2> lfoControls;
     juce::Rectangle<int> editorArea;
     juce::Rectangle<int> controlsArea;
-    juce::ToggleButton lockButton { "Lock" };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> lockAttachment;
+    PadlockToggle lockButton;
     // The plate behind everything, which the views' repaints would otherwise paint again.
     CachedPainting plate;
 

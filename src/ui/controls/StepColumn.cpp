@@ -4,8 +4,8 @@
 #include "ui/controls/StepNoteName.h"
 #include "ui/style/SeqTheme.h"
 
-StepSequencerComponent::StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step,
-                                               juce::LookAndFeel& ledStyle, juce::Component& grid)
+StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step, juce::LookAndFeel& ledStyle,
+                       juce::Component& grid)
 {
     noteSlider.setRange(0.0, 11.0, 1.0);
     noteSlider.setColour(juce::Slider::thumbColourId, SeqTheme::highlight);
@@ -43,16 +43,22 @@ StepSequencerComponent::StepColumn::StepColumn(juce::AudioProcessorValueTreeStat
     grid.addChildComponent(stepLabel);
 
     const auto id = [step](const char* field) { return ParamIdBuilder::step(step, field); };
-    noteAttachment = std::make_unique<SliderAttachment>(tree, id("_noteClass"), noteSlider);
-    octaveAttachment = std::make_unique<SliderAttachment>(tree, id("_octave"), octaveSlider);
-    gateAttachment = std::make_unique<ButtonAttachment>(tree, id("_gate"), gateButton);
-    accentAttachment = std::make_unique<ButtonAttachment>(tree, id("_accent"), accentButton);
-    slideAttachment = std::make_unique<ButtonAttachment>(tree, id("_slide"), slideButton);
-    tieAttachment = std::make_unique<ButtonAttachment>(tree, id("_tie"), tieButton);
+    noteAttachment = std::make_unique<SliderAttachment>(tree, id(StepField::noteClass), noteSlider);
+    octaveAttachment = std::make_unique<SliderAttachment>(tree, id(StepField::octave), octaveSlider);
+    gateAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::gate), gateButton);
+    accentAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::accent), accentButton);
+    slideAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::slide), slideButton);
+    tieAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::tie), tieButton);
+}
+
+StepColumn::~StepColumn()
+{
+    for (auto* pad : { &gateButton, &accentButton, &slideButton, &tieButton })
+        pad->setLookAndFeel(nullptr);
 }
 
 template <typename Fn>
-void StepSequencerComponent::StepColumn::forEachWidget(Fn&& fn)
+void StepColumn::forEachWidget(Fn&& fn)
 {
     for (juce::Component* widget :
          std::initializer_list<juce::Component*> { &noteSlider, &octaveSlider, &gateButton, &accentButton,
@@ -60,12 +66,12 @@ void StepSequencerComponent::StepColumn::forEachWidget(Fn&& fn)
         fn(*widget);
 }
 
-void StepSequencerComponent::StepColumn::setVisible(bool shouldBeVisible)
+void StepColumn::setVisible(bool shouldBeVisible)
 {
     forEachWidget([shouldBeVisible](juce::Component& widget) { widget.setVisible(shouldBeVisible); });
 }
 
-void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnCells& cells)
+void StepColumn::setBounds(const StepGridLayout::ColumnCells& cells)
 {
     stepLabel.setBounds(cells.stepLabel);
     noteSlider.setBounds(cells.noteSlider);
@@ -77,17 +83,11 @@ void StepSequencerComponent::StepColumn::setBounds(const StepGridLayout::ColumnC
     tieButton.setBounds(cells.tieButton);
 }
 
-void StepSequencerComponent::StepColumn::showNoteName(float noteClass, bool useFlats)
+void StepColumn::showNoteName(float noteClass, bool useFlats)
 {
     const int name = stepPitchClass(noteClass) + (useFlats ? 12 : 0);
     if (name == shownName)
         return;
     shownName = name;
     noteLabel.setText(stepNoteName(noteClass, useFlats), juce::dontSendNotification);
-}
-
-void StepSequencerComponent::StepColumn::clearStyles()
-{
-    for (auto* pad : { &gateButton, &accentButton, &slideButton, &tieButton })
-        pad->setLookAndFeel(nullptr);
 }

@@ -1,23 +1,34 @@
 #pragma once
 
-#include "ui/controls/StepSequencerComponent.h"
+#include "ui/controls/StepGridLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // One step of the grid: its note fader and name, octave slider, gate/accent/slide/tie pads and
 // number, bound to the step's six parameters. A plain holder: the widgets are children of the
-// grid, which shows, hides and places them. Message thread only.
-struct StepSequencerComponent::StepColumn
+// component given at construction, which shows, hides and places them through the column.
+// Message thread only.
+class StepColumn
 {
+public:
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
     // Builds the widgets hidden, adds them to `grid` and binds them to step `step`'s parameters.
+    // The pads draw with `ledStyle`, which must outlive the column.
     StepColumn(juce::AudioProcessorValueTreeState& tree, int step, juce::LookAndFeel& ledStyle,
                juce::Component& grid);
+    // Takes the pads' style off them before they go.
+    ~StepColumn();
 
     void setVisible(bool shouldBeVisible);
     void setBounds(const StepGridLayout::ColumnCells& cells);
-    // Names the step's note (its "_noteClass" value, which the fader shows); the label repaints
+    // Names the step's note (its note-class value, which the fader shows); the label repaints
     // only when its text changes.
     void showNoteName(float noteClass, bool useFlats);
-    // The pads' style goes before the grid's does.
-    void clearStyles();
 
     // Declaration order is destruction order reversed: the attachments go first.
     juce::Slider noteSlider { juce::Slider::LinearVertical, juce::Slider::NoTextBox };
@@ -42,4 +53,6 @@ private:
     // The pitch class the label names, plus 12 when named with flats; -1 before the first name.
     // The timer asks 30 times a second: this keeps the unchanged ones from building a string.
     int shownName = -1;
+
+    JUCE_DECLARE_NON_COPYABLE(StepColumn)
 };

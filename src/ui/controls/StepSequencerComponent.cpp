@@ -1,3 +1,6 @@
+// The step grid built: its columns, page buttons and transport row bound to their parameters,
+// and switching pages. Where things sit, what is painted and the timer: StepSequencerDisplay.cpp.
+
 #include "ui/controls/StepSequencerComponent.h"
 
 #include "core/ChoiceLists.h"
@@ -73,9 +76,8 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
     swingAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::swing, swingSlider);
     lengthAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::patternLength, lengthSlider);
 
-    lockButton.setLookAndFeel(&lockLookAndFeel);
     addAndMakeVisible(lockButton);
-    lockAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqLocked, lockButton);
+    lockButton.attach(tree, ParamIDs::seqLocked);
 
     flatsButton.setClickingTogglesState(true);
     flatsButton.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
@@ -93,9 +95,6 @@ StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
 StepSequencerComponent::~StepSequencerComponent()
 {
     stopTimer();
-    for (auto& column : columns)
-        column->clearStyles();
-    lockButton.setLookAndFeel(nullptr);
 }
 
 void StepSequencerComponent::switchToPage(int page)
@@ -117,7 +116,7 @@ void StepSequencerComponent::refreshNoteLabels()
         columns[i]->showNoteName(noteClassOf(static_cast<int>(i)), flats);
 }
 
-const StepSequencerComponent::StepColumn& StepSequencerComponent::getColumn(int step) const
+const StepColumn& StepSequencerComponent::getColumn(int step) const
 {
     return *columns[static_cast<size_t>(juce::jlimit(0, static_cast<int>(columns.size()) - 1, step))];
 }

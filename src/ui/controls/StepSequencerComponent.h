@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/LedButtonLookAndFeel.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,6 +14,7 @@
 #include <memory>
 
 class QuarvoAudioProcessor;
+class StepColumn;
 
 // The 64-step pattern, shown 16 steps a page, with the sequencer's settings in a row above it
 // (run, sync, pages, rate, swing, length, free-running tempo, lock, sharp/flat names), a strip of
@@ -27,9 +28,6 @@ class QuarvoAudioProcessor;
 class StepSequencerComponent : public juce::Component, private SharedTimer
 {
 public:
-    // The widgets of one step; they are children of the grid, not of the column.
-    struct StepColumn;
-
     explicit StepSequencerComponent(QuarvoAudioProcessor& processor);
     ~StepSequencerComponent() override;
 
@@ -66,16 +64,14 @@ private:
     // Declaration order is destruction order reversed: attachments go before the widgets they
     // bind, and the styles outlive every widget that draws with them.
     LedButtonLookAndFeel ledLookAndFeel;
-    LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     std::array<std::unique_ptr<StepColumn>, 64> columns;
     std::array<juce::TextButton, StepGridLayout::pageCount> pageButtons;
     int currentPage = 0;
     juce::ToggleButton runButton { "Run" };
     juce::ToggleButton syncButton { "Sync" };
-    juce::ToggleButton lockButton { "Lock" };
+    PadlockToggle lockButton;
     juce::TextButton flatsButton { "b/#" };
-    std::unique_ptr<ButtonAttachment> lockAttachment;
     std::unique_ptr<ButtonAttachment> flatsAttachment;
     juce::ComboBox rateBox;
     juce::Slider bpmSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };

@@ -42,8 +42,6 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
 QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
 {
     stopTimer();
-    for (auto* lock : { &osc1LockButton, &osc2LockButton, &subLockButton, &masterLockButton })
-        lock->setLookAndFeel(nullptr);
     setLookAndFeel(nullptr);
     if (currentZoomPercent > 0)
         QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);

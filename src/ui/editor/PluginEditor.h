@@ -7,12 +7,12 @@
 #include "ui/controls/ModSourcePanel.h"
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/OscPanel.h"
+#include "ui/controls/PadlockToggle.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
-#include "ui/style/LockButtonLookAndFeel.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -95,15 +95,13 @@ public:
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
 
     SkeuomorphicLookAndFeel skeuoLookAndFeel;
-    LockButtonLookAndFeel lockLookAndFeel;
     QuarvoAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;
 
     // Oscillator 1: its plate, then the controls on it (PluginEditorSections.cpp).
     std::unique_ptr<OscPanel> osc1Panel;
     juce::ToggleButton osc1OnButton { "Osc 1 On" };
-    juce::ToggleButton osc1LockButton { "Lock" };
-    std::unique_ptr<ButtonAttachment> osc1LockAttachment;
+    PadlockToggle osc1LockButton;
     juce::ComboBox osc1WaveBox;
     juce::Label osc1WaveLabel;
     std::unique_ptr<ButtonAttachment> osc1OnAttachment;
@@ -122,8 +120,7 @@ public:
     // Oscillator 2.
     std::unique_ptr<OscPanel> osc2Panel;
     juce::ToggleButton osc2OnButton { "Osc 2 On" };
-    juce::ToggleButton osc2LockButton { "Lock" };
-    std::unique_ptr<ButtonAttachment> osc2LockAttachment;
+    PadlockToggle osc2LockButton;
     juce::ComboBox osc2WaveBox;
     juce::Label osc2WaveLabel;
     std::unique_ptr<ButtonAttachment> osc2OnAttachment;
@@ -142,9 +139,8 @@ public:
     // Sub oscillator.
     std::unique_ptr<OscPanel> subPanel;
     juce::ToggleButton subOnButton { "Sub On" };
-    juce::ToggleButton subLockButton { "Lock" };
+    PadlockToggle subLockButton;
     std::unique_ptr<ButtonAttachment> subOnAttachment;
-    std::unique_ptr<ButtonAttachment> subLockAttachment;
     juce::ComboBox subWaveBox;
     juce::ComboBox subOctaveBox;
     juce::Label subWaveLabel;
@@ -166,8 +162,7 @@ public:
     bool waveformShownFlat = false;
 
     // MASTER: children of the editor, on the plate it paints.
-    juce::ToggleButton masterLockButton { "Lock" };
-    std::unique_ptr<ButtonAttachment> masterLockAttachment;
+    PadlockToggle masterLockButton;
     std::unique_ptr<ModulatableKnob> tuneKnob;
     std::unique_ptr<ModulatableKnob> decayKnob;
     std::unique_ptr<ModulatableKnob> slideTimeKnob;

@@ -24,6 +24,14 @@ void addToggle(juce::Component& parent, juce::ToggleButton& toggle, const juce::
     attachment = std::make_unique<ButtonAttachment>(tree, paramId, toggle);
 }
 
+void addPadlock(juce::Component& parent, PadlockToggle& lock, juce::AudioProcessorValueTreeState& tree,
+                const juce::String& paramId)
+{
+    lock.setTooltip(lockTooltip);
+    parent.addAndMakeVisible(lock);
+    lock.attach(tree, paramId);
+}
+
 template <size_t N>
 void addChoiceBox(juce::Component& parent, juce::ComboBox& box, const char* const (&items)[N],
                   const juce::String& tooltip, juce::AudioProcessorValueTreeState& tree,
@@ -61,8 +69,7 @@ void QuarvoAudioProcessorEditor::buildOscillator1Section()
 
     addToggle(panel, osc1OnButton, "Turns Oscillator 1 on or off.", tree, ParamIDs::osc1Enabled,
               osc1OnAttachment);
-    osc1LockButton.setLookAndFeel(&lockLookAndFeel);
-    addToggle(panel, osc1LockButton, lockTooltip, tree, ParamIDs::osc1Locked, osc1LockAttachment);
+    addPadlock(panel, osc1LockButton, tree, ParamIDs::osc1Locked);
     addChoiceBox(panel, osc1WaveBox, ChoiceLists::waveforms, "Osc 1's waveform shape.", tree,
                  ParamIDs::waveform, osc1WaveAttachment);
     addCaption(panel, osc1WaveLabel, "Wave");
@@ -95,8 +102,7 @@ void QuarvoAudioProcessorEditor::buildOscillator2Section()
     auto& tree = processor.parameters;
 
     addToggle(panel, osc2OnButton, {}, tree, ParamIDs::osc2Enabled, osc2OnAttachment);
-    osc2LockButton.setLookAndFeel(&lockLookAndFeel);
-    addToggle(panel, osc2LockButton, lockTooltip, tree, ParamIDs::osc2Locked, osc2LockAttachment);
+    addPadlock(panel, osc2LockButton, tree, ParamIDs::osc2Locked);
     addCaption(panel, osc2WaveLabel, "Wave");
     addChoiceBox(panel, osc2WaveBox, ChoiceLists::waveforms, {}, tree, ParamIDs::osc2Waveform,
                  osc2WaveAttachment);
@@ -130,8 +136,7 @@ void QuarvoAudioProcessorEditor::buildSubSection()
 
     addToggle(panel, subOnButton, "Turns the Sub oscillator on or off - a simple dedicated low-end layer.",
               tree, ParamIDs::subEnabled, subOnAttachment);
-    subLockButton.setLookAndFeel(&lockLookAndFeel);
-    addToggle(panel, subLockButton, lockTooltip, tree, ParamIDs::subLocked, subLockAttachment);
+    addPadlock(panel, subLockButton, tree, ParamIDs::subLocked);
     addChoiceBox(panel, subWaveBox, ChoiceLists::subWaveforms, {}, tree, ParamIDs::subWaveform,
                  subWaveAttachment);
     addCaption(panel, subWaveLabel, "Wave");
@@ -148,9 +153,7 @@ void QuarvoAudioProcessorEditor::buildSubSection()
 
 void QuarvoAudioProcessorEditor::buildMasterSection()
 {
-    masterLockButton.setLookAndFeel(&lockLookAndFeel);
-    addToggle(*this, masterLockButton, lockTooltip, processor.parameters, ParamIDs::masterLocked,
-              masterLockAttachment);
+    addPadlock(*this, masterLockButton, processor.parameters, ParamIDs::masterLocked);
 
     tuneKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::tune, "Tune", juce::Colour());
     decayKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::decay, "Decay", juce::Colour());

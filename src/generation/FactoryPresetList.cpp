@@ -1,4 +1,4 @@
-#include "generation/FactoryPreset.h"
+#include "generation/FactoryPresetList.h"
 
 #include "generation/GenreProfile.h"
 #include "generation/PresetGen.h"

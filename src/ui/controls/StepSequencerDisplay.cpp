@@ -1,4 +1,7 @@
-// The step grid's layout, painting and play-position display.
+// What the step grid shows and where: resized() places the children, paint() and
+// paintOverChildren() draw the plate, the play band, the overview strip and the page's play dot,
+// and the timer keeps the note names and the play position current, repainting only what moved.
+// Building the grid and switching pages are in StepSequencerComponent.cpp.
 
 #include "core/PluginProcessor.h"
 #include "ui/controls/StepColumn.h"

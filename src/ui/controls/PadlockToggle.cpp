@@ -1,0 +1,17 @@
+#include "ui/controls/PadlockToggle.h"
+
+PadlockToggle::PadlockToggle()
+    : juce::ToggleButton("Lock")
+{
+    setLookAndFeel(&style.getObject());
+}
+
+PadlockToggle::~PadlockToggle()
+{
+    setLookAndFeel(nullptr);
+}
+
+void PadlockToggle::attach(juce::AudioProcessorValueTreeState& tree, const juce::String& paramId)
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(tree, paramId, *this);
+}

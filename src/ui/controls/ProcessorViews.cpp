@@ -8,4 +8,8 @@ KnobView knob(QuarvoAudioProcessor& processor)
 {
     return { processor.parameters, processor.modMatrix, processor.uiModSourceValue };
 }
+
+// The sound panels.
+
+// The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -23,7 +23,15 @@ struct KnobView
     const std::atomic<float> (&sourceValues)[4];
 };
 
+// The sound panels: filter panel, oscillator plates, limiter meter, step grid.
+
+// The modulation panel and its curve views.
+
 namespace ProcessorViews
 {
 KnobView knob(QuarvoAudioProcessor& processor);
+
+// The sound panels.
+
+// The modulation panel and its curve views.
 } // namespace ProcessorViews

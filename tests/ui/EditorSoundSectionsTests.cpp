@@ -94,6 +94,18 @@ TEST_F(EditorSoundSections, OscillatorSectionsAtTheBaseSize)
     EXPECT_EQ(e.subPanel->fillerPlateArea, Rect(107, 121, 308, 68));
 }
 
+// Knobs that share a row split it differently: the sub's last knob takes what the first leaves
+// (205 pixels give 102 and 103), an oscillator's four knobs take a quarter each and leave the
+// remainder empty (279 give 69 each).
+TEST_F(EditorSoundSections, KnobsShareAnOddRowWidthAsTheirSectionSays)
+{
+    e.setSize(QuarvoAudioProcessorEditor::baseWidth + 1, QuarvoAudioProcessorEditor::baseHeight);
+    ASSERT_EQ(e.subPanel->getBounds(), Rect(882, 84, 423, 204));
+    EXPECT_EQ(e.subLevelKnob->getBounds(), Rect(211, 25, 102, 84));
+    EXPECT_EQ(e.subPanKnob->getBounds(), Rect(313, 25, 103, 84));
+    EXPECT_EQ(e.osc2PanKnob->getBounds(), Rect(342, 25, 69, 84));
+}
+
 TEST_F(EditorSoundSections, MasterSectionAndPanelsAtTheBaseSize)
 {
     const auto master = e.masterArea.getPosition();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 using EditorFixture::OpenWindow;
 
@@ -94,6 +95,18 @@ TEST_F(EditorSoundSections, OscillatorSectionsAtTheBaseSize)
     EXPECT_EQ(e.subPanel->fillerPlateArea, Rect(107, 121, 308, 68));
 }
 
+// Knobs that share a row split it differently: the sub's last knob takes what the first leaves
+// (205 pixels give 102 and 103), an oscillator's four knobs take a quarter each and leave the
+// remainder empty (279 give 69 each).
+TEST_F(EditorSoundSections, KnobsShareAnOddRowWidthAsTheirSectionSays)
+{
+    e.setSize(QuarvoAudioProcessorEditor::baseWidth + 1, QuarvoAudioProcessorEditor::baseHeight);
+    ASSERT_EQ(e.subPanel->getBounds(), Rect(882, 84, 423, 204));
+    EXPECT_EQ(e.subLevelKnob->getBounds(), Rect(211, 25, 102, 84));
+    EXPECT_EQ(e.subPanKnob->getBounds(), Rect(313, 25, 103, 84));
+    EXPECT_EQ(e.osc2PanKnob->getBounds(), Rect(342, 25, 69, 84));
+}
+
 TEST_F(EditorSoundSections, MasterSectionAndPanelsAtTheBaseSize)
 {
     const auto master = e.masterArea.getPosition();
@@ -107,6 +120,54 @@ TEST_F(EditorSoundSections, MasterSectionAndPanelsAtTheBaseSize)
                    { &e.limiterMeter, Rect(1094, 480, 210, 208) } },
                  e);
     EXPECT_EQ(e.fillerPlateArea, Rect(11, 114, 507, 59) + master);
+}
+
+// Each parent's children in the order they were added, which decides which of them lies on top:
+// the sections were built in different orders (oscillator 2 makes its caption before its box,
+// oscillator 1 its Phase knob first), and a rebuilt section must keep its own.
+TEST_F(EditorSoundSections, SectionControlsAreAddedInTheirBuildOrder)
+{
+    struct Case
+    {
+        juce::Component* parent;
+        std::vector<juce::Component*> children;
+        bool parentHoldsOnlyThese;
+    };
+    const Case cases[] {
+        { e.osc1Panel.get(),
+          { &e.osc1OnButton, &e.osc1LockButton, &e.osc1WaveBox, &e.osc1WaveLabel, e.osc1PhaseKnob.get(),
+            e.osc1LevelKnob.get(), e.osc1PanKnob.get(), e.osc1DetuneKnob.get(), e.osc1LatencyKnob.get(),
+            e.osc1DecayKnob.get(), &e.osc1SyncButton, &e.osc1RateBox },
+          true },
+        { e.osc2Panel.get(),
+          { &e.osc2OnButton, &e.osc2LockButton, &e.osc2WaveLabel, &e.osc2WaveBox, e.osc2LevelKnob.get(),
+            e.osc2DetuneKnob.get(), e.osc2PhaseKnob.get(), e.osc2PanKnob.get(), e.osc2LatencyKnob.get(),
+            e.osc2DecayKnob.get(), &e.osc2SyncButton, &e.osc2RateBox },
+          true },
+        { e.subPanel.get(),
+          { &e.subOnButton, &e.subLockButton, &e.subWaveBox, &e.subWaveLabel, &e.subOctaveBox,
+            &e.subOctaveLabel, e.subLevelKnob.get(), e.subPanKnob.get(), e.subDecayKnob.get() },
+          true },
+        { &e,
+          { e.osc1Panel.get(), e.osc2Panel.get(), e.subPanel.get(), &e.masterLockButton, e.tuneKnob.get(),
+            e.decayKnob.get(), e.slideTimeKnob.get(), e.accentKnob.get(), e.volumeKnob.get(),
+            e.filterPanel.get() },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        std::vector<int> indices;
+        for (auto* child : c.children)
+            indices.push_back(c.parent->getIndexOfChildComponent(child));
+        for (size_t i = 1; i < indices.size(); ++i)
+            EXPECT_EQ(indices[i], indices[i - 1] + 1) << "child " << i;
+        if (c.parentHoldsOnlyThese)
+        {
+            EXPECT_EQ(indices.front(), 0);
+            EXPECT_EQ(c.parent->getNumChildComponents(), static_cast<int>(c.children.size()));
+        }
+    }
 }
 
 TEST_F(EditorSoundSections, ControlsAreBoundToTheirParameters)

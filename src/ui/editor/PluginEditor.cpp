@@ -18,9 +18,9 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
     addAndMakeVisible(limiterMeter);
     addAndMakeVisible(modSourcePanel);
 
-    buildOscillator1Section();
-    buildOscillator2Section();
-    buildSubSection();
+    buildOscSection(osc1Members());
+    buildOscSection(osc2Members());
+    buildOscSection(subMembers());
     buildMasterSection();
 
     filterPanel = std::make_unique<FilterPanel>(processor);

@@ -11,6 +11,7 @@
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
+#include "ui/editor/OscSectionMembers.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"
@@ -98,7 +99,8 @@ public:
     QuarvoAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;
 
-    // Oscillator 1: its plate, then the controls on it (PluginEditorSections.cpp).
+    // Oscillator 1: its plate, then the controls on it, built and laid out from its table
+    // (SectionTables.cpp) by the editor's one section builder and SectionLayout.cpp.
     std::unique_ptr<OscPanel> osc1Panel;
     juce::ToggleButton osc1OnButton { "Osc 1 On" };
     PadlockToggle osc1LockButton;
@@ -243,11 +245,14 @@ private:
     void launchFileChooser(const juce::String& title, int dialogFlags,
                            void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
     void runFirstStart();
-    void buildOscillator1Section();
-    void buildOscillator2Section();
-    void buildSubSection();
+    // Each oscillator section's table with references to its members, and the MASTER knobs in
+    // their table's order; one builder serves the three oscillator sections (PluginEditorSections.cpp).
+    OscSectionMembers osc1Members();
+    OscSectionMembers osc2Members();
+    OscSectionMembers subMembers();
+    KnobSlots masterKnobMembers();
+    void buildOscSection(const OscSectionMembers& section);
     void buildMasterSection();
-    void layOutSubSection(juce::Rectangle<int> bounds);
     void layOutMasterSection();
     void paintBackground(juce::Graphics& g) const;
 

@@ -3,13 +3,12 @@
 #include "ui/editor/PluginEditor.h"
 
 #include "ui/controls/LiveLevelMotion.h"
+#include "ui/editor/SectionLayout.h"
 
 #include "ui/style/AppFonts.h"
 #include "ui/style/AppLogo.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
-
-#include <array>
 
 namespace
 {
@@ -46,60 +45,6 @@ juce::Rectangle<int> fittedLogoBounds(const juce::Image& image, juce::Rectangle<
     }
     const int y = static_cast<int>(static_cast<float>(strip.getY() + strip.getHeight() / 2) - height / 2.0f);
     return { 0, y, static_cast<int>(width), static_cast<int>(height) };
-}
-
-// A caption over the box below it, both in the column's width.
-void layOutCaptionedBox(juce::Rectangle<int> column, juce::Label& caption, juce::ComboBox& box)
-{
-    caption.setBounds(column.removeFromTop(14));
-    box.setBounds(column.removeFromTop(22));
-}
-
-// An oscillator panel at its bounds with its lock at the right of the 15-pixel title strip;
-// returns the area below the strip for the two rows, in panel coordinates.
-juce::Rectangle<int> placeSectionPanel(OscPanel& panel, juce::Rectangle<int> bounds, juce::ToggleButton& lock)
-{
-    panel.setBounds(bounds);
-    auto inner = panel.getLocalBounds().reduced(7);
-    lock.setBounds(inner.removeFromTop(15).removeFromRight(26));
-    inner.removeFromTop(3);
-    return inner;
-}
-
-// The live waveform's plate in the space left of a panel's lower row: less 10 at the left and
-// 8 above and below.
-void placeFillerPlate(OscPanel& panel, juce::Rectangle<int> space)
-{
-    panel.fillerPlateArea = space.withTrimmedLeft(10).withTrimmedTop(8).withTrimmedBottom(8);
-    panel.repaint();
-}
-
-// Oscillator 1 or 2 on its panel (panel coordinates): the lock at the right of the title strip;
-// row A the On toggle, the wave caption and box, and four knobs; row B the delay knob, Sync, the
-// delay's rate box with the waveform's plate below it, and the Decay knob at the right end.
-void layOutOscSection(OscPanel& panel, juce::Rectangle<int> bounds, juce::ToggleButton& lock,
-                      juce::ToggleButton& on, juce::Label& waveLabel, juce::ComboBox& waveBox,
-                      std::array<ModulatableKnob*, 4> knobs, ModulatableKnob& delayKnob,
-                      juce::ToggleButton& sync, juce::ComboBox& rateBox, ModulatableKnob& decayKnob)
-{
-    auto inner = placeSectionPanel(panel, bounds, lock);
-    auto rowA = inner.removeFromTop(84);
-    on.setBounds(rowA.removeFromLeft(62).removeFromTop(20));
-    layOutCaptionedBox(rowA.removeFromLeft(62), waveLabel, waveBox);
-    rowA.removeFromLeft(4);
-    const int knobWidth = rowA.getWidth() / 4;
-    for (auto* knob : knobs)
-        knob->setBounds(rowA.removeFromLeft(knobWidth));
-
-    inner.removeFromTop(4);
-    auto rowB = inner.removeFromTop(84);
-    delayKnob.setBounds(rowB.removeFromLeft(70));
-    decayKnob.setBounds(rowB.removeFromRight(70));
-    rowB.removeFromLeft(6);
-    sync.setBounds(rowB.removeFromLeft(54).removeFromTop(20));
-    rowB.removeFromLeft(6);
-    rateBox.setBounds(rowB.removeFromTop(22).removeFromLeft(74));
-    placeFillerPlate(panel, rowB);
 }
 
 void drawWholeImage(juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> bounds)
@@ -149,17 +94,11 @@ void QuarvoAudioProcessorEditor::resized()
     // The oscillator row: oscillator 1, oscillator 2 and the sub side by side.
     auto oscillatorRow = area.removeFromTop(204);
     const int oscillatorWidth = (oscillatorRow.getWidth() - 24) / 3;
-    layOutOscSection(*osc1Panel, oscillatorRow.removeFromLeft(oscillatorWidth), osc1LockButton, osc1OnButton,
-                     osc1WaveLabel, osc1WaveBox,
-                     { osc1LevelKnob.get(), osc1DetuneKnob.get(), osc1PhaseKnob.get(), osc1PanKnob.get() },
-                     *osc1LatencyKnob, osc1SyncButton, osc1RateBox, *osc1DecayKnob);
+    layOutOscSection(osc1Members(), oscillatorRow.removeFromLeft(oscillatorWidth));
     oscillatorRow.removeFromLeft(12);
-    layOutOscSection(*osc2Panel, oscillatorRow.removeFromLeft(oscillatorWidth), osc2LockButton, osc2OnButton,
-                     osc2WaveLabel, osc2WaveBox,
-                     { osc2LevelKnob.get(), osc2DetuneKnob.get(), osc2PhaseKnob.get(), osc2PanKnob.get() },
-                     *osc2LatencyKnob, osc2SyncButton, osc2RateBox, *osc2DecayKnob);
+    layOutOscSection(osc2Members(), oscillatorRow.removeFromLeft(oscillatorWidth));
     oscillatorRow.removeFromLeft(12);
-    layOutSubSection(oscillatorRow);
+    layOutOscSection(subMembers(), oscillatorRow);
 
     area.removeFromTop(6);
     auto filterRow = area.removeFromTop(180);
@@ -185,27 +124,6 @@ void QuarvoAudioProcessorEditor::resized()
     background.invalidate();
 }
 
-// The sub on its panel (panel coordinates): the lock at the right of the title strip; row A the
-// On toggle, the wave and octave captions and boxes, the Level and Pan knobs; row B the Decay
-// knob and the waveform's plate.
-void QuarvoAudioProcessorEditor::layOutSubSection(juce::Rectangle<int> bounds)
-{
-    auto inner = placeSectionPanel(*subPanel, bounds, subLockButton);
-    auto rowA = inner.removeFromTop(84);
-    subOnButton.setBounds(rowA.removeFromLeft(56).removeFromTop(20));
-    layOutCaptionedBox(rowA.removeFromLeft(72), subWaveLabel, subWaveBox);
-    rowA.removeFromLeft(6);
-    layOutCaptionedBox(rowA.removeFromLeft(64), subOctaveLabel, subOctaveBox);
-    rowA.removeFromLeft(6);
-    subLevelKnob->setBounds(rowA.removeFromLeft(rowA.getWidth() / 2));
-    subPanKnob->setBounds(rowA);
-
-    inner.removeFromTop(4);
-    auto rowB = inner.removeFromTop(84);
-    subDecayKnob->setBounds(rowB.removeFromLeft(90));
-    placeFillerPlate(*subPanel, rowB);
-}
-
 // The MASTER plate: a lock in the title strip, a row of knobs, and the filler plate with the
 // live waveform below them.
 void QuarvoAudioProcessorEditor::layOutMasterSection()
@@ -213,11 +131,7 @@ void QuarvoAudioProcessorEditor::layOutMasterSection()
     auto inner = masterArea.reduced(7);
     masterLockButton.setBounds(inner.removeFromTop(15).removeFromRight(26));
     inner.removeFromTop(4);
-    auto knobRow = inner.removeFromTop(84);
-    const int knobWidth = knobRow.getWidth() / 5;
-    for (auto* knob :
-         { tuneKnob.get(), decayKnob.get(), slideTimeKnob.get(), accentKnob.get(), volumeKnob.get() })
-        knob->setBounds(knobRow.removeFromLeft(knobWidth));
+    layOutKnobRow(inner.removeFromTop(84), masterKnobMembers(), KnobShares::equal);
     inner.removeFromTop(4);
     fillerPlateArea = inner.withTrimmedLeft(4).withTrimmedRight(4);
 }

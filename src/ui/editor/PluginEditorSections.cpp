@@ -1,10 +1,14 @@
 // The oscillator 1, oscillator 2, sub and MASTER sections: their toggles, boxes, captions and
-// knobs, bound to their parameters. The layouts are in PluginEditorLayout.cpp.
+// knobs, made from the section tables (SectionTables.cpp) and bound to their parameters. The
+// layouts are in SectionLayout.cpp and PluginEditorLayout.cpp.
 #include "ui/editor/PluginEditor.h"
 
 #include "core/ChoiceLists.h"
 #include "core/ParamIDs.h"
+#include "ui/editor/SectionTables.h"
 #include "ui/style/Theme.h"
+
+#include <numeric>
 
 namespace
 {
@@ -32,12 +36,11 @@ void addPadlock(juce::Component& parent, PadlockToggle& lock, juce::AudioProcess
     lock.attach(tree, paramId);
 }
 
-template <size_t N>
-void addChoiceBox(juce::Component& parent, juce::ComboBox& box, const char* const (&items)[N],
+void addChoiceBox(juce::Component& parent, juce::ComboBox& box, ChoiceTexts items,
                   const juce::String& tooltip, juce::AudioProcessorValueTreeState& tree,
                   const juce::String& paramId, std::unique_ptr<ComboBoxAttachment>& attachment)
 {
-    box.addItemList(juce::StringArray(items, static_cast<int>(N)), 1);
+    box.addItemList(juce::StringArray(items.texts, items.count), 1);
     box.setTooltip(tooltip);
     parent.addAndMakeVisible(box);
     attachment = std::make_unique<ComboBoxAttachment>(tree, paramId, box);
@@ -51,117 +54,119 @@ void addCaption(juce::Component& parent, juce::Label& label, const juce::String&
     parent.addAndMakeVisible(label);
 }
 
-// Knobs are all made first and then shown in the same order.
-void addKnobs(juce::Component& parent, std::initializer_list<ModulatableKnob*> knobs)
+// 0, 1, ..., count - 1.
+std::vector<size_t> listedOrder(size_t count)
 {
-    for (auto* knob : knobs)
-        parent.addAndMakeVisible(knob);
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t { 0 });
+    return order;
+}
+
+// Makes the knobs of `entries` into `slots` (entry for entry) in `order`, then shows them in the
+// same order.
+void addKnobs(QuarvoAudioProcessor& processor, juce::Component& parent, const std::vector<KnobEntry>& entries,
+              const KnobSlots& slots, const std::vector<size_t>& order)
+{
+    jassert(slots.size() == entries.size() && order.size() == entries.size());
+    for (const auto i : order)
+    {
+        const auto& entry = entries[i];
+        const auto tint = entry.tint != nullptr ? *entry.tint : juce::Colour();
+        *slots[i] = std::make_unique<ModulatableKnob>(processor, *entry.paramId, entry.label, tint);
+        if (*entry.tooltip != '\0')
+            (*slots[i])->setTooltip(entry.tooltip);
+    }
+    for (const auto i : order)
+        parent.addAndMakeVisible(slots[i]->get());
 }
 } // namespace
 
-void QuarvoAudioProcessorEditor::buildOscillator1Section()
+void QuarvoAudioProcessorEditor::buildOscSection(const OscSectionMembers& section)
 {
-    osc1Panel = std::make_unique<OscPanel>(processor, ParamIDs::osc1Enabled, "OSC 1");
-    osc1Panel->levelSource = [this] { return processor.uiOscLevel[0].load(std::memory_order_relaxed); };
-    addAndMakeVisible(*osc1Panel);
-    auto& panel = *osc1Panel;
+    const auto& table = section.table;
+    jassert(section.boxes.size() == table.boxes.size());
+    jassert(section.delay.has_value() == (table.delaySyncId != nullptr));
+
+    section.panel = std::make_unique<OscPanel>(processor, *table.enabledId, table.title);
+    section.panel->levelSource = [this, level = table.levelIndex] {
+        return processor.uiOscLevel[level].load(std::memory_order_relaxed);
+    };
+    addAndMakeVisible(*section.panel);
+    auto& panel = *section.panel;
     auto& tree = processor.parameters;
 
-    addToggle(panel, osc1OnButton, "Turns Oscillator 1 on or off.", tree, ParamIDs::osc1Enabled,
-              osc1OnAttachment);
-    addPadlock(panel, osc1LockButton, tree, ParamIDs::osc1Locked);
-    addChoiceBox(panel, osc1WaveBox, ChoiceLists::waveforms, "Osc 1's waveform shape.", tree,
-                 ParamIDs::waveform, osc1WaveAttachment);
-    addCaption(panel, osc1WaveLabel, "Wave");
+    addToggle(panel, section.on.button, table.onTooltip, tree, *table.enabledId, section.on.attachment);
+    addPadlock(panel, section.lock, tree, *table.lockId);
 
-    osc1PhaseKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::phase, "Phase", juce::Colour());
-    osc1LevelKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc1Level, "Level", juce::Colour());
-    osc1PanKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::osc1Pan, "Pan", juce::Colour());
-    osc1DetuneKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc1Detune, "Detune", juce::Colour());
-    osc1LatencyKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc1Latency, "Latency", juce::Colour());
-    osc1DecayKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc1Decay, "Decay", juce::Colour());
-    osc1DecayKnob->setTooltip("Osc 1's own amp envelope decay - filtering now lives in the Filter panel.");
-    addKnobs(panel, { osc1PhaseKnob.get(), osc1LevelKnob.get(), osc1PanKnob.get(), osc1DetuneKnob.get(),
-                      osc1LatencyKnob.get(), osc1DecayKnob.get() });
+    for (size_t i = 0; i < table.boxes.size(); ++i)
+    {
+        const auto& entry = table.boxes[i];
+        const auto& members = section.boxes[i];
+        if (table.captionsBeforeBoxes)
+            addCaption(panel, members.caption, entry.caption);
+        addChoiceBox(panel, members.box, entry.items, entry.tooltip, tree, *entry.paramId,
+                     members.attachment);
+        if (!table.captionsBeforeBoxes)
+            addCaption(panel, members.caption, entry.caption);
+    }
 
-    addToggle(panel, osc1SyncButton, {}, tree, ParamIDs::osc1LatencySync, osc1SyncAttachment);
-    addChoiceBox(panel, osc1RateBox, ChoiceLists::syncRates, {}, tree, ParamIDs::osc1LatencyRate,
-                 osc1RateAttachment);
-}
+    addKnobs(processor, panel, table.knobs, section.knobs, table.knobBuildOrder);
 
-void QuarvoAudioProcessorEditor::buildOscillator2Section()
-{
-    osc2Panel = std::make_unique<OscPanel>(processor, ParamIDs::osc2Enabled, "OSC 2");
-    osc2Panel->levelSource = [this] { return processor.uiOscLevel[1].load(std::memory_order_relaxed); };
-    addAndMakeVisible(*osc2Panel);
-    auto& panel = *osc2Panel;
-    auto& tree = processor.parameters;
-
-    addToggle(panel, osc2OnButton, {}, tree, ParamIDs::osc2Enabled, osc2OnAttachment);
-    addPadlock(panel, osc2LockButton, tree, ParamIDs::osc2Locked);
-    addCaption(panel, osc2WaveLabel, "Wave");
-    addChoiceBox(panel, osc2WaveBox, ChoiceLists::waveforms, {}, tree, ParamIDs::osc2Waveform,
-                 osc2WaveAttachment);
-
-    osc2LevelKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Level, "Level", juce::Colour());
-    osc2DetuneKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Detune, "Detune", juce::Colour());
-    osc2PhaseKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Phase, "Phase", juce::Colour());
-    osc2PanKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Pan, "Pan", juce::Colour());
-    osc2LatencyKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Latency, "Latency", juce::Colour());
-    osc2DecayKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::osc2Decay, "Decay", juce::Colour());
-    addKnobs(panel, { osc2LevelKnob.get(), osc2DetuneKnob.get(), osc2PhaseKnob.get(), osc2PanKnob.get(),
-                      osc2LatencyKnob.get(), osc2DecayKnob.get() });
-
-    addToggle(panel, osc2SyncButton, {}, tree, ParamIDs::osc2LatencySync, osc2SyncAttachment);
-    addChoiceBox(panel, osc2RateBox, ChoiceLists::syncRates, {}, tree, ParamIDs::osc2LatencyRate,
-                 osc2RateAttachment);
-}
-
-void QuarvoAudioProcessorEditor::buildSubSection()
-{
-    subPanel = std::make_unique<OscPanel>(processor, ParamIDs::subEnabled, "SUB");
-    subPanel->levelSource = [this] { return processor.uiOscLevel[2].load(std::memory_order_relaxed); };
-    addAndMakeVisible(*subPanel);
-    auto& panel = *subPanel;
-    auto& tree = processor.parameters;
-
-    addToggle(panel, subOnButton, "Turns the Sub oscillator on or off - a simple dedicated low-end layer.",
-              tree, ParamIDs::subEnabled, subOnAttachment);
-    addPadlock(panel, subLockButton, tree, ParamIDs::subLocked);
-    addChoiceBox(panel, subWaveBox, ChoiceLists::subWaveforms, {}, tree, ParamIDs::subWaveform,
-                 subWaveAttachment);
-    addCaption(panel, subWaveLabel, "Wave");
-    addChoiceBox(panel, subOctaveBox, ChoiceLists::subOctaves,
-                 "Whole-octave pitch shift for the sub, relative to the note played.", tree,
-                 ParamIDs::subOctave, subOctaveAttachment);
-    addCaption(panel, subOctaveLabel, "Octave");
-
-    subLevelKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::subLevel, "Level", juce::Colour());
-    subPanKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::subPan, "Pan", juce::Colour());
-    subDecayKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::subDecay, "Decay", juce::Colour());
-    addKnobs(panel, { subLevelKnob.get(), subPanKnob.get(), subDecayKnob.get() });
+    if (const auto& delay = section.delay)
+    {
+        addToggle(panel, delay->sync.button, {}, tree, *table.delaySyncId, delay->sync.attachment);
+        addChoiceBox(panel, delay->rate.box, choiceTexts(ChoiceLists::syncRates), {}, tree,
+                     *table.delayRateId, delay->rate.attachment);
+    }
 }
 
 void QuarvoAudioProcessorEditor::buildMasterSection()
 {
     addPadlock(*this, masterLockButton, processor.parameters, ParamIDs::masterLocked);
 
-    tuneKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::tune, "Tune", juce::Colour());
-    decayKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::decay, "Decay", juce::Colour());
-    decayKnob->setTooltip("The shared final amp envelope's decay time.");
-    slideTimeKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::slideTime, "Slide Time", Theme::cool);
-    accentKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::accent, "Accent", Theme::warn);
-    volumeKnob = std::make_unique<ModulatableKnob>(processor, ParamIDs::volume, "Volume", juce::Colour());
-    addKnobs(*this,
-             { tuneKnob.get(), decayKnob.get(), slideTimeKnob.get(), accentKnob.get(), volumeKnob.get() });
+    const auto& knobs = SectionTables::masterKnobs;
+    addKnobs(processor, *this, knobs, masterKnobMembers(), listedOrder(knobs.size()));
+}
+
+OscSectionMembers QuarvoAudioProcessorEditor::osc1Members()
+{
+    return { SectionTables::oscillator1,
+             osc1Panel,
+             { osc1OnButton, osc1OnAttachment },
+             osc1LockButton,
+             { { osc1WaveBox, osc1WaveAttachment, osc1WaveLabel } },
+             { &osc1LevelKnob, &osc1DetuneKnob, &osc1PhaseKnob, &osc1PanKnob, &osc1LatencyKnob,
+               &osc1DecayKnob },
+             OscSectionMembers::Delay { { osc1SyncButton, osc1SyncAttachment },
+                                        { osc1RateBox, osc1RateAttachment } } };
+}
+
+OscSectionMembers QuarvoAudioProcessorEditor::osc2Members()
+{
+    return { SectionTables::oscillator2,
+             osc2Panel,
+             { osc2OnButton, osc2OnAttachment },
+             osc2LockButton,
+             { { osc2WaveBox, osc2WaveAttachment, osc2WaveLabel } },
+             { &osc2LevelKnob, &osc2DetuneKnob, &osc2PhaseKnob, &osc2PanKnob, &osc2LatencyKnob,
+               &osc2DecayKnob },
+             OscSectionMembers::Delay { { osc2SyncButton, osc2SyncAttachment },
+                                        { osc2RateBox, osc2RateAttachment } } };
+}
+
+OscSectionMembers QuarvoAudioProcessorEditor::subMembers()
+{
+    return { SectionTables::sub,
+             subPanel,
+             { subOnButton, subOnAttachment },
+             subLockButton,
+             { { subWaveBox, subWaveAttachment, subWaveLabel },
+               { subOctaveBox, subOctaveAttachment, subOctaveLabel } },
+             { &subLevelKnob, &subPanKnob, &subDecayKnob },
+             std::nullopt };
+}
+
+KnobSlots QuarvoAudioProcessorEditor::masterKnobMembers()
+{
+    return { &tuneKnob, &decayKnob, &slideTimeKnob, &accentKnob, &volumeKnob };
 }

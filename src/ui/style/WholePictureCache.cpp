@@ -14,11 +14,13 @@ void WholePictureCache::paint(juce::Graphics& g)
 {
     if (!upToDate)
         picture.invalidate();
-    upToDate = true;
     g.setColour(juce::Colours::black.withAlpha(owner.getAlpha()));
     picture.draw(g, owner.getLocalBounds(), owner.isOpaque(), [this](juce::Graphics& pictureGraphics) {
         owner.paintEntireComponent(pictureGraphics, true);
     });
+    // Set after painting: a child may ask for a repaint while it paints, which the picture just
+    // drawn already shows.
+    upToDate = true;
 }
 
 bool WholePictureCache::invalidateAll()

@@ -77,7 +77,7 @@ inline const juce::String patternLength { "patternLength" };
 } // namespace ParamIDs
 
 // The fields of the indexed families, each spelled once: ParamIdBuilder::step(7, StepField::gate)
-// is "s7_gate". Part of the persistent IDs, like the constants above: never change a value.
+// is "s7_gate". They are pieces of persistent IDs, as the constants above are: never change a value.
 namespace StepField
 {
 inline constexpr char noteClass[] = "_noteClass";

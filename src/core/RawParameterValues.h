@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <iterator>
 
 // The fixed parameters, each named once: RawParameterValues gets a pointer member of each name,
 // bound to the parameter whose ID is ParamIDs::<name>.
@@ -71,16 +72,17 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     for (int r = 0; r < 4; ++r)
         slot(ParamIdBuilder::modRouteDepth(r), modRouteDepth[r]);
 
-    const auto perLfo = [&slot](const char* field, Ptr(&ptrs)[2]) {
-        for (int n = 0; n < 2; ++n)
-            slot(ParamIdBuilder::lfo(n, field), ptrs[n]);
+    // One field of an indexed family: the pointer at index i is bound to idOf(i, field).
+    const auto perIndex = [&slot](juce::String (*idOf)(int, const char*), const char* field, auto& ptrs) {
+        for (int i = 0; i < static_cast<int>(std::size(ptrs)); ++i)
+            slot(idOf(i, field), ptrs[i]);
     };
-    perLfo(LfoField::waveform, lfoWaveform);
-    perLfo(LfoField::sync, lfoSync);
-    perLfo(LfoField::retrigger, lfoRetrigger);
-    perLfo(LfoField::rateHz, lfoRateHz);
-    perLfo(LfoField::syncRate, lfoSyncRate);
-    perLfo(LfoField::triplet, lfoTriplet);
+    perIndex(ParamIdBuilder::lfo, LfoField::waveform, lfoWaveform);
+    perIndex(ParamIdBuilder::lfo, LfoField::sync, lfoSync);
+    perIndex(ParamIdBuilder::lfo, LfoField::retrigger, lfoRetrigger);
+    perIndex(ParamIdBuilder::lfo, LfoField::rateHz, lfoRateHz);
+    perIndex(ParamIdBuilder::lfo, LfoField::syncRate, lfoSyncRate);
+    perIndex(ParamIdBuilder::lfo, LfoField::triplet, lfoTriplet);
 
     const auto perPoint = [&slot](const char* field, Ptr(&ptrs)[2][16]) {
         for (int n = 0; n < 2; ++n)
@@ -92,26 +94,18 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     perPoint(LfoPointField::curve, lfoPtCurve);
     perPoint(LfoPointField::active, lfoPtActive);
 
-    const auto perEnv = [&slot](const char* field, Ptr(&ptrs)[2]) {
-        for (int n = 0; n < 2; ++n)
-            slot(ParamIdBuilder::env(n, field), ptrs[n]);
-    };
-    perEnv(EnvField::attack, envAttack);
-    perEnv(EnvField::decay, envDecay);
-    perEnv(EnvField::sustain, envSustain);
-    perEnv(EnvField::release, envRelease);
-    perEnv(EnvField::loop, envLoop);
+    perIndex(ParamIdBuilder::env, EnvField::attack, envAttack);
+    perIndex(ParamIdBuilder::env, EnvField::decay, envDecay);
+    perIndex(ParamIdBuilder::env, EnvField::sustain, envSustain);
+    perIndex(ParamIdBuilder::env, EnvField::release, envRelease);
+    perIndex(ParamIdBuilder::env, EnvField::loop, envLoop);
 
-    const auto perStep = [&slot](const char* field, Ptr(&ptrs)[64]) {
-        for (int i = 0; i < 64; ++i)
-            slot(ParamIdBuilder::step(i, field), ptrs[i]);
-    };
-    perStep(StepField::noteClass, stepNoteClass);
-    perStep(StepField::octave, stepOctave);
-    perStep(StepField::gate, stepGate);
-    perStep(StepField::accent, stepAccent);
-    perStep(StepField::slide, stepSlide);
-    perStep(StepField::tie, stepTie);
+    perIndex(ParamIdBuilder::step, StepField::noteClass, stepNoteClass);
+    perIndex(ParamIdBuilder::step, StepField::octave, stepOctave);
+    perIndex(ParamIdBuilder::step, StepField::gate, stepGate);
+    perIndex(ParamIdBuilder::step, StepField::accent, stepAccent);
+    perIndex(ParamIdBuilder::step, StepField::slide, stepSlide);
+    perIndex(ParamIdBuilder::step, StepField::tie, stepTie);
 }
 
 #undef ZELKOR_FIXED_PARAMETERS

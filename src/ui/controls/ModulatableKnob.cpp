@@ -82,7 +82,6 @@ void ModulatableKnob::handleDrop(const juce::String& description)
 {
     dragHover = false;
     ModSourceDrag::dropOnParameter(view.routingList, description, paramId);
-    refreshRoutings();
     repaint();
 }
 
@@ -181,6 +180,7 @@ void ModulatableKnob::paintOverChildren(juce::Graphics& g)
                                6.0f, 2.0f);
     }
 
+    refreshRoutings();
     if (routings.empty())
         return;
 
@@ -239,21 +239,13 @@ void ModulatableKnob::itemDropped(const SourceDetails& details)
     handleDrop(details.description.toString());
 }
 
-void ModulatableKnob::visibilityChanged()
-{
-    // Shown again (a filter tab): the repaint that showing asks for draws the routings as they are.
-    if (isVisible())
-        refreshRoutings();
-}
-
-bool ModulatableKnob::refreshRoutings()
+void ModulatableKnob::refreshRoutings()
 {
     const auto revision = view.routingList.getRevision();
     if (routingsRevision == revision)
-        return false;
+        return;
     routings = view.routingList.getRoutingsFor(paramId);
     routingsRevision = revision;
-    return true;
 }
 
 std::array<float, 4> ModulatableKnob::shownSourceValues() const
@@ -273,7 +265,8 @@ void ModulatableKnob::timerCallback()
 {
     if (!isShownInItsWindow(*this))
         return;
-    const bool routingsChanged = refreshRoutings();
+    refreshRoutings();
+    const bool routingsChanged = requestedRevision.changeTo(*routingsRevision);
     if (requestedDots.changeTo(shownSourceValues()) || routingsChanged)
         repaint();
 }

@@ -21,7 +21,7 @@ class QuarvoAudioProcessor;
 //   parameter with a dot at the position the source gives it now.
 // Reads: its own copy of its routings, read again (under the list's lock) only when the list's
 //   revision moved, and the engine's published source values, without a lock, on its 33 ms
-//   timer while it is shown.
+//   timer while it is shown and at each paint.
 // Writes: the parameter, through the attachment; the routing list, only through ModMatrix's
 //   edits (a "MOD:n" drop toggles source n, the right-click menu re-weights or removes). It
 //   never writes the route parameters, so a rebuild of the default routings undoes its edits.
@@ -86,7 +86,6 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
-    void visibilityChanged() override;
 
     bool isInterestedInDragSource(const SourceDetails& details) override;
     void itemDragEnter(const SourceDetails& details) override;
@@ -95,8 +94,9 @@ public:
 
 private:
     void timerCallback() override;
-    // Reads this knob's routings again if the list changed since the last read; true if it did.
-    bool refreshRoutings();
+    // Reads this knob's routings again (under the list's lock) if the list changed since the
+    // last read.
+    void refreshRoutings();
     // The published value of each source this knob shows a dot for (0 for the others).
     std::array<float, 4> shownSourceValues() const;
     void showRoutingMenu();
@@ -112,6 +112,8 @@ private:
     // This knob's routings as last read, and the list's revision then.
     std::vector<ModRouting> routings;
     std::optional<std::uint32_t> routingsRevision;
+    // What the tick last asked the screen to show: the routings of this revision, the dots here.
+    RequestedState<std::uint32_t> requestedRevision;
     RequestedState<std::array<float, 4>> requestedDots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ModulatableKnob)

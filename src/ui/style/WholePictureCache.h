@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ui/style/CachedPainting.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A component's picture kept between frames, like Component::setBufferedToImage, except that any
-// change inside the component has the whole picture painted again. The framework's own buffer
-// paints only the changed part into the old picture; at a zoom that is not a whole number that
-// part's edges fall between pixels, blend with what was there and leave faint rectangles behind.
-// For components that change seldom and as a whole (a knob). Message thread only.
+// A component's picture kept between frames, like Component::setBufferedToImage and drawn the
+// same way, except that any change inside the component has the whole picture painted again. The
+// framework's own buffer paints only the changed part into the old picture; at a zoom that is not
+// a whole number that part's edges fall between pixels and blend with what was there. For
+// components that change seldom and as a whole (a knob). Message thread only.
 class WholePictureCache : public juce::CachedComponentImage
 {
 public:
@@ -24,6 +22,6 @@ private:
     explicit WholePictureCache(juce::Component& owner);
 
     juce::Component& owner;
-    CachedPainting picture;
+    juce::Image picture;
     bool upToDate = false;
 };

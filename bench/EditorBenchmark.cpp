@@ -16,6 +16,7 @@
 
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "support/EditorProbe.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
@@ -108,6 +109,12 @@ std::unique_ptr<ZoomableEditor> openWindow(QuarvoAudioProcessor& processor)
     return window;
 }
 
+// The window's insides, reached as the tests reach them.
+EditorProbe probeOf(ZoomableEditor& window)
+{
+    return EditorProbe { dynamic_cast<QuarvoAudioProcessorEditor&>(window.getContent()) };
+}
+
 // Paints all of `component` into an image once per iteration.
 void repaintWhollyPerIteration(benchmark::State& state, juce::Component& component)
 {
@@ -172,7 +179,7 @@ void EditorModSourcePanel(benchmark::State& state)
     processor.setParamNormalized(ParamIdBuilder::lfo(0, "_sync"),
                                  0.0f); // a free 2 Hz LFO: its dot moves every tick
     auto window = openWindow(processor);
-    auto& panel = dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent()).modSourcePanel;
+    auto& panel = probeOf(*window).modSourcePanel();
 
     const char* const labels[] = { "panel hidden", "LFO preview", "custom shape", "envelope" };
     switch (state.range(0))
@@ -194,11 +201,6 @@ void EditorModSourcePanel(benchmark::State& state)
     state.SetLabel(labels[state.range(0)]);
 }
 
-QuarvoAudioProcessorEditor& editorIn(ZoomableEditor& window)
-{
-    return dynamic_cast<QuarvoAudioProcessorEditor&>(window.getContent());
-}
-
 void EditorStepGrid(benchmark::State& state)
 {
     const GuiEnvironment environment;
@@ -213,7 +215,7 @@ void EditorStepGrid(benchmark::State& state)
         processor.setParamNormalized(ParamIDs::patternLength, 64.0f);
     }
     auto window = openWindow(processor);
-    editorIn(*window).stepSequencer.setVisible(shown);
+    probeOf(*window).stepSequencer().setVisible(shown);
 
     measureOpenWindow(state, processor, *window);
     state.SetLabel(std::string(shown ? "grid shown, " : "grid hidden, ")
@@ -226,7 +228,7 @@ void StepGridFullRepaint(benchmark::State& state)
     QuarvoAudioProcessor processor;
     playFirstPresetOnTheSequencer(processor);
     auto window = openWindow(processor);
-    repaintWhollyPerIteration(state, editorIn(*window).stepSequencer);
+    repaintWhollyPerIteration(state, probeOf(*window).stepSequencer());
     state.SetLabel("1288 x 264, 16 columns");
 }
 } // namespace

@@ -47,12 +47,12 @@ TEST_F(FirstRun, AFreshInstanceGetsTheFirstPresetTheDefaultZoomAndTheGuide)
     OpenWindow open(processor);
     EXPECT_NEAR(plain(processor, id), value, 1e-3f) << id;
     EXPECT_EQ(Preferences::readZoomPercent(), 75);
-    ASSERT_NE(open.editor().onboarding, nullptr);
-    EXPECT_EQ(open.editor().onboarding->getBounds(), open.editor().getLocalBounds());
+    ASSERT_NE(open.probe().onboarding(), nullptr);
+    EXPECT_EQ(open.probe().onboarding()->getBounds(), open.editor().getLocalBounds());
     // 75 % fits the 1920 x 1080 test display.
     EXPECT_EQ(open.window->getWidth(), 990);
     EXPECT_EQ(open.window->getHeight(), 730);
-    EXPECT_EQ(open.editor().zoomBox.getSelectedId(), 4);
+    EXPECT_EQ(open.probe().zoomBox().getSelectedId(), 4);
 
     // The second opening finds the preferences: nothing is applied or shown.
     open.close();
@@ -60,7 +60,7 @@ TEST_F(FirstRun, AFreshInstanceGetsTheFirstPresetTheDefaultZoomAndTheGuide)
     const auto before = snapshot(processor);
     OpenWindow again(processor);
     EXPECT_EQ(snapshot(processor), before);
-    EXPECT_EQ(again.editor().onboarding, nullptr);
+    EXPECT_EQ(again.probe().onboarding(), nullptr);
 }
 
 TEST_F(FirstRun, KeepsAStateTheHostRestored)
@@ -80,7 +80,7 @@ TEST_F(FirstRun, KeepsAStateTheHostRestored)
     EXPECT_FLOAT_EQ(plain(processor, "tune"), 5.0f);
     // Still a first start in every other way.
     EXPECT_EQ(Preferences::readZoomPercent(), 75);
-    EXPECT_NE(open.editor().onboarding, nullptr);
+    EXPECT_NE(open.probe().onboarding(), nullptr);
 }
 
 TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
@@ -93,7 +93,7 @@ TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
     {
         OpenWindow open(processor);
         EXPECT_NEAR(plain(processor, id), value, 1e-3f);
-        EXPECT_NE(open.editor().onboarding, nullptr);
+        EXPECT_NE(open.probe().onboarding(), nullptr);
     }
 
     // The user's edits survive the next opening of the same instance.
@@ -101,6 +101,6 @@ TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
     const auto edited = snapshot(processor);
     OpenWindow again(processor);
     EXPECT_EQ(snapshot(processor), edited);
-    EXPECT_NE(again.editor().onboarding, nullptr);
+    EXPECT_NE(again.probe().onboarding(), nullptr);
     EXPECT_TRUE(Preferences::prefsFile().isDirectory());
 }

@@ -5,6 +5,7 @@
 // HOME that the GUI test program sets; `forgetPreferences` empties it for a first start.
 
 #include "core/PluginProcessor.h"
+#include "support/EditorProbe.h"
 #include "support/MessageLoop.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
@@ -56,6 +57,9 @@ struct OpenWindow
     {
         return dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent());
     }
+
+    // The editor's insides.
+    EditorProbe probe() const { return EditorProbe { editor() }; }
 
     // Closes the window as a host does, by deleting the wrapper.
     void close() { window.reset(); }

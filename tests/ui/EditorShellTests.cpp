@@ -24,83 +24,96 @@ TEST_F(EditorShell, LaysOutTheHeaderRowsAndPanelsAtTheBaseSize)
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
     auto& e = open.editor();
+    const EditorProbe probe { e };
     ASSERT_EQ(e.getBounds(), rect(0, 0, 1320, 974));
 
     const std::pair<juce::Component*, juce::Rectangle<int>> placed[] {
-        { &e.presetLabel, rect(176, 16, 42, 28) },        { &e.genreBox, rect(218, 16, 120, 28) },
-        { &e.presetBox, rect(342, 16, 150, 28) },         { &e.prevPresetButton, rect(496, 16, 24, 28) },
-        { &e.nextPresetButton, rect(520, 16, 24, 28) },   { &e.newButton, rect(552, 16, 46, 28) },
-        { &e.saveAsButton, rect(601, 16, 58, 28) },       { &e.renameButton, rect(662, 16, 58, 28) },
-        { &e.deleteButton, rect(723, 16, 50, 28) },       { &e.saveButton, rect(781, 16, 44, 28) },
-        { &e.loadButton, rect(828, 16, 44, 28) },         { &e.zoomBox, rect(880, 16, 64, 28) },
-        { &e.helpButton, rect(948, 16, 24, 28) },         { &e.donateButton, rect(976, 16, 70, 28) },
-        { &e.randomizeLabel, rect(176, 50, 80, 28) },     { &e.randomizeGenreLabel, rect(256, 50, 44, 28) },
-        { &e.randomizeGenreBox, rect(300, 50, 120, 28) }, { &e.randomizeScopeBox, rect(426, 50, 90, 28) },
-        { &e.randomizeButton, rect(522, 50, 90, 28) },    { &e.keyOverrideButton, rect(624, 50, 44, 28) },
-        { &e.keyRootBox, rect(671, 50, 64, 28) },         { &e.keyScaleBox, rect(738, 50, 170, 28) },
-        { &e.modSourcePanel, rect(16, 480, 1070, 208) },  { &e.limiterMeter, rect(1094, 480, 210, 208) },
-        { &e.stepSequencer, rect(16, 694, 1288, 264) },
+        { &probe.presetLabel(), rect(176, 16, 42, 28) },
+        { &probe.genreBox(), rect(218, 16, 120, 28) },
+        { &probe.presetBox(), rect(342, 16, 150, 28) },
+        { &probe.prevPresetButton(), rect(496, 16, 24, 28) },
+        { &probe.nextPresetButton(), rect(520, 16, 24, 28) },
+        { &probe.newButton(), rect(552, 16, 46, 28) },
+        { &probe.saveAsButton(), rect(601, 16, 58, 28) },
+        { &probe.renameButton(), rect(662, 16, 58, 28) },
+        { &probe.deleteButton(), rect(723, 16, 50, 28) },
+        { &probe.saveButton(), rect(781, 16, 44, 28) },
+        { &probe.loadButton(), rect(828, 16, 44, 28) },
+        { &probe.zoomBox(), rect(880, 16, 64, 28) },
+        { &probe.helpButton(), rect(948, 16, 24, 28) },
+        { &probe.donateButton(), rect(976, 16, 70, 28) },
+        { &probe.randomizeLabel(), rect(176, 50, 80, 28) },
+        { &probe.randomizeGenreLabel(), rect(256, 50, 44, 28) },
+        { &probe.randomizeGenreBox(), rect(300, 50, 120, 28) },
+        { &probe.randomizeScopeBox(), rect(426, 50, 90, 28) },
+        { &probe.randomizeButton(), rect(522, 50, 90, 28) },
+        { &probe.keyOverrideButton(), rect(624, 50, 44, 28) },
+        { &probe.keyRootBox(), rect(671, 50, 64, 28) },
+        { &probe.keyScaleBox(), rect(738, 50, 170, 28) },
+        { &probe.modSourcePanel(), rect(16, 480, 1070, 208) },
+        { &probe.limiterMeter(), rect(1094, 480, 210, 208) },
+        { &probe.stepSequencer(), rect(16, 694, 1288, 264) },
     };
     for (const auto& [component, expected] : placed)
         EXPECT_EQ(component->getBounds(), expected) << component->getName();
 
-    EXPECT_EQ(e.logoArea, rect(16, 16, 150, 62));
-    EXPECT_EQ(e.masterArea, rect(775, 294, 529, 180));
-    EXPECT_EQ(e.fillerPlateArea, rect(786, 408, 507, 59));
+    EXPECT_EQ(probe.logoArea(), rect(16, 16, 150, 62));
+    EXPECT_EQ(probe.masterArea(), rect(775, 294, 529, 180));
+    EXPECT_EQ(probe.fillerPlateArea(), rect(786, 408, 507, 59));
 
     e.showOnboarding();
-    ASSERT_NE(e.onboarding, nullptr);
-    EXPECT_EQ(e.onboarding->getBounds(), rect(0, 0, 1320, 974));
+    ASSERT_NE(probe.onboarding(), nullptr);
+    EXPECT_EQ(probe.onboarding()->getBounds(), rect(0, 0, 1320, 974));
 }
 
 TEST_F(EditorShell, MasterLevelRisesFastFallsSlowlyAndTheWaveResetsPast200Pi)
 {
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
-    auto& e = open.editor();
+    const auto probe = open.probe();
 
     processor.uiMasterLevel.store(1.0f);
-    e.advanceMasterWaveform();
-    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.5f);
-    e.advanceMasterWaveform();
-    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.75f);
+    probe.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(probe.smoothedLevel(), 0.5f);
+    probe.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(probe.smoothedLevel(), 0.75f);
 
-    e.smoothedLevel = 1.0f;
+    probe.setSmoothedLevel(1.0f);
     processor.uiMasterLevel.store(0.0f);
-    e.advanceMasterWaveform();
-    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.85f);
-    e.advanceMasterWaveform();
-    EXPECT_FLOAT_EQ(e.smoothedLevel, 0.7225f);
+    probe.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(probe.smoothedLevel(), 0.85f);
+    probe.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(probe.smoothedLevel(), 0.7225f);
 
-    EXPECT_FLOAT_EQ(e.wavePhase, 4 * 0.35f);
-    e.wavePhase = 627.9f;
-    e.advanceMasterWaveform();
-    EXPECT_FLOAT_EQ(e.wavePhase, 628.25f);
-    e.advanceMasterWaveform();
-    EXPECT_EQ(e.wavePhase, 0.0f);
+    EXPECT_FLOAT_EQ(probe.wavePhase(), 4 * 0.35f);
+    probe.setWavePhase(627.9f);
+    probe.advanceMasterWaveform();
+    EXPECT_FLOAT_EQ(probe.wavePhase(), 628.25f);
+    probe.advanceMasterWaveform();
+    EXPECT_EQ(probe.wavePhase(), 0.0f);
 }
 
 TEST_F(EditorShell, ZoomBoxShowsStepsOrTheExactPercentAndRemembersChoices)
 {
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
-    auto& e = open.editor();
+    const auto probe = open.probe();
 
     // Opening reports 40 and then 100, neither remembered.
-    EXPECT_EQ(e.zoomBox.getText(), "100%");
-    EXPECT_EQ(e.currentZoomPercent, 0);
+    EXPECT_EQ(probe.zoomBox().getText(), "100%");
+    EXPECT_EQ(probe.currentZoomPercent(), 0);
 
-    e.zoomBox.setSelectedId(7, juce::sendNotificationSync); // "100%", already shown
-    EXPECT_EQ(e.currentZoomPercent, 0);
+    probe.zoomBox().setSelectedId(7, juce::sendNotificationSync); // "100%", already shown
+    EXPECT_EQ(probe.currentZoomPercent(), 0);
 
-    e.zoomBox.setSelectedId(9, juce::sendNotificationSync); // "125%"
+    probe.zoomBox().setSelectedId(9, juce::sendNotificationSync); // "125%"
     EXPECT_EQ(open.window->getWidth(), 1650);
-    EXPECT_EQ(e.currentZoomPercent, 125);
+    EXPECT_EQ(probe.currentZoomPercent(), 125);
 
     open.window->setSize(1000, 738);
-    EXPECT_EQ(e.zoomBox.getText(), "76%");
-    EXPECT_EQ(e.zoomBox.getSelectedId(), 0);
-    EXPECT_EQ(e.currentZoomPercent, 76);
+    EXPECT_EQ(probe.zoomBox().getText(), "76%");
+    EXPECT_EQ(probe.zoomBox().getSelectedId(), 0);
+    EXPECT_EQ(probe.currentZoomPercent(), 76);
 }
 
 TEST_F(EditorShell, ClosingStoresOnlyAZoomChosenWhileOpen)
@@ -116,7 +129,7 @@ TEST_F(EditorShell, ClosingStoresOnlyAZoomChosenWhileOpen)
 
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
-    open.editor().zoomBox.setSelectedId(9, juce::sendNotificationSync);
+    open.probe().zoomBox().setSelectedId(9, juce::sendNotificationSync);
     open.close();
     EXPECT_EQ(Preferences::readZoomPercent(), 125);
 }
@@ -126,34 +139,35 @@ TEST_F(EditorShell, HelpShowsTheCardAgainAndItsButtonRemovesIt)
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
     auto& e = open.editor();
-    EXPECT_EQ(e.onboarding, nullptr);
+    const EditorProbe probe { e };
+    EXPECT_EQ(probe.onboarding(), nullptr);
 
-    e.helpButton.triggerClick();
+    probe.helpButton().triggerClick();
     EditorFixture::pumpMessages(20);
-    ASSERT_NE(e.onboarding, nullptr);
-    EXPECT_TRUE(e.onboarding->isVisible());
+    ASSERT_NE(probe.onboarding(), nullptr);
+    EXPECT_TRUE(probe.onboarding()->isVisible());
     // Above every control; only the tooltip window stays on top of it.
     const int last = e.getNumChildComponents() - 1;
-    EXPECT_EQ(e.getChildComponent(last), &e.tooltipWindow);
-    EXPECT_EQ(e.getIndexOfChildComponent(e.onboarding.get()), last - 1);
+    EXPECT_EQ(e.getChildComponent(last), &probe.tooltipWindow());
+    EXPECT_EQ(e.getIndexOfChildComponent(probe.onboarding()), last - 1);
 
-    e.onboarding->getDismissButton().triggerClick();
+    probe.onboarding()->getDismissButton().triggerClick();
     EditorFixture::pumpMessages(20);
-    EXPECT_EQ(e.onboarding, nullptr);
+    EXPECT_EQ(probe.onboarding(), nullptr);
 }
 
 TEST_F(EditorShell, DonateOpensTheMakersPageThroughTheLauncher)
 {
     QuarvoAudioProcessor processor;
     OpenWindow open(processor);
-    auto& e = open.editor();
+    const auto probe = open.probe();
     juce::StringArray opened;
-    e.openUrl = [&opened](const juce::URL& url) { opened.add(url.toString(false)); };
+    probe.replaceUrlOpener([&opened](const juce::URL& url) { opened.add(url.toString(false)); });
 
-    EXPECT_EQ(e.donateButton.getButtonText(), "Donate");
-    e.donateButton.triggerClick();
+    EXPECT_EQ(probe.donateButton().getButtonText(), "Donate");
+    probe.donateButton().triggerClick();
     EditorFixture::pumpMessages(20);
-    EXPECT_EQ(opened, juce::StringArray(QuarvoAudioProcessorEditor::donationPageAddress));
+    EXPECT_EQ(opened, juce::StringArray(EditorProbe::donationPageAddress()));
 }
 
 TEST(OnboardingOverlay, CardRowsAndButtonFollowTheOverlaysSize)
@@ -187,8 +201,9 @@ TEST_F(EditorShell, RendersTheWholeWindowAt75And100Percent)
     processor.uiMasterLevel.store(0.6f);
     OpenWindow open(processor);
     auto& e = open.editor();
+    const EditorProbe probe { e };
     for (int i = 0; i < 8; ++i)
-        e.advanceMasterWaveform();
+        probe.advanceMasterWaveform();
 
     ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-100").existsAsFile());
     open.window->setZoomPercent(75);

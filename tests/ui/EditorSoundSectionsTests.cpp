@@ -37,6 +37,7 @@ protected:
     QuarvoAudioProcessor processor;
     OpenWindow open { processor };
     QuarvoAudioProcessorEditor& e = open.editor();
+    const EditorProbe probe { e };
 };
 
 void expectPlaced(std::initializer_list<std::pair<juce::Component*, Rect>> placed, juce::Component& parent)
@@ -52,47 +53,47 @@ void expectPlaced(std::initializer_list<std::pair<juce::Component*, Rect>> place
 
 TEST_F(EditorSoundSections, OscillatorSectionsAtTheBaseSize)
 {
-    EXPECT_EQ(e.osc1Panel->getBounds(), Rect(16, 84, 421, 204));
-    EXPECT_EQ(e.osc2Panel->getBounds(), Rect(449, 84, 421, 204));
-    EXPECT_EQ(e.subPanel->getBounds(), Rect(882, 84, 422, 204));
+    EXPECT_EQ(probe.osc1Panel().getBounds(), Rect(16, 84, 421, 204));
+    EXPECT_EQ(probe.osc2Panel().getBounds(), Rect(449, 84, 421, 204));
+    EXPECT_EQ(probe.subPanel().getBounds(), Rect(882, 84, 422, 204));
 
-    expectPlaced({ { &e.osc1LockButton, Rect(388, 7, 26, 15) },
-                   { &e.osc1OnButton, Rect(7, 25, 62, 20) },
-                   { &e.osc1WaveLabel, Rect(69, 25, 62, 14) },
-                   { &e.osc1WaveBox, Rect(69, 39, 62, 22) },
-                   { e.osc1LevelKnob.get(), Rect(135, 25, 69, 84) },
-                   { e.osc1DetuneKnob.get(), Rect(204, 25, 69, 84) },
-                   { e.osc1PhaseKnob.get(), Rect(273, 25, 69, 84) },
-                   { e.osc1PanKnob.get(), Rect(342, 25, 69, 84) },
-                   { e.osc1LatencyKnob.get(), Rect(7, 113, 70, 84) },
-                   { &e.osc1SyncButton, Rect(83, 113, 54, 20) },
-                   { &e.osc1RateBox, Rect(143, 113, 74, 22) },
-                   { e.osc1DecayKnob.get(), Rect(344, 113, 70, 84) } },
-                 *e.osc1Panel);
-    EXPECT_EQ(e.osc1Panel->fillerPlateArea, Rect(153, 143, 191, 46));
+    expectPlaced({ { &probe.osc1LockButton(), Rect(388, 7, 26, 15) },
+                   { &probe.osc1OnButton(), Rect(7, 25, 62, 20) },
+                   { &probe.osc1WaveLabel(), Rect(69, 25, 62, 14) },
+                   { &probe.osc1WaveBox(), Rect(69, 39, 62, 22) },
+                   { &probe.osc1LevelKnob(), Rect(135, 25, 69, 84) },
+                   { &probe.osc1DetuneKnob(), Rect(204, 25, 69, 84) },
+                   { &probe.osc1PhaseKnob(), Rect(273, 25, 69, 84) },
+                   { &probe.osc1PanKnob(), Rect(342, 25, 69, 84) },
+                   { &probe.osc1LatencyKnob(), Rect(7, 113, 70, 84) },
+                   { &probe.osc1SyncButton(), Rect(83, 113, 54, 20) },
+                   { &probe.osc1RateBox(), Rect(143, 113, 74, 22) },
+                   { &probe.osc1DecayKnob(), Rect(344, 113, 70, 84) } },
+                 probe.osc1Panel());
+    EXPECT_EQ(probe.osc1Panel().fillerPlateArea, Rect(153, 143, 191, 46));
 
-    expectPlaced({ { &e.osc2LockButton, Rect(388, 7, 26, 15) },
-                   { &e.osc2OnButton, Rect(7, 25, 62, 20) },
-                   { &e.osc2WaveBox, Rect(69, 39, 62, 22) },
-                   { e.osc2LevelKnob.get(), Rect(135, 25, 69, 84) },
-                   { e.osc2PanKnob.get(), Rect(342, 25, 69, 84) },
-                   { e.osc2LatencyKnob.get(), Rect(7, 113, 70, 84) },
-                   { &e.osc2RateBox, Rect(143, 113, 74, 22) },
-                   { e.osc2DecayKnob.get(), Rect(344, 113, 70, 84) } },
-                 *e.osc2Panel);
-    EXPECT_EQ(e.osc2Panel->fillerPlateArea, Rect(153, 143, 191, 46));
+    expectPlaced({ { &probe.osc2LockButton(), Rect(388, 7, 26, 15) },
+                   { &probe.osc2OnButton(), Rect(7, 25, 62, 20) },
+                   { &probe.osc2WaveBox(), Rect(69, 39, 62, 22) },
+                   { &probe.osc2LevelKnob(), Rect(135, 25, 69, 84) },
+                   { &probe.osc2PanKnob(), Rect(342, 25, 69, 84) },
+                   { &probe.osc2LatencyKnob(), Rect(7, 113, 70, 84) },
+                   { &probe.osc2RateBox(), Rect(143, 113, 74, 22) },
+                   { &probe.osc2DecayKnob(), Rect(344, 113, 70, 84) } },
+                 probe.osc2Panel());
+    EXPECT_EQ(probe.osc2Panel().fillerPlateArea, Rect(153, 143, 191, 46));
 
-    expectPlaced({ { &e.subLockButton, Rect(389, 7, 26, 15) },
-                   { &e.subOnButton, Rect(7, 25, 56, 20) },
-                   { &e.subWaveLabel, Rect(63, 25, 72, 14) },
-                   { &e.subWaveBox, Rect(63, 39, 72, 22) },
-                   { &e.subOctaveLabel, Rect(141, 25, 64, 14) },
-                   { &e.subOctaveBox, Rect(141, 39, 64, 22) },
-                   { e.subLevelKnob.get(), Rect(211, 25, 102, 84) },
-                   { e.subPanKnob.get(), Rect(313, 25, 102, 84) },
-                   { e.subDecayKnob.get(), Rect(7, 113, 90, 84) } },
-                 *e.subPanel);
-    EXPECT_EQ(e.subPanel->fillerPlateArea, Rect(107, 121, 308, 68));
+    expectPlaced({ { &probe.subLockButton(), Rect(389, 7, 26, 15) },
+                   { &probe.subOnButton(), Rect(7, 25, 56, 20) },
+                   { &probe.subWaveLabel(), Rect(63, 25, 72, 14) },
+                   { &probe.subWaveBox(), Rect(63, 39, 72, 22) },
+                   { &probe.subOctaveLabel(), Rect(141, 25, 64, 14) },
+                   { &probe.subOctaveBox(), Rect(141, 39, 64, 22) },
+                   { &probe.subLevelKnob(), Rect(211, 25, 102, 84) },
+                   { &probe.subPanKnob(), Rect(313, 25, 102, 84) },
+                   { &probe.subDecayKnob(), Rect(7, 113, 90, 84) } },
+                 probe.subPanel());
+    EXPECT_EQ(probe.subPanel().fillerPlateArea, Rect(107, 121, 308, 68));
 }
 
 // Knobs that share a row split it differently: the sub's last knob takes what the first leaves
@@ -101,25 +102,25 @@ TEST_F(EditorSoundSections, OscillatorSectionsAtTheBaseSize)
 TEST_F(EditorSoundSections, KnobsShareAnOddRowWidthAsTheirSectionSays)
 {
     e.setSize(QuarvoAudioProcessorEditor::baseWidth + 1, QuarvoAudioProcessorEditor::baseHeight);
-    ASSERT_EQ(e.subPanel->getBounds(), Rect(882, 84, 423, 204));
-    EXPECT_EQ(e.subLevelKnob->getBounds(), Rect(211, 25, 102, 84));
-    EXPECT_EQ(e.subPanKnob->getBounds(), Rect(313, 25, 103, 84));
-    EXPECT_EQ(e.osc2PanKnob->getBounds(), Rect(342, 25, 69, 84));
+    ASSERT_EQ(probe.subPanel().getBounds(), Rect(882, 84, 423, 204));
+    EXPECT_EQ(probe.subLevelKnob().getBounds(), Rect(211, 25, 102, 84));
+    EXPECT_EQ(probe.subPanKnob().getBounds(), Rect(313, 25, 103, 84));
+    EXPECT_EQ(probe.osc2PanKnob().getBounds(), Rect(342, 25, 69, 84));
 }
 
 TEST_F(EditorSoundSections, MasterSectionAndPanelsAtTheBaseSize)
 {
-    const auto master = e.masterArea.getPosition();
-    expectPlaced({ { &e.masterLockButton, Rect(496, 7, 26, 15) + master },
-                   { e.tuneKnob.get(), Rect(7, 26, 103, 84) + master },
-                   { e.decayKnob.get(), Rect(110, 26, 103, 84) + master },
-                   { e.slideTimeKnob.get(), Rect(213, 26, 103, 84) + master },
-                   { e.accentKnob.get(), Rect(316, 26, 103, 84) + master },
-                   { e.volumeKnob.get(), Rect(419, 26, 103, 84) + master },
-                   { e.filterPanel.get(), Rect(16, 294, 747, 180) },
-                   { &e.limiterMeter, Rect(1094, 480, 210, 208) } },
+    const auto master = probe.masterArea().getPosition();
+    expectPlaced({ { &probe.masterLockButton(), Rect(496, 7, 26, 15) + master },
+                   { &probe.tuneKnob(), Rect(7, 26, 103, 84) + master },
+                   { &probe.decayKnob(), Rect(110, 26, 103, 84) + master },
+                   { &probe.slideTimeKnob(), Rect(213, 26, 103, 84) + master },
+                   { &probe.accentKnob(), Rect(316, 26, 103, 84) + master },
+                   { &probe.volumeKnob(), Rect(419, 26, 103, 84) + master },
+                   { &probe.filterPanel(), Rect(16, 294, 747, 180) },
+                   { &probe.limiterMeter(), Rect(1094, 480, 210, 208) } },
                  e);
-    EXPECT_EQ(e.fillerPlateArea, Rect(11, 114, 507, 59) + master);
+    EXPECT_EQ(probe.fillerPlateArea(), Rect(11, 114, 507, 59) + master);
 }
 
 // Each parent's children in the order they were added, which decides which of them lies on top:
@@ -134,24 +135,25 @@ TEST_F(EditorSoundSections, SectionControlsAreAddedInTheirBuildOrder)
         bool parentHoldsOnlyThese;
     };
     const Case cases[] {
-        { e.osc1Panel.get(),
-          { &e.osc1OnButton, &e.osc1LockButton, &e.osc1WaveBox, &e.osc1WaveLabel, e.osc1PhaseKnob.get(),
-            e.osc1LevelKnob.get(), e.osc1PanKnob.get(), e.osc1DetuneKnob.get(), e.osc1LatencyKnob.get(),
-            e.osc1DecayKnob.get(), &e.osc1SyncButton, &e.osc1RateBox },
+        { &probe.osc1Panel(),
+          { &probe.osc1OnButton(), &probe.osc1LockButton(), &probe.osc1WaveBox(), &probe.osc1WaveLabel(),
+            &probe.osc1PhaseKnob(), &probe.osc1LevelKnob(), &probe.osc1PanKnob(), &probe.osc1DetuneKnob(),
+            &probe.osc1LatencyKnob(), &probe.osc1DecayKnob(), &probe.osc1SyncButton(), &probe.osc1RateBox() },
           true },
-        { e.osc2Panel.get(),
-          { &e.osc2OnButton, &e.osc2LockButton, &e.osc2WaveLabel, &e.osc2WaveBox, e.osc2LevelKnob.get(),
-            e.osc2DetuneKnob.get(), e.osc2PhaseKnob.get(), e.osc2PanKnob.get(), e.osc2LatencyKnob.get(),
-            e.osc2DecayKnob.get(), &e.osc2SyncButton, &e.osc2RateBox },
+        { &probe.osc2Panel(),
+          { &probe.osc2OnButton(), &probe.osc2LockButton(), &probe.osc2WaveLabel(), &probe.osc2WaveBox(),
+            &probe.osc2LevelKnob(), &probe.osc2DetuneKnob(), &probe.osc2PhaseKnob(), &probe.osc2PanKnob(),
+            &probe.osc2LatencyKnob(), &probe.osc2DecayKnob(), &probe.osc2SyncButton(), &probe.osc2RateBox() },
           true },
-        { e.subPanel.get(),
-          { &e.subOnButton, &e.subLockButton, &e.subWaveBox, &e.subWaveLabel, &e.subOctaveBox,
-            &e.subOctaveLabel, e.subLevelKnob.get(), e.subPanKnob.get(), e.subDecayKnob.get() },
+        { &probe.subPanel(),
+          { &probe.subOnButton(), &probe.subLockButton(), &probe.subWaveBox(), &probe.subWaveLabel(),
+            &probe.subOctaveBox(), &probe.subOctaveLabel(), &probe.subLevelKnob(), &probe.subPanKnob(),
+            &probe.subDecayKnob() },
           true },
         { &e,
-          { e.osc1Panel.get(), e.osc2Panel.get(), e.subPanel.get(), &e.masterLockButton, e.tuneKnob.get(),
-            e.decayKnob.get(), e.slideTimeKnob.get(), e.accentKnob.get(), e.volumeKnob.get(),
-            e.filterPanel.get() },
+          { &probe.osc1Panel(), &probe.osc2Panel(), &probe.subPanel(), &probe.masterLockButton(),
+            &probe.tuneKnob(), &probe.decayKnob(), &probe.slideTimeKnob(), &probe.accentKnob(),
+            &probe.volumeKnob(), &probe.filterPanel() },
           false },
     };
     for (const auto& c : cases)
@@ -173,40 +175,45 @@ TEST_F(EditorSoundSections, SectionControlsAreAddedInTheirBuildOrder)
 TEST_F(EditorSoundSections, ControlsAreBoundToTheirParameters)
 {
     const std::pair<ModulatableKnob*, const juce::String*> knobs[] {
-        { e.osc1PhaseKnob.get(), &ParamIDs::phase },
-        { e.osc1LevelKnob.get(), &ParamIDs::osc1Level },
-        { e.osc1PanKnob.get(), &ParamIDs::osc1Pan },
-        { e.osc1DetuneKnob.get(), &ParamIDs::osc1Detune },
-        { e.osc1LatencyKnob.get(), &ParamIDs::osc1Latency },
-        { e.osc1DecayKnob.get(), &ParamIDs::osc1Decay },
-        { e.osc2LevelKnob.get(), &ParamIDs::osc2Level },
-        { e.osc2DetuneKnob.get(), &ParamIDs::osc2Detune },
-        { e.osc2PhaseKnob.get(), &ParamIDs::osc2Phase },
-        { e.osc2PanKnob.get(), &ParamIDs::osc2Pan },
-        { e.osc2LatencyKnob.get(), &ParamIDs::osc2Latency },
-        { e.osc2DecayKnob.get(), &ParamIDs::osc2Decay },
-        { e.subLevelKnob.get(), &ParamIDs::subLevel },
-        { e.subPanKnob.get(), &ParamIDs::subPan },
-        { e.subDecayKnob.get(), &ParamIDs::subDecay },
-        { e.tuneKnob.get(), &ParamIDs::tune },
-        { e.decayKnob.get(), &ParamIDs::decay },
-        { e.slideTimeKnob.get(), &ParamIDs::slideTime },
-        { e.accentKnob.get(), &ParamIDs::accent },
-        { e.volumeKnob.get(), &ParamIDs::volume },
+        { &probe.osc1PhaseKnob(), &ParamIDs::phase },
+        { &probe.osc1LevelKnob(), &ParamIDs::osc1Level },
+        { &probe.osc1PanKnob(), &ParamIDs::osc1Pan },
+        { &probe.osc1DetuneKnob(), &ParamIDs::osc1Detune },
+        { &probe.osc1LatencyKnob(), &ParamIDs::osc1Latency },
+        { &probe.osc1DecayKnob(), &ParamIDs::osc1Decay },
+        { &probe.osc2LevelKnob(), &ParamIDs::osc2Level },
+        { &probe.osc2DetuneKnob(), &ParamIDs::osc2Detune },
+        { &probe.osc2PhaseKnob(), &ParamIDs::osc2Phase },
+        { &probe.osc2PanKnob(), &ParamIDs::osc2Pan },
+        { &probe.osc2LatencyKnob(), &ParamIDs::osc2Latency },
+        { &probe.osc2DecayKnob(), &ParamIDs::osc2Decay },
+        { &probe.subLevelKnob(), &ParamIDs::subLevel },
+        { &probe.subPanKnob(), &ParamIDs::subPan },
+        { &probe.subDecayKnob(), &ParamIDs::subDecay },
+        { &probe.tuneKnob(), &ParamIDs::tune },
+        { &probe.decayKnob(), &ParamIDs::decay },
+        { &probe.slideTimeKnob(), &ParamIDs::slideTime },
+        { &probe.accentKnob(), &ParamIDs::accent },
+        { &probe.volumeKnob(), &ParamIDs::volume },
     };
     for (const auto& [knob, id] : knobs)
         EXPECT_EQ(knob->getParamId(), *id);
-    EXPECT_EQ(e.slideTimeKnob->getSlider().findColour(juce::Slider::rotarySliderFillColourId), Theme::cool);
-    EXPECT_EQ(e.accentKnob->getSlider().findColour(juce::Slider::rotarySliderFillColourId), Theme::warn);
-    EXPECT_EQ(e.tuneKnob->getSlider().findColour(juce::Slider::rotarySliderFillColourId), Theme::accent);
+    EXPECT_EQ(probe.slideTimeKnob().getSlider().findColour(juce::Slider::rotarySliderFillColourId),
+              Theme::cool);
+    EXPECT_EQ(probe.accentKnob().getSlider().findColour(juce::Slider::rotarySliderFillColourId), Theme::warn);
+    EXPECT_EQ(probe.tuneKnob().getSlider().findColour(juce::Slider::rotarySliderFillColourId), Theme::accent);
 
     // Toggles write through their attachments at once.
     const std::pair<juce::ToggleButton*, const juce::String*> toggles[] {
-        { &e.osc1OnButton, &ParamIDs::osc1Enabled },       { &e.osc1LockButton, &ParamIDs::osc1Locked },
-        { &e.osc1SyncButton, &ParamIDs::osc1LatencySync }, { &e.osc2OnButton, &ParamIDs::osc2Enabled },
-        { &e.osc2LockButton, &ParamIDs::osc2Locked },      { &e.osc2SyncButton, &ParamIDs::osc2LatencySync },
-        { &e.subOnButton, &ParamIDs::subEnabled },         { &e.subLockButton, &ParamIDs::subLocked },
-        { &e.masterLockButton, &ParamIDs::masterLocked },
+        { &probe.osc1OnButton(), &ParamIDs::osc1Enabled },
+        { &probe.osc1LockButton(), &ParamIDs::osc1Locked },
+        { &probe.osc1SyncButton(), &ParamIDs::osc1LatencySync },
+        { &probe.osc2OnButton(), &ParamIDs::osc2Enabled },
+        { &probe.osc2LockButton(), &ParamIDs::osc2Locked },
+        { &probe.osc2SyncButton(), &ParamIDs::osc2LatencySync },
+        { &probe.subOnButton(), &ParamIDs::subEnabled },
+        { &probe.subLockButton(), &ParamIDs::subLocked },
+        { &probe.masterLockButton(), &ParamIDs::masterLocked },
     };
     for (const auto& [toggle, id] : toggles)
     {
@@ -216,12 +223,12 @@ TEST_F(EditorSoundSections, ControlsAreBoundToTheirParameters)
     }
 
     // Boxes list their parameter's choices as items 1..n and follow the host.
-    EXPECT_EQ(e.osc1RateBox.getNumItems(), 11);
-    EXPECT_EQ(e.osc1RateBox.getItemText(0), "32/1");
-    EXPECT_EQ(e.subOctaveBox.getItemText(2), "0");
+    EXPECT_EQ(probe.osc1RateBox().getNumItems(), 11);
+    EXPECT_EQ(probe.osc1RateBox().getItemText(0), "32/1");
+    EXPECT_EQ(probe.subOctaveBox().getItemText(2), "0");
     setPlain(ParamIDs::waveform, 3.0f);
-    EXPECT_EQ(e.osc1WaveBox.getSelectedId(), 4);
-    e.subWaveBox.setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_EQ(probe.osc1WaveBox().getSelectedId(), 4);
+    probe.subWaveBox().setSelectedId(2, juce::sendNotificationSync);
     EXPECT_EQ(testing_support::plain(processor, ParamIDs::subWaveform), 1.0f);
 }
 
@@ -233,33 +240,34 @@ TEST_F(EditorSoundSections, HostAutomationShowsWithinOneTimerPeriod)
     });
     automation.join();
     EditorFixture::pumpMessages(33);
-    EXPECT_EQ(e.osc2RateBox.getSelectedId(), 10);
-    EXPECT_EQ(e.osc2RateBox.getText(), "1/16");
-    EXPECT_NEAR(e.osc1LevelKnob->getSlider().getValue(), 0.25, 1e-6);
+    EXPECT_EQ(probe.osc2RateBox().getSelectedId(), 10);
+    EXPECT_EQ(probe.osc2RateBox().getText(), "1/16");
+    EXPECT_NEAR(probe.osc1LevelKnob().getSlider().getValue(), 0.25, 1e-6);
 }
 
 TEST_F(EditorSoundSections, OnlyTheNamedControlsCarryTooltips)
 {
-    EXPECT_EQ(e.osc1DecayKnob->getTooltip(),
+    EXPECT_EQ(probe.osc1DecayKnob().getTooltip(),
               "Osc 1's own amp envelope decay - filtering now lives in the Filter panel.");
-    EXPECT_EQ(e.decayKnob->getTooltip(), "The shared final amp envelope's decay time.");
-    EXPECT_EQ(e.osc1OnButton.getTooltip(), "Turns Oscillator 1 on or off.");
-    EXPECT_EQ(e.osc1WaveBox.getTooltip(), "Osc 1's waveform shape.");
-    EXPECT_EQ(e.subOctaveBox.getTooltip(),
+    EXPECT_EQ(probe.decayKnob().getTooltip(), "The shared final amp envelope's decay time.");
+    EXPECT_EQ(probe.osc1OnButton().getTooltip(), "Turns Oscillator 1 on or off.");
+    EXPECT_EQ(probe.osc1WaveBox().getTooltip(), "Osc 1's waveform shape.");
+    EXPECT_EQ(probe.subOctaveBox().getTooltip(),
               "Whole-octave pitch shift for the sub, relative to the note played.");
     const juce::SharedResourcePointer<LockButtonLookAndFeel> padlockStyle;
-    for (auto* lock : { &e.osc1LockButton, &e.osc2LockButton, &e.subLockButton, &e.masterLockButton })
+    for (auto* lock : { &probe.osc1LockButton(), &probe.osc2LockButton(), &probe.subLockButton(),
+                        &probe.masterLockButton() })
     {
         EXPECT_EQ(lock->getTooltip(), "Locks this panel so the Randomizer never touches it.");
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
     }
-    for (auto* lock : { &e.filterPanel->getLockButton(), &e.limiterMeter.getLockButton() })
+    for (auto* lock : { &probe.filterPanel().getLockButton(), &probe.limiterMeter().getLockButton() })
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
 
     for (auto* silent : std::initializer_list<juce::SettableTooltipClient*> {
-             &e.osc2OnButton, &e.osc2WaveBox, &e.osc1SyncButton, &e.osc2SyncButton, &e.osc1RateBox,
-             &e.osc2RateBox, e.osc1LevelKnob.get(), e.osc2DecayKnob.get(), e.subDecayKnob.get(),
-             e.tuneKnob.get() })
+             &probe.osc2OnButton(), &probe.osc2WaveBox(), &probe.osc1SyncButton(), &probe.osc2SyncButton(),
+             &probe.osc1RateBox(), &probe.osc2RateBox(), &probe.osc1LevelKnob(), &probe.osc2DecayKnob(),
+             &probe.subDecayKnob(), &probe.tuneKnob() })
         EXPECT_TRUE(silent->getTooltip().isEmpty()) << silent->getTooltip();
 }
 
@@ -268,16 +276,16 @@ TEST_F(EditorSoundSections, PlatesShowTheirOscillatorsLevels)
     processor.uiOscLevel[0] = 0.1f;
     processor.uiOscLevel[1] = 0.2f;
     processor.uiOscLevel[2] = 0.3f;
-    EXPECT_FLOAT_EQ(e.osc1Panel->levelSource(), 0.1f);
-    EXPECT_FLOAT_EQ(e.osc2Panel->levelSource(), 0.2f);
-    EXPECT_FLOAT_EQ(e.subPanel->levelSource(), 0.3f);
+    EXPECT_FLOAT_EQ(probe.osc1Panel().levelSource(), 0.1f);
+    EXPECT_FLOAT_EQ(probe.osc2Panel().levelSource(), 0.2f);
+    EXPECT_FLOAT_EQ(probe.subPanel().levelSource(), 0.3f);
 }
 
 TEST_F(EditorSoundSections, ASourceDroppedOnASectionKnobIsRouted)
 {
-    e.accentKnob->handleDrop("MOD:3");
-    e.osc2PanKnob->handleDrop("MOD:1");
-    e.filterPanel->getSection(1).cutoffKnob->handleDrop("MOD:0");
+    probe.accentKnob().handleDrop("MOD:3");
+    probe.osc2PanKnob().handleDrop("MOD:1");
+    probe.filterPanel().getSection(1).cutoffKnob->handleDrop("MOD:0");
     const auto routings = testing_support::routingsOf(processor);
     ASSERT_EQ(routings.size(), 3u);
     EXPECT_EQ(routings[0].targetId, ParamIDs::accent);
@@ -287,17 +295,17 @@ TEST_F(EditorSoundSections, ASourceDroppedOnASectionKnobIsRouted)
 
 TEST_F(EditorSoundSections, ASourceTabDraggedOntoAKnobRoutesThatSource)
 {
-    ASSERT_EQ(e.onboarding, nullptr);
+    ASSERT_EQ(probe.onboarding(), nullptr);
     for (int source = 0; source < 4; ++source)
         processor.modMatrix.setSingleRouting(source, {}, 0.0f);
 
     DesktopMouse mouse(*open.window);
     const juce::Point<float> lfo2Tab { 381.5f, 20.0f }; // in the panel's own pixels
-    mouse.press(e.modSourcePanel, lfo2Tab);
-    mouse.moveTo(e.modSourcePanel, lfo2Tab + juce::Point<float>(4.0f, 0.0f));
+    mouse.press(probe.modSourcePanel(), lfo2Tab);
+    mouse.moveTo(probe.modSourcePanel(), lfo2Tab + juce::Point<float>(4.0f, 0.0f));
     ASSERT_TRUE(e.isDragAndDropActive());
 
-    auto& knob = *e.filterPanel->getSection(0).resonanceKnob;
+    auto& knob = *probe.filterPanel().getSection(0).resonanceKnob;
     const juce::Point<float> overKnob { 38.0f, 45.0f };
     mouse.moveTo(knob, overKnob);
     EXPECT_TRUE(knob.isDragHovering());
@@ -331,13 +339,13 @@ TEST_F(EditorSoundSections, RendersTheWindowWithLiveSoundControls)
     processor.uiGainReductionDb = 2.4f;
     for (int tick = 0; tick < 6; ++tick)
     {
-        e.osc1Panel->tick();
-        e.osc2Panel->tick();
-        e.subPanel->tick();
-        e.advanceMasterWaveform();
+        probe.osc1Panel().tick();
+        probe.osc2Panel().tick();
+        probe.subPanel().tick();
+        probe.advanceMasterWaveform();
     }
-    e.limiterMeter.tick();
-    e.filterPanel->refreshRouteButtons();
+    probe.limiterMeter().tick();
+    probe.filterPanel().refreshRouteButtons();
 
     ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-sound-controls").existsAsFile());
 }

@@ -15,19 +15,20 @@ TEST(ModSourcePanelInWindow, TabDragsRunInTheEditorAtTheWindowsZoom)
     QuarvoAudioProcessor processor;
     EditorFixture::OpenWindow open(processor);
     auto& editor = open.editor();
-    ASSERT_EQ(editor.modSourcePanel.getBounds(), juce::Rectangle<int>(16, 480, 1070, 208));
+    const auto probe = open.probe();
+    ASSERT_EQ(probe.modSourcePanel().getBounds(), juce::Rectangle<int>(16, 480, 1070, 208));
 
     const auto routingsBefore = testing_support::routingsOf(processor).size();
     DesktopMouse mouse(*open.window);
     const juce::Point<float> env1Tab { 630.5f, 20.0f }; // in the panel's own, unscaled pixels
-    mouse.press(editor.modSourcePanel, env1Tab);
-    mouse.moveTo(editor.modSourcePanel, env1Tab + juce::Point<float>(4.0f, 0.0f));
+    mouse.press(probe.modSourcePanel(), env1Tab);
+    mouse.moveTo(probe.modSourcePanel(), env1Tab + juce::Point<float>(4.0f, 0.0f));
     ASSERT_TRUE(editor.isDragAndDropActive());
     EXPECT_EQ(editor.getCurrentDragDescription().toString(), "MOD:2");
 
     // Dropped where nothing takes it: no routing changes.
-    mouse.moveTo(editor.modSourcePanel, { 300.0f, 100.0f });
-    mouse.release(editor.modSourcePanel, { 300.0f, 100.0f });
+    mouse.moveTo(probe.modSourcePanel(), { 300.0f, 100.0f });
+    mouse.release(probe.modSourcePanel(), { 300.0f, 100.0f });
     for (int i = 0; i < 100 && editor.isDragAndDropActive(); ++i)
         EditorFixture::pumpMessages(10);
     EXPECT_FALSE(editor.isDragAndDropActive());

@@ -39,6 +39,7 @@ struct ShownWindow
     }
 
     QuarvoAudioProcessorEditor& editor() const { return open->editor(); }
+    EditorProbe probe() const { return open->probe(); }
 
     // What a window opened now on the same processor shows first.
     juce::Image freshWindowPicture()
@@ -99,44 +100,44 @@ const Change changes[] {
     { "Osc1SwitchedOffAndOn",
       [](ShownWindow& w) {
           whileSounding(w, [&w] {
-              clickAndSettle(w, w.editor().osc1OnButton);
-              clickAndSettle(w, w.editor().osc1OnButton);
-              clickAndSettle(w, w.editor().osc1OnButton);
+              clickAndSettle(w, w.probe().osc1OnButton());
+              clickAndSettle(w, w.probe().osc1OnButton());
+              clickAndSettle(w, w.probe().osc1OnButton());
           });
       },
       false },
     { "Osc2SwitchedOnAndOff",
       [](ShownWindow& w) {
           whileSounding(w, [&w] {
-              clickAndSettle(w, w.editor().osc2OnButton);
-              clickAndSettle(w, w.editor().osc2OnButton);
-              clickAndSettle(w, w.editor().osc2OnButton);
+              clickAndSettle(w, w.probe().osc2OnButton());
+              clickAndSettle(w, w.probe().osc2OnButton());
+              clickAndSettle(w, w.probe().osc2OnButton());
           });
       },
       false },
     { "SubSwitchedOffAndOn",
       [](ShownWindow& w) {
           whileSounding(w, [&w] {
-              clickAndSettle(w, w.editor().subOnButton);
-              clickAndSettle(w, w.editor().subOnButton);
-              clickAndSettle(w, w.editor().subOnButton);
+              clickAndSettle(w, w.probe().subOnButton());
+              clickAndSettle(w, w.probe().subOnButton());
+              clickAndSettle(w, w.probe().subOnButton());
           });
       },
       false },
     { "PresetsThenNew",
       [](ShownWindow& w) {
-          auto& e = w.editor();
-          for (int item = 0; item < std::min(6, e.presetBox.getNumItems()); ++item)
+          const auto probe = w.probe();
+          for (int item = 0; item < std::min(6, probe.presetBox().getNumItems()); ++item)
           {
-              e.presetBox.setSelectedItemIndex(item, juce::sendNotificationSync);
+              probe.presetBox().setSelectedItemIndex(item, juce::sendNotificationSync);
               w.screen->runFor(120);
           }
-          e.newPatchClicked();
+          w.editor().newPatchClicked();
           w.screen->runFor(250);
       } },
     { "KnobDragHoverAndTurn",
       [](ShownWindow& w) {
-          auto& knob = *w.editor().osc1DetuneKnob;
+          auto& knob = w.probe().osc1DetuneKnob();
           const juce::DragAndDropTarget::SourceDetails details(ModSourceDrag::descriptionFor(0), nullptr, {});
           knob.itemDragEnter(details);
           w.screen->runFor(100);
@@ -144,13 +145,13 @@ const Change changes[] {
           w.screen->runFor(100);
           knob.itemDragExit(details);
           w.screen->runFor(100);
-          auto& cutoff = *w.editor().filterPanel->getSection(0).cutoffKnob;
+          auto& cutoff = *w.probe().filterPanel().getSection(0).cutoffKnob;
           cutoff.getSlider().setValue(cutoff.getSlider().getMinimum(), juce::sendNotificationSync);
           w.screen->runFor(100);
       } },
     { "KnobRoutedThenUnrouted",
       [](ShownWindow& w) {
-          auto& knob = *w.editor().volumeKnob;
+          auto& knob = w.probe().volumeKnob();
           w.processor.uiModSourceValue[1].store(0.7f);
           knob.handleDrop(ModSourceDrag::descriptionFor(1).toString());
           w.screen->runFor(150);
@@ -159,7 +160,7 @@ const Change changes[] {
       } },
     { "FilterTabs",
       [](ShownWindow& w) {
-          auto& panel = *w.editor().filterPanel;
+          auto& panel = w.probe().filterPanel();
           clickAndSettle(w, panel.getTab(1));
           setPlain(w.processor, ParamIDs::subRoute, 2.0f);
           w.screen->runFor(250);
@@ -169,7 +170,7 @@ const Change changes[] {
       } },
     { "ModulationTabsAndShapes",
       [](ShownWindow& w) {
-          auto& panel = w.editor().modSourcePanel;
+          auto& panel = w.probe().modSourcePanel();
           w.processor.uiLfoPhase[0].store(0.3f);
           setPlain(w.processor, "lfo0_waveform", 1.0f);
           w.screen->runFor(150);
@@ -188,7 +189,7 @@ const Change changes[] {
     { "StepPagesWhileTheBandMoves",
       [](ShownWindow& w) {
           auto& clock = w.processor.seqClock;
-          auto& grid = w.editor().stepSequencer;
+          auto& grid = w.probe().stepSequencer();
           clock.running.store(true);
           for (int step = 0; step < 40; step += 3)
           {
@@ -204,25 +205,27 @@ const Change changes[] {
       } },
     { "PopupOverThePlatesClosed",
       [](ShownWindow& w) {
-          auto& e = w.editor();
+          const auto probe = w.probe();
           // The sub goes off while a drop-down's menu covers part of its plate; closing the
           // menu exposes what lay beneath.
           setPlain(w.processor, ParamIDs::subEnabled, 0.0f);
-          w.screen->expose(inWindow(w, e.subWaveBox).getUnion(inWindow(w, e.subOctaveBox)).withHeight(120));
+          w.screen->expose(
+              inWindow(w, probe.subWaveBox()).getUnion(inWindow(w, probe.subOctaveBox())).withHeight(120));
           w.screen->paintPending();
           w.screen->runFor(250);
           setPlain(w.processor, ParamIDs::subEnabled, 1.0f);
-          w.screen->expose(inWindow(w, e.subOctaveBox).withHeight(60));
+          w.screen->expose(inWindow(w, probe.subOctaveBox()).withHeight(60));
           w.screen->runFor(250);
       } },
     { "GuideOpenedAndClosed",
       [](ShownWindow& w) {
           auto& e = w.editor();
+          const EditorProbe probe { e };
           e.showOnboarding();
           w.screen->runFor(150);
           setPlain(w.processor, ParamIDs::osc2Enabled, 0.0f);
           w.screen->runFor(150);
-          clickAndSettle(w, e.onboarding->getDismissButton());
+          clickAndSettle(w, probe.onboarding()->getDismissButton());
       } },
 };
 

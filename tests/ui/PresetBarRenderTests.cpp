@@ -10,24 +10,25 @@ TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirDialogs)
 {
     putPreset("Night Drive", stateWith({ { ParamIDs::tune, 1.0f } }));
     openWindow();
-    auto& e = editor();
     const juce::Rectangle<int> header(0, 0, 1320, 90);
 
-    EXPECT_TRUE(RenderToPng::writeComponent(e, "EditorWithPresetBar").existsAsFile());
-    EXPECT_TRUE(RenderToPng::writeImage(e.createComponentSnapshot(header, true, 2.0f), "PresetBarFactory")
-                    .existsAsFile());
+    EXPECT_TRUE(RenderToPng::writeComponent(editor(), "EditorWithPresetBar").existsAsFile());
+    EXPECT_TRUE(
+        RenderToPng::writeImage(editor().createComponentSnapshot(header, true, 2.0f), "PresetBarFactory")
+            .existsAsFile());
 
-    choose(e.genreBox, customPresetsId);
-    e.keyOverrideButton.setToggleState(true, juce::sendNotificationSync);
-    EXPECT_TRUE(RenderToPng::writeImage(e.createComponentSnapshot(header, true, 2.0f), "PresetBarCustom")
-                    .existsAsFile());
+    choose(probe().genreBox(), customPresetsId);
+    probe().keyOverrideButton().setToggleState(true, juce::sendNotificationSync);
+    EXPECT_TRUE(
+        RenderToPng::writeImage(editor().createComponentSnapshot(header, true, 2.0f), "PresetBarCustom")
+            .existsAsFile());
 
-    e.renamePresetClicked();
-    ASSERT_NE(e.nameDialog, nullptr);
-    EXPECT_TRUE(RenderToPng::writeComponent(*e.nameDialog, "PresetNamePrompt", 2.0f).existsAsFile());
-    e.nameDialogFinished(0);
+    editor().renamePresetClicked();
+    ASSERT_NE(probe().nameDialog(), nullptr);
+    EXPECT_TRUE(RenderToPng::writeComponent(*probe().nameDialog(), "PresetNamePrompt", 2.0f).existsAsFile());
+    probe().nameDialogFinished(0);
 
-    e.deletePresetClicked();
+    editor().deletePresetClicked();
     auto* manager = juce::ModalComponentManager::getInstance();
     ASSERT_EQ(manager->getNumModalComponents(), 1);
     EXPECT_TRUE(RenderToPng::writeComponent(*manager->getModalComponent(0), "PresetDeleteConfirmation", 2.0f)

@@ -31,20 +31,20 @@ TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
     const auto before = normalisedValues(processor);
     openWindow();
     EditorFixture::pumpMessages(50);
-    auto& e = editor();
 
-    EXPECT_EQ(itemsOf(e.genreBox), (std::vector<juce::String> { "Acid House", "Tech House", "Afro House",
-                                                                "Techno", "Deep House", "Custom Presets" }));
-    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
-    EXPECT_EQ(itemsOf(e.presetBox), factoryNamesOf(processor, "Acid House"));
-    EXPECT_EQ(e.presetBox.getNumItems(), 6);
-    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
-    EXPECT_EQ(e.presetIndexMap, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
-    EXPECT_FALSE(e.renameButton.isEnabled());
-    EXPECT_FALSE(e.deleteButton.isEnabled());
-    EXPECT_EQ(e.genreBox.getTooltip(), "Pick a genre, or Custom Presets for your own saved patches.");
-    EXPECT_EQ(e.presetBox.getTooltip(), "Pick a preset within the selected genre.");
-    EXPECT_EQ(e.presetLabel.getText(), "Preset");
+    EXPECT_EQ(itemsOf(probe().genreBox()),
+              (std::vector<juce::String> { "Acid House", "Tech House", "Afro House", "Techno", "Deep House",
+                                           "Custom Presets" }));
+    EXPECT_EQ(probe().genreBox().getSelectedId(), 1);
+    EXPECT_EQ(itemsOf(probe().presetBox()), factoryNamesOf(processor, "Acid House"));
+    EXPECT_EQ(probe().presetBox().getNumItems(), 6);
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 1);
+    EXPECT_EQ(probe().presetIndexMap(), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+    EXPECT_FALSE(probe().renameButton().isEnabled());
+    EXPECT_FALSE(probe().deleteButton().isEnabled());
+    EXPECT_EQ(probe().genreBox().getTooltip(), "Pick a genre, or Custom Presets for your own saved patches.");
+    EXPECT_EQ(probe().presetBox().getTooltip(), "Pick a preset within the selected genre.");
+    EXPECT_EQ(probe().presetLabel().getText(), "Preset");
 
     EXPECT_EQ(normalisedValues(processor), before);
     EXPECT_TRUE(processor.lastPresetName.isEmpty());
@@ -56,24 +56,23 @@ TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
 TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
 {
     openWindow();
-    auto& e = editor();
     FactoryApplications applied(processor);
 
-    e.genreBox.setSelectedId(4, juce::sendNotificationAsync);
+    probe().genreBox().setSelectedId(4, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0) << "not before the message loop runs";
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(applied.count, 2);
     EXPECT_EQ(processor.presetGenreIndex, 3);
-    EXPECT_EQ(itemsOf(e.presetBox), factoryNamesOf(processor, "Techno"));
-    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
+    EXPECT_EQ(itemsOf(probe().presetBox()), factoryNamesOf(processor, "Techno"));
+    EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(0));
     EXPECT_FALSE(processor.lastPresetIsCustom);
 
     applied.count = 0;
-    e.presetBox.setSelectedId(3, juce::sendNotificationAsync);
+    probe().presetBox().setSelectedId(3, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0);
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(applied.count, 1);
-    const auto& third = factoryPresetNamed(processor, e.presetBox.getItemText(2));
+    const auto& third = factoryPresetNamed(processor, probe().presetBox().getItemText(2));
     EXPECT_EQ(processor.lastPresetName, third.name);
     for (const auto& [id, value] : third.values)
     {
@@ -83,47 +82,46 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
     }
 
     applied.count = 0;
-    choose(e.presetBox, 3);
+    choose(probe().presetBox(), 3);
     EXPECT_EQ(applied.count, 0) << "the item already selected";
 
-    e.nextPresetButton.onClick();
+    probe().nextPresetButton().onClick();
     EXPECT_EQ(applied.count, 1) << "at once";
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(applied.count, 1) << "and only once";
-    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(3));
+    EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(3));
 }
 
 TEST_F(PresetWindow, PreviousAndNextWrapAround)
 {
     openWindow();
-    auto& e = editor();
-    ASSERT_EQ(e.presetBox.getNumItems(), 6);
+    ASSERT_EQ(probe().presetBox().getNumItems(), 6);
 
-    e.presetBox.setSelectedId(6, juce::dontSendNotification);
-    e.nextPresetButton.onClick();
-    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
-    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
-    e.prevPresetButton.onClick();
-    EXPECT_EQ(e.presetBox.getSelectedId(), 6);
-    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(5));
-    e.prevPresetButton.onClick();
-    EXPECT_EQ(e.presetBox.getSelectedId(), 5);
+    probe().presetBox().setSelectedId(6, juce::dontSendNotification);
+    probe().nextPresetButton().onClick();
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 1);
+    EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(0));
+    probe().prevPresetButton().onClick();
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 6);
+    EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(5));
+    probe().prevPresetButton().onClick();
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 5);
 
     // From no selection: "<" to the last item, ">" to the second.
-    e.presetBox.setSelectedId(0, juce::dontSendNotification);
-    e.prevPresetButton.onClick();
-    EXPECT_EQ(e.presetBox.getSelectedId(), 6);
-    e.presetBox.setSelectedId(0, juce::dontSendNotification);
-    e.nextPresetButton.onClick();
-    EXPECT_EQ(e.presetBox.getSelectedId(), 2);
+    probe().presetBox().setSelectedId(0, juce::dontSendNotification);
+    probe().prevPresetButton().onClick();
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 6);
+    probe().presetBox().setSelectedId(0, juce::dontSendNotification);
+    probe().nextPresetButton().onClick();
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 2);
 
     // A single item, selected: nothing moves, nothing is applied again.
     putPreset("Only", stateWith({ { ParamIDs::tune, 2.0f } }));
-    choose(e.genreBox, customPresetsId);
-    ASSERT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Only" });
+    choose(probe().genreBox(), customPresetsId);
+    ASSERT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Only" });
     processor.setParamNormalized(ParamIDs::tune, 0.0f);
-    e.nextPresetButton.onClick();
-    e.prevPresetButton.onClick();
+    probe().nextPresetButton().onClick();
+    probe().prevPresetButton().onClick();
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
 }
@@ -143,61 +141,59 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
         .replaceWithText(juce::String::repeatedString("x", static_cast<int>(PresetFile::maxBytes) + 1));
 
     openWindow();
-    auto& e = editor();
-    choose(e.genreBox, customPresetsId);
+    choose(probe().genreBox(), customPresetsId);
     EXPECT_EQ(processor.presetGenreIndex, 5);
-    EXPECT_EQ(itemsOf(e.presetBox),
+    EXPECT_EQ(itemsOf(probe().presetBox()),
               (std::vector<juce::String> { "Acid", "Huge", "Zap", "a#b", "a.b", "bass" }));
-    EXPECT_TRUE(e.renameButton.isEnabled());
-    EXPECT_TRUE(e.deleteButton.isEnabled());
-    EXPECT_TRUE(e.presetIndexMap.empty());
-    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_TRUE(probe().renameButton().isEnabled());
+    EXPECT_TRUE(probe().deleteButton().isEnabled());
+    EXPECT_TRUE(probe().presetIndexMap().empty());
+    EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
     EXPECT_EQ(processor.lastPresetName, "Acid");
     EXPECT_TRUE(processor.lastPresetIsCustom);
 
-    choose(e.presetBox, 3);
+    choose(probe().presetBox(), 3);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
 
     // Too large to be read: nothing loads, but the choice is remembered.
-    choose(e.presetBox, 2);
+    choose(probe().presetBox(), 2);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
     EXPECT_EQ(processor.lastPresetName, "Huge");
     // Named by a character that legal file names drop: its own file loads all the same.
-    choose(e.presetBox, 4);
+    choose(probe().presetBox(), 4);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
     EXPECT_EQ(processor.lastPresetName, "a#b");
-    choose(e.presetBox, 5);
+    choose(probe().presetBox(), 5);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 4.0f);
 
     // Another genre: its first preset, since the kinds differ; back to the custom list: its
     // first preset, not the one used before.
-    choose(e.genreBox, 2);
-    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
-    EXPECT_EQ(processor.lastPresetName, e.presetBox.getItemText(0));
+    choose(probe().genreBox(), 2);
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 1);
+    EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(0));
     EXPECT_FALSE(processor.lastPresetIsCustom);
-    choose(e.genreBox, customPresetsId);
-    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    choose(probe().genreBox(), customPresetsId);
+    EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
 }
 
 TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
 {
     openWindow();
-    auto& e = editor();
-    choose(e.genreBox, customPresetsId);
+    choose(probe().genreBox(), customPresetsId);
     const auto before = normalisedValues(processor);
 
-    EXPECT_EQ(e.presetBox.getNumItems(), 0);
-    EXPECT_EQ(e.presetBox.getSelectedId(), 0);
-    EXPECT_TRUE(e.renameButton.isEnabled());
-    EXPECT_TRUE(e.deleteButton.isEnabled());
-    e.prevPresetButton.onClick();
-    e.nextPresetButton.onClick();
-    e.renamePresetClicked();
-    e.deletePresetClicked();
+    EXPECT_EQ(probe().presetBox().getNumItems(), 0);
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 0);
+    EXPECT_TRUE(probe().renameButton().isEnabled());
+    EXPECT_TRUE(probe().deleteButton().isEnabled());
+    probe().prevPresetButton().onClick();
+    probe().nextPresetButton().onClick();
+    editor().renamePresetClicked();
+    editor().deletePresetClicked();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(e.nameDialog, nullptr);
+    EXPECT_EQ(probe().nameDialog(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ(normalisedValues(processor), before);
 }
@@ -205,25 +201,25 @@ TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
 TEST_F(PresetWindow, RememberedChoicesSurviveAWindowReopen)
 {
     openWindow();
-    choose(editor().genreBox, 3);
-    choose(editor().presetBox, 4);
-    const auto chosen = editor().presetBox.getText();
+    choose(probe().genreBox(), 3);
+    choose(probe().presetBox(), 4);
+    const auto chosen = probe().presetBox().getText();
     closeWindow();
 
     const auto before = normalisedValues(processor);
     openWindow();
     EditorFixture::pumpMessages(50);
-    EXPECT_EQ(editor().genreBox.getText(), "Afro House");
-    EXPECT_EQ(editor().presetBox.getText(), chosen);
+    EXPECT_EQ(probe().genreBox().getText(), "Afro House");
+    EXPECT_EQ(probe().presetBox().getText(), chosen);
     EXPECT_EQ(normalisedValues(processor), before) << "reopening applies nothing";
     closeWindow();
 
     // Out of range: past the last genre is the custom list, below the first is the first.
     processor.presetGenreIndex = 17;
     openWindow();
-    EXPECT_EQ(editor().genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(probe().genreBox().getText(), "Custom Presets");
     closeWindow();
     processor.presetGenreIndex = -3;
     openWindow();
-    EXPECT_EQ(editor().genreBox.getSelectedId(), 1);
+    EXPECT_EQ(probe().genreBox().getSelectedId(), 1);
 }

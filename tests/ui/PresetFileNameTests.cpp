@@ -163,7 +163,7 @@ protected:
     // The item ID of the listed file of this name; 0 when it is not listed.
     int itemIdOf(const juce::String& fileName) const
     {
-        const auto& files = editor().customPresetFiles;
+        const auto& files = probe().customPresetFiles();
         for (size_t i = 0; i < files.size(); ++i)
             if (files[i].getFileName() == fileName)
                 return static_cast<int>(i) + 1;
@@ -172,9 +172,9 @@ protected:
 
     juce::String selectedFileName() const
     {
-        const auto index = static_cast<size_t>(editor().presetBox.getSelectedId() - 1);
-        return index < editor().customPresetFiles.size() ? editor().customPresetFiles[index].getFileName()
-                                                         : juce::String("(none)");
+        const auto index = static_cast<size_t>(probe().presetBox().getSelectedId() - 1);
+        return index < probe().customPresetFiles().size() ? probe().customPresetFiles()[index].getFileName()
+                                                          : juce::String("(none)");
     }
 
     // Chooses, as a user does, the item that lists this file.
@@ -182,14 +182,14 @@ protected:
     {
         const int itemId = itemIdOf(fileName);
         ASSERT_NE(itemId, 0) << fileName << " is not listed";
-        choose(editor().presetBox, itemId);
+        choose(probe().presetBox(), itemId);
     }
 
     // Shows the custom list with this file's item chosen, then puts in force a sound that no
     // file holds, so that whatever loads afterwards is seen.
     void chooseBeforeActingOn(const juce::String& fileName)
     {
-        choose(editor().genreBox, customPresetsId);
+        choose(probe().genreBox(), customPresetsId);
         ASSERT_NO_FATAL_FAILURE(chooseItemListing(fileName));
         processor.setParamNormalized(ParamIDs::tune, tuneBefore);
     }
@@ -197,34 +197,33 @@ protected:
     // Rename and Delete act on the chosen item; the sound in force before is loaded by no file.
     void act(const NameCase& c)
     {
-        auto& e = editor();
         switch (c.action)
         {
             case Action::choose:
-                choose(e.genreBox, customPresetsId);
+                choose(probe().genreBox(), customPresetsId);
                 processor.setParamNormalized(ParamIDs::tune, tuneBefore);
                 ASSERT_NO_FATAL_FAILURE(chooseItemListing(c.listedFile));
                 break;
             case Action::rename:
                 ASSERT_NO_FATAL_FAILURE(chooseBeforeActingOn(c.listedFile));
-                e.renamePresetClicked();
-                ASSERT_NE(e.nameDialog, nullptr);
-                EXPECT_EQ(e.nameDialog->getTextEditorContents("name"), e.presetBox.getText());
+                editor().renamePresetClicked();
+                ASSERT_NE(probe().nameDialog(), nullptr);
+                EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), probe().presetBox().getText());
                 if (c.answer.isEmpty())
-                    e.nameDialogFinished(1); // OK on the prompt as it opened
+                    probe().nameDialogFinished(1); // OK on the prompt as it opened
                 else
                     answerPrompt(c.answer);
                 break;
             case Action::remove:
                 ASSERT_NO_FATAL_FAILURE(chooseBeforeActingOn(c.listedFile));
-                e.deletePresetClicked();
+                editor().deletePresetClicked();
                 ASSERT_NE(openAlert(), nullptr);
                 openAlert()->exitModalState(1);
                 break;
             case Action::saveAs:
                 // From a genre, with the sound to save in force.
                 processor.setParamNormalized(ParamIDs::tune, tuneSaved);
-                e.saveAsClicked();
+                editor().saveAsClicked();
                 answerPrompt(c.answer);
                 break;
         }
@@ -249,7 +248,7 @@ TEST_P(CustomPresetNames, EachItemStandsForTheFileItLists)
     auto candidates = c.before;
     candidates.push_back({ {}, tuneSaved });
     EXPECT_EQ(folderContent(candidates), described(c.after));
-    EXPECT_EQ(editor().genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(probe().genreBox().getText(), "Custom Presets");
     EXPECT_EQ(selectedFileName(), c.selectedFile);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), c.tuneInForce);
 

@@ -26,7 +26,7 @@ juce::File chosenFile(const juce::String& name)
 class PresetFiles : public PresetWindow
 {
 protected:
-    void showCustomPresets() { choose(editor().genreBox, customPresetsId); }
+    void showCustomPresets() { choose(probe().genreBox(), customPresetsId); }
 
     // The custom list with "Acid" (tune 1) and "Zap" (tune 2), "Zap" chosen.
     void openWithZapChosen()
@@ -40,10 +40,10 @@ protected:
 
     void selectCustom(const juce::String& name)
     {
-        for (int i = 0; i < editor().presetBox.getNumItems(); ++i)
-            if (editor().presetBox.getItemText(i) == name)
-                choose(editor().presetBox, editor().presetBox.getItemId(i));
-        ASSERT_EQ(editor().presetBox.getText(), name);
+        for (int i = 0; i < probe().presetBox().getNumItems(); ++i)
+            if (probe().presetBox().getItemText(i) == name)
+                choose(probe().presetBox(), probe().presetBox().getItemId(i));
+        ASSERT_EQ(probe().presetBox().getText(), name);
     }
 
     juce::String contentOf(const juce::String& name) const
@@ -55,7 +55,6 @@ protected:
 TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingElse)
 {
     openWindow();
-    auto& e = editor();
     processor.setParamNormalized(ParamIDs::tune, 4.0f);
     const auto state = saveState(processor);
     chosenFile("bass.quarvopreset").replaceWithText("an older preset");
@@ -69,31 +68,30 @@ TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingEl
     for (const auto& [chosen, written] : cases)
     {
         chosenFile(written).deleteFile();
-        e.saveToChosenFile(chosenFile(chosen));
+        probe().saveToChosenFile(chosenFile(chosen));
         juce::MemoryBlock onDisk;
         EXPECT_TRUE(chosenFile(written).loadFileAsData(onDisk)) << chosen;
         EXPECT_EQ(onDisk, state) << chosen;
         EXPECT_FALSE(chosenFile(chosen).existsAsFile() && juce::String(chosen) != written) << chosen;
     }
-    e.saveToChosenFile({}); // cancelled
+    probe().saveToChosenFile({}); // cancelled
 
-    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
-    EXPECT_EQ(e.presetBox.getSelectedId(), 1);
+    EXPECT_EQ(probe().genreBox().getSelectedId(), 1);
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 1);
     EXPECT_TRUE(processor.lastPresetName.isEmpty());
 }
 
 TEST_F(PresetFiles, TheFileDialogsBelongToTheWindow)
 {
     openWindow();
-    auto& e = editor();
-    e.saveButtonClicked();
-    ASSERT_NE(e.fileChooser, nullptr);
-    const auto* saving = e.fileChooser.get();
-    e.loadButtonClicked();
-    EXPECT_NE(e.fileChooser.get(), saving) << "a new dialog replaces the running one";
+    editor().saveButtonClicked();
+    ASSERT_NE(probe().fileChooser(), nullptr);
+    const auto* saving = probe().fileChooser();
+    editor().loadButtonClicked();
+    EXPECT_NE(probe().fileChooser(), saving) << "a new dialog replaces the running one";
     closeDialogs(); // cancelled: nothing is loaded
 
-    e.loadButtonClicked();
+    editor().loadButtonClicked();
     closeWindow(); // the running dialog goes with the window
     closeDialogs();
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
@@ -102,35 +100,34 @@ TEST_F(PresetFiles, TheFileDialogsBelongToTheWindow)
 TEST_F(PresetFiles, LoadRestoresASavedStateAndRebuildsTheRoutings)
 {
     openWindow();
-    auto& e = editor();
     processor.setParamNormalized(ParamIDs::tune, -5.0f);
     processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 1.0f);
     processor.setParamNormalized(ParamIdBuilder::modRouteTarget(2), 4.0f);
     const auto saved = normalisedValues(processor);
-    e.saveToChosenFile(chosenFile("roundtrip"));
+    probe().saveToChosenFile(chosenFile("roundtrip"));
 
     processor.setParamNormalized(ParamIDs::tune, 3.0f);
     processor.setParamNormalized(ParamIdBuilder::step(7, "_gate"), 0.0f);
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
-    e.loadChosenFile(chosenFile("roundtrip.quarvopreset"));
+    probe().loadChosenFile(chosenFile("roundtrip.quarvopreset"));
     EXPECT_EQ(normalisedValues(processor), saved);
     ASSERT_EQ(routingsOf(processor).size(), 1u);
     EXPECT_EQ(routingsOf(processor)[0].source, 2);
-    EXPECT_EQ(e.presetBox.getSelectedId(), 1) << "the preset bar shows what it showed";
+    EXPECT_EQ(probe().presetBox().getSelectedId(), 1) << "the preset bar shows what it showed";
 
     // No state: nothing changes but the routings. Too large or missing: nothing at all.
     chosenFile("other.quarvopreset").replaceWithText("no state");
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
-    e.loadChosenFile(chosenFile("other.quarvopreset"));
+    probe().loadChosenFile(chosenFile("other.quarvopreset"));
     EXPECT_EQ(normalisedValues(processor), saved);
     EXPECT_EQ(routingsOf(processor).size(), 1u);
 
     chosenFile("huge.quarvopreset")
         .replaceWithText(juce::String::repeatedString(" ", static_cast<int>(PresetFile::maxBytes) + 1));
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
-    e.loadChosenFile(chosenFile("huge.quarvopreset"));
-    e.loadChosenFile(chosenFile("missing.quarvopreset"));
-    e.loadChosenFile({});
+    probe().loadChosenFile(chosenFile("huge.quarvopreset"));
+    probe().loadChosenFile(chosenFile("missing.quarvopreset"));
+    probe().loadChosenFile({});
     EXPECT_EQ(routingsOf(processor).size(), 2u) << "not read, so not even the routings are rebuilt";
 }
 
@@ -138,23 +135,22 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
 {
     putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
     openWindow();
-    auto& e = editor();
     processor.setParamNormalized(ParamIDs::tune, 6.0f);
     const auto saved = normalisedValues(processor);
 
-    e.saveAsClicked();
-    ASSERT_NE(e.nameDialog, nullptr);
-    EXPECT_EQ(e.nameDialog->getName(), "Save Preset As");
-    EXPECT_EQ(e.nameDialog->getTextEditorContents("name"), "My Preset");
+    editor().saveAsClicked();
+    ASSERT_NE(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().nameDialog()->getName(), "Save Preset As");
+    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "My Preset");
     answerPrompt("  Night Drive ");
-    EXPECT_EQ(e.nameDialog, nullptr);
+    EXPECT_EQ(probe().nameDialog(), nullptr);
 
     juce::MemoryBlock onDisk;
     ASSERT_TRUE(folder.getChildFile("Night Drive.quarvopreset").loadFileAsData(onDisk));
-    EXPECT_EQ(e.genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(probe().genreBox().getText(), "Custom Presets");
     EXPECT_EQ(processor.presetGenreIndex, 5);
-    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Acid", "Night Drive" }));
-    EXPECT_EQ(e.presetBox.getText(), "Night Drive");
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Night Drive" }));
+    EXPECT_EQ(probe().presetBox().getText(), "Night Drive");
     // The genre change applied the refill's own choice; the deferred notification follows.
     EXPECT_EQ(processor.lastPresetName, "Acid");
     EditorFixture::pumpMessages(30);
@@ -170,7 +166,7 @@ TEST_F(PresetFiles, SaveAsWhileTheEmptyCustomListIsShownSelectsTheNewPresetAtOnc
     processor.setParamNormalized(ParamIDs::tune, 6.0f);
     editor().saveAsClicked();
     answerPrompt("First");
-    EXPECT_EQ(editor().presetBox.getText(), "First");
+    EXPECT_EQ(probe().presetBox().getText(), "First");
     EXPECT_EQ(processor.lastPresetName, "First");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 6.0f);
 }
@@ -179,24 +175,23 @@ TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
 {
     putPreset("Acid", stateWith({ { ParamIDs::tune, -9.0f } }));
     openWindow();
-    auto& e = editor();
 
     // "A/B" becomes "AB", listed and selected as the file just written.
-    e.saveAsClicked();
+    editor().saveAsClicked();
     answerPrompt("A/B");
-    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "AB", "Acid" }));
-    EXPECT_EQ(e.presetBox.getText(), "AB");
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "AB", "Acid" }));
+    EXPECT_EQ(probe().presetBox().getText(), "AB");
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(processor.lastPresetName, "AB");
 
     // "~" would be the home folder to a plain child lookup: it stays in the folder.
-    e.saveAsClicked();
+    editor().saveAsClicked();
     answerPrompt("~");
     // (Joined by hand here too.)
     EXPECT_TRUE(juce::File(folder.getFullPathName() + "/~.quarvopreset").existsAsFile());
     EXPECT_FALSE(
         juce::File(juce::File::getCurrentWorkingDirectory().getFullPathName() + "/~.quarvopreset").exists());
-    EXPECT_EQ(e.presetBox.getText(), "~");
+    EXPECT_EQ(probe().presetBox().getText(), "~");
 }
 
 TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
@@ -204,7 +199,6 @@ TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
     putPreset("Keep", stateWith({ { ParamIDs::tune, -9.0f } }));
     const auto keep = contentOf("Keep");
     openWindow();
-    auto& e = editor();
 
     const std::pair<const char*, int> answers[] {
         { "Fine", 0 },  // "Cancel"
@@ -213,34 +207,33 @@ TEST_F(PresetFiles, SaveAsWithoutAUsableNameOrWithAFailedWriteChangesNothing)
     };
     for (const auto& [name, result] : answers)
     {
-        e.saveAsClicked();
+        editor().saveAsClicked();
         answerPrompt(name, result);
-        EXPECT_EQ(e.genreBox.getSelectedId(), 1) << name;
+        EXPECT_EQ(probe().genreBox().getSelectedId(), 1) << name;
     }
 
-    e.saveAsClicked();
+    editor().saveAsClicked();
     {
         const FileSizeLimit limit(1024);
         answerPrompt("Keep");
     }
     EXPECT_EQ(contentOf("Keep"), keep) << "the existing preset is intact";
-    EXPECT_EQ(e.genreBox.getSelectedId(), 1);
+    EXPECT_EQ(probe().genreBox().getSelectedId(), 1);
     EXPECT_EQ(folder.findChildFiles(juce::File::findFiles, false).size(), 1);
 }
 
 TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
 {
     openWithZapChosen();
-    auto& e = editor();
 
-    e.renamePresetClicked();
-    ASSERT_NE(e.nameDialog, nullptr);
-    EXPECT_EQ(e.nameDialog->getName(), "Rename Preset");
-    EXPECT_EQ(e.nameDialog->getTextEditorContents("name"), "Zap");
+    editor().renamePresetClicked();
+    ASSERT_NE(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().nameDialog()->getName(), "Rename Preset");
+    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "Zap");
     answerPrompt("Acid");
     EditorFixture::pumpMessages(30);
 
-    EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
+    EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_FALSE(folder.getChildFile("Zap.quarvopreset").exists());
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f) << "Zap's content, now listed as Acid";
 }
@@ -260,7 +253,7 @@ TEST_F(PresetFiles, RenameToTheSameNameTouchesNoFileAndReloadsThePreset)
     editor().renamePresetClicked();
     answerPrompt("Bass");
     EXPECT_EQ(bass.getLastModificationTime(), old);
-    EXPECT_EQ(editor().presetBox.getText(), "Bass");
+    EXPECT_EQ(probe().presetBox().getText(), "Bass");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
     EXPECT_TRUE(acid.existsAsFile());
 }
@@ -272,22 +265,21 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     putPreset("ab", stateWith({ { ParamIDs::tune, 2.0f } }));
     const auto plainAb = contentOf("ab");
     openWindow();
-    auto& e = editor();
     showCustomPresets();
 
     selectCustom("a#b");
-    e.renamePresetClicked();
+    editor().renamePresetClicked();
     answerPrompt("Moved");
-    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Moved", "ab" }));
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Moved", "ab" }));
     EXPECT_EQ(contentOf("ab"), plainAb);
 
     putPreset("c#d", stateWith({ { ParamIDs::tune, 3.0f } }));
     putPreset("cd", stateWith({ { ParamIDs::tune, 4.0f } }));
     showCustomPresets();
-    choose(e.genreBox, 1);
+    choose(probe().genreBox(), 1);
     showCustomPresets();
     selectCustom("c#d");
-    e.deletePresetClicked();
+    editor().deletePresetClicked();
     auto* alert = openAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getName(), "Delete Preset");
@@ -295,7 +287,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     EditorFixture::pumpMessages(30);
     EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
     EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
-    EXPECT_EQ(itemsOf(e.presetBox), (std::vector<juce::String> { "Moved", "ab", "cd" }));
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Moved", "ab", "cd" }));
 }
 
 TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
@@ -308,42 +300,41 @@ TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
         editor().renamePresetClicked();
         answerPrompt(name);
         EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile()) << name;
-        EXPECT_EQ(itemsOf(editor().presetBox), std::vector<juce::String> { "Zap" }) << name;
+        EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Zap" }) << name;
     }
 
     // Rename and Delete are for the custom list only.
-    choose(editor().genreBox, 2);
-    EXPECT_FALSE(editor().renameButton.isEnabled());
+    choose(probe().genreBox(), 2);
+    EXPECT_FALSE(probe().renameButton().isEnabled());
     editor().renamePresetClicked();
     editor().deletePresetClicked();
-    EXPECT_EQ(editor().nameDialog, nullptr);
+    EXPECT_EQ(probe().nameDialog(), nullptr);
     EXPECT_EQ(openAlert(), nullptr);
 }
 
 TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
 {
     openWithZapChosen();
-    auto& e = editor();
 
-    e.deletePresetClicked();
+    editor().deletePresetClicked();
     ASSERT_NE(openAlert(), nullptr);
     openAlert()->exitModalState(0); // "Cancel"
     EditorFixture::pumpMessages(30);
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
-    e.deletePresetClicked();
+    editor().deletePresetClicked();
     openAlert()->exitModalState(1);
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(itemsOf(e.presetBox), std::vector<juce::String> { "Acid" });
-    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
+    EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f);
 
     // The last one: the list is empty and the parameters stay.
     processor.setParamNormalized(ParamIDs::tune, 5.0f);
-    e.deletePresetClicked();
+    editor().deletePresetClicked();
     openAlert()->exitModalState(1);
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(e.presetBox.getNumItems(), 0);
+    EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
 }
 
@@ -363,7 +354,7 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
 
     openWindow();
     editor().saveAsClicked();
-    editor().nameDialog->getTextEditor("name")->setText("Late");
+    probe().nameDialog()->getTextEditor("name")->setText("Late");
     closeWindow();
     closeDialogs();
     EXPECT_FALSE(folder.getChildFile("Late.quarvopreset").exists());
@@ -373,40 +364,39 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
 {
     putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
     openWindow();
-    auto& e = editor();
-    choose(e.presetBox, 2);
+    choose(probe().presetBox(), 2);
     const auto remembered = processor.lastPresetName;
     processor.setParamNormalized(ParamIdBuilder::step(12, "_gate"), 1.0f);
     processor.setParamNormalized(ParamIDs::osc1Locked, 1.0f);
     processor.setParamNormalized(ParamIdBuilder::modRouteTarget(0), 3.0f);
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
 
-    e.newPatchClicked();
+    editor().newPatchClicked();
     EditorFixture::pumpMessages(30);
     for (auto* parameter : processor.getParameters())
         EXPECT_EQ(parameter->getValue(), parameter->getDefaultValue())
             << dynamic_cast<juce::RangedAudioParameter*>(parameter)->getParameterID();
     EXPECT_TRUE(routingsOf(processor).empty());
-    EXPECT_EQ(e.genreBox.getText(), "Custom Presets");
+    EXPECT_EQ(probe().genreBox().getText(), "Custom Presets");
     EXPECT_EQ(processor.presetGenreIndex, 5);
-    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_EQ(processor.lastPresetName, remembered);
     EXPECT_FALSE(processor.lastPresetIsCustom);
 
     // With the custom list shown, the preset bar stays as it is.
-    choose(e.presetBox, 1);
+    choose(probe().presetBox(), 1);
     processor.setParamNormalized(ParamIDs::tune, 7.0f);
-    e.newPatchClicked();
+    editor().newPatchClicked();
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
-    EXPECT_EQ(e.presetBox.getText(), "Acid");
+    EXPECT_EQ(probe().presetBox().getText(), "Acid");
 }
 
 TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
 {
     openWindow();
-    choose(editor().genreBox, 4);
-    choose(editor().presetBox, 5);
+    choose(probe().genreBox(), 4);
+    choose(probe().presetBox(), 5);
     processor.setParamNormalized(ParamIdBuilder::lfoPoint(1, 3, "_y"), -0.4f);
     processor.setParamNormalized(ParamIdBuilder::step(40, "_octave"), 2.0f);
     const auto saved = saveState(processor);
@@ -416,8 +406,8 @@ TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
 
     QuarvoAudioProcessor other;
     EditorFixture::OpenWindow otherWindow(other);
-    choose(otherWindow.editor().genreBox, customPresetsId);
-    ASSERT_EQ(otherWindow.editor().presetBox.getText(), "Shared");
+    choose(otherWindow.probe().genreBox(), customPresetsId);
+    ASSERT_EQ(otherWindow.probe().presetBox().getText(), "Shared");
     EXPECT_EQ(normalisedValues(other), normalisedValues(processor));
     EXPECT_EQ(saveState(other), saved);
 }

@@ -31,6 +31,7 @@ protected:
     void openWindow() { window = std::make_unique<EditorFixture::OpenWindow>(processor); }
     void closeWindow() { window.reset(); }
     QuarvoAudioProcessorEditor& editor() const { return window->editor(); }
+    EditorProbe probe() const { return window->probe(); }
 
     // Answers every open dialog with "Cancel" and lets its answer arrive.
     static void closeDialogs()
@@ -67,9 +68,9 @@ protected:
     // Types `name` into the prompt the editor holds and answers it.
     void answerPrompt(const juce::String& name, int result = 1)
     {
-        ASSERT_NE(editor().nameDialog, nullptr);
-        editor().nameDialog->getTextEditor("name")->setText(name);
-        editor().nameDialogFinished(result);
+        ASSERT_NE(probe().nameDialog(), nullptr);
+        probe().nameDialog()->getTextEditor("name")->setText(name);
+        probe().nameDialogFinished(result);
     }
 
     // The open dialog the editor does not hold (the delete confirmation).

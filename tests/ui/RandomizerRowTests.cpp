@@ -9,26 +9,26 @@ using testing_support::normalisedValues;
 class RandomizerRow : public PresetWindow
 {
 protected:
-    void randomize() { editor().randomizeButton.onClick(); }
+    void randomize() { probe().randomizeButton().onClick(); }
 };
 
 TEST_F(RandomizerRow, AFreshRowShowsTheFirstGenreAndBoth)
 {
     openWindow();
-    auto& e = editor();
     EXPECT_EQ(
-        itemsOf(e.randomizeGenreBox),
+        itemsOf(probe().randomizeGenreBox()),
         (std::vector<juce::String> { "Acid House", "Tech House", "Afro House", "Techno", "Deep House" }));
-    EXPECT_EQ(e.randomizeGenreBox.getSelectedId(), 1);
-    EXPECT_EQ(itemsOf(e.randomizeScopeBox), (std::vector<juce::String> { "Melody", "Rhythm", "Both" }));
-    EXPECT_EQ(e.randomizeScopeBox.getText(), "Both");
-    EXPECT_EQ(e.keyRootBox.getNumItems(), 12);
-    EXPECT_EQ(e.keyRootBox.getItemText(3), "D#");
-    EXPECT_EQ(e.keyScaleBox.getNumItems(), 12);
-    EXPECT_EQ(e.keyScaleBox.getItemText(5), "Natural Minor (Aeolian)");
-    EXPECT_EQ(e.keyOverrideButton.getButtonText(), "Key");
-    EXPECT_EQ(e.randomizeLabel.getText(), "Randomize");
-    EXPECT_EQ(e.randomizeGenreLabel.getText(), "Genre");
+    EXPECT_EQ(probe().randomizeGenreBox().getSelectedId(), 1);
+    EXPECT_EQ(itemsOf(probe().randomizeScopeBox()),
+              (std::vector<juce::String> { "Melody", "Rhythm", "Both" }));
+    EXPECT_EQ(probe().randomizeScopeBox().getText(), "Both");
+    EXPECT_EQ(probe().keyRootBox().getNumItems(), 12);
+    EXPECT_EQ(probe().keyRootBox().getItemText(3), "D#");
+    EXPECT_EQ(probe().keyScaleBox().getNumItems(), 12);
+    EXPECT_EQ(probe().keyScaleBox().getItemText(5), "Natural Minor (Aeolian)");
+    EXPECT_EQ(probe().keyOverrideButton().getButtonText(), "Key");
+    EXPECT_EQ(probe().randomizeLabel().getText(), "Randomize");
+    EXPECT_EQ(probe().randomizeGenreLabel().getText(), "Genre");
 }
 
 // The click hands the randomizer the genre's index and the scope the scope box stands for: the
@@ -57,8 +57,8 @@ TEST_F(RandomizerRow, TheClickRunsTheRandomizerWithTheChosenGenreAndScope)
         direct.setStateInformation(testing_support::saveState(processor).getData(),
                                    static_cast<int>(testing_support::saveState(processor).getSize()));
 
-        editor().randomizeGenreBox.setSelectedId(c.genreId, juce::dontSendNotification);
-        editor().randomizeScopeBox.setSelectedId(c.scopeId, juce::dontSendNotification);
+        probe().randomizeGenreBox().setSelectedId(c.genreId, juce::dontSendNotification);
+        probe().randomizeScopeBox().setSelectedId(c.scopeId, juce::dontSendNotification);
         randomize();
         direct.randomizePattern(c.scope, 1.0f, c.genreIndex);
 
@@ -71,19 +71,19 @@ TEST_F(RandomizerRow, TheClickRunsTheRandomizerWithTheChosenGenreAndScope)
 TEST_F(RandomizerRow, OnlyAClickRemembersGenreAndScope)
 {
     openWindow();
-    choose(editor().randomizeGenreBox, 4);
-    choose(editor().randomizeScopeBox, 2);
+    choose(probe().randomizeGenreBox(), 4);
+    choose(probe().randomizeScopeBox(), 2);
     randomize();
     closeWindow();
 
     openWindow();
-    EXPECT_EQ(editor().randomizeGenreBox.getText(), "Techno");
-    EXPECT_EQ(editor().randomizeScopeBox.getText(), "Rhythm");
-    choose(editor().randomizeScopeBox, 1);
+    EXPECT_EQ(probe().randomizeGenreBox().getText(), "Techno");
+    EXPECT_EQ(probe().randomizeScopeBox().getText(), "Rhythm");
+    choose(probe().randomizeScopeBox(), 1);
     closeWindow();
 
     openWindow();
-    EXPECT_EQ(editor().randomizeScopeBox.getText(), "Rhythm") << "changed without a click";
+    EXPECT_EQ(probe().randomizeScopeBox().getText(), "Rhythm") << "changed without a click";
     closeWindow();
 
     // Stored IDs out of range: a genre past the last is the last, none below the first is the
@@ -91,21 +91,20 @@ TEST_F(RandomizerRow, OnlyAClickRemembersGenreAndScope)
     processor.randomizeGenreId = 9;
     processor.randomizeScopeId = 7;
     openWindow();
-    EXPECT_EQ(editor().randomizeGenreBox.getSelectedId(), 5);
-    EXPECT_EQ(editor().randomizeScopeBox.getSelectedId(), 0);
+    EXPECT_EQ(probe().randomizeGenreBox().getSelectedId(), 5);
+    EXPECT_EQ(probe().randomizeScopeBox().getSelectedId(), 0);
     closeWindow();
     processor.randomizeGenreId = -2;
     openWindow();
-    EXPECT_EQ(editor().randomizeGenreBox.getSelectedId(), 1);
+    EXPECT_EQ(probe().randomizeGenreBox().getSelectedId(), 1);
 }
 
 TEST_F(RandomizerRow, TheKeyOverrideControlsSetTheKeyTheMelodyIsDrawnFrom)
 {
     openWindow();
-    auto& e = editor();
-    e.keyOverrideButton.setToggleState(true, juce::sendNotificationSync);
-    e.keyRootBox.setSelectedId(4, juce::sendNotificationSync);  // D#
-    e.keyScaleBox.setSelectedId(7, juce::sendNotificationSync); // Dorian
+    probe().keyOverrideButton().setToggleState(true, juce::sendNotificationSync);
+    probe().keyRootBox().setSelectedId(4, juce::sendNotificationSync);  // D#
+    probe().keyScaleBox().setSelectedId(7, juce::sendNotificationSync); // Dorian
     EXPECT_EQ(plain(ParamIDs::keyOverrideEnabled), 1.0f);
     EXPECT_EQ(plain(ParamIDs::keyOverrideRoot), 3.0f);
     EXPECT_EQ(plain(ParamIDs::keyOverrideScale), 6.0f);
@@ -117,7 +116,7 @@ TEST_F(RandomizerRow, TheKeyOverrideControlsSetTheKeyTheMelodyIsDrawnFrom)
     direct.setParamNormalized(ParamIDs::keyOverrideScale, 6.0f);
     processor.random.setSeed(5);
     direct.random.setSeed(5);
-    choose(e.randomizeScopeBox, 1);
+    choose(probe().randomizeScopeBox(), 1);
     randomize();
     direct.randomizePattern(QuarvoAudioProcessor::RandomizeScope::Melody, 1.0f, 0);
     EXPECT_EQ(normalisedValues(processor), normalisedValues(direct));
@@ -125,22 +124,21 @@ TEST_F(RandomizerRow, TheKeyOverrideControlsSetTheKeyTheMelodyIsDrawnFrom)
     // The controls follow the parameters.
     processor.setParamNormalized(ParamIDs::keyOverrideScale, 11.0f);
     processor.setParamNormalized(ParamIDs::keyOverrideEnabled, 0.0f);
-    EXPECT_EQ(e.keyScaleBox.getText(), "Chromatic");
-    EXPECT_FALSE(e.keyOverrideButton.getToggleState());
+    EXPECT_EQ(probe().keyScaleBox().getText(), "Chromatic");
+    EXPECT_FALSE(probe().keyOverrideButton().getToggleState());
 }
 
 TEST_F(RandomizerRow, RandomizingLeavesThePresetBarAlone)
 {
     openWindow();
-    auto& e = editor();
-    choose(e.genreBox, 2);
-    choose(e.presetBox, 4);
-    const auto shown = e.presetBox.getText();
+    choose(probe().genreBox(), 2);
+    choose(probe().presetBox(), 4);
+    const auto shown = probe().presetBox().getText();
 
     randomize();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(e.genreBox.getSelectedId(), 2);
-    EXPECT_EQ(e.presetBox.getText(), shown);
+    EXPECT_EQ(probe().genreBox().getSelectedId(), 2);
+    EXPECT_EQ(probe().presetBox().getText(), shown);
     EXPECT_EQ(processor.lastPresetName, shown);
     EXPECT_FALSE(processor.lastPresetIsCustom);
     EXPECT_EQ(processor.presetGenreIndex, 1);

@@ -21,13 +21,14 @@ TEST_F(StepSequencerInWindow, IsTheLowestPanelAndEditsTheWindowsProcessor)
     QuarvoAudioProcessor processor;
     EditorFixture::OpenWindow open(processor);
     auto& e = open.editor();
+    const EditorProbe probe { e };
     ASSERT_GT(e.getNumChildComponents(), 0);
-    EXPECT_EQ(e.getChildComponent(0), &e.stepSequencer);
-    EXPECT_TRUE(e.stepSequencer.isVisible());
-    EXPECT_EQ(&e.stepSequencer.getLookAndFeel(), &e.skeuoLookAndFeel);
+    EXPECT_EQ(e.getChildComponent(0), &probe.stepSequencer());
+    EXPECT_TRUE(probe.stepSequencer().isVisible());
+    EXPECT_EQ(&probe.stepSequencer().getLookAndFeel(), &probe.skeuoLookAndFeel());
 
     processor.setParamNormalized(ParamIdBuilder::step(63, "_tie"), 1.0f);
-    EXPECT_TRUE(e.stepSequencer.getColumn(63).tieButton.getToggleState());
+    EXPECT_TRUE(probe.stepSequencer().getColumn(63).tieButton.getToggleState());
 }
 
 TEST_F(StepSequencerInWindow, FollowsThePlayingSequencerAndRenders)
@@ -37,7 +38,7 @@ TEST_F(StepSequencerInWindow, FollowsThePlayingSequencerAndRenders)
     processor.setParamNormalized(ParamIDs::seqSync, 0.0f);
     processor.setParamNormalized(ParamIDs::seqRun, 1.0f);
     EditorFixture::OpenWindow open(processor);
-    auto& grid = open.editor().stepSequencer;
+    auto& grid = open.probe().stepSequencer();
 
     // The audio thread's part, played here: blocks until the clock stands on step 3 (the fourth).
     processor.prepareToPlay(48000.0, 256);

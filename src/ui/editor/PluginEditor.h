@@ -31,8 +31,9 @@
 //
 // Members are declared in construction order: look-and-feels first, so that they outlive every
 // child that draws with them; within each group, attachments after the widgets they bind, so
-// that they are destroyed first. Widgets are public so that tests can drive the window through
-// them.
+// that they are destroyed first. They are private, as are the dialogs' completions: the public
+// operations are the window's whole interface. Tests reach inside through one friend, the
+// editor probe (tests/support/EditorProbe.h).
 class QuarvoAudioProcessorEditor : public ZoomableEditor::Content,
                                    public juce::DragAndDropContainer,
                                    private SharedTimer
@@ -67,8 +68,8 @@ public:
     void selectPreviousPreset();
     void selectNextPreset();
 
-    // The file buttons. "New" works at once; the others open a dialog, whose completion below
-    // does the work (tests call the completions directly).
+    // The file buttons. "New" works at once; the others open a dialog, whose completion (private,
+    // below) does the work.
     void saveButtonClicked();
     void loadButtonClicked();
     void newPatchClicked();
@@ -78,19 +79,13 @@ public:
     // Opens the name prompt; OK with a name that is not empty once trimmed runs `onOk` with it.
     void promptForName(const juce::String& title, const juce::String& defaultName,
                        std::function<void(const juce::String&)> onOk);
-    void nameDialogFinished(int result);
-    void saveToChosenFile(const juce::File& chosen);
-    void loadChosenFile(const juce::File& chosen);
-    void saveCurrentPresetAs(const juce::String& name);
-    void renameListedPreset(const juce::File& listedFile, const juce::String& newName);
-    void deleteListedPreset(int result, const juce::File& listedFile);
 
     // The randomizer row's button: remembers genre and scope, runs the randomizer.
     void randomizeClicked();
 
-    // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
-    // slowly down) and the waveform moves on.
-    void advanceMasterWaveform();
+private:
+    // Tests drive the window through it, and nothing else reaches inside.
+    friend class EditorProbe;
 
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
@@ -227,8 +222,19 @@ public:
 
     StepSequencerComponent stepSequencer;
 
-private:
     void timerCallback() override;
+    // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
+    // slowly down) and the waveform moves on.
+    void advanceMasterWaveform();
+
+    // What the dialogs' answers do: the name prompt's buttons, the chosen file of "Save" or
+    // "Load", the new name of "Save As" or "Rename", the delete confirmation's answer.
+    void nameDialogFinished(int result);
+    void saveToChosenFile(const juce::File& chosen);
+    void loadChosenFile(const juce::File& chosen);
+    void saveCurrentPresetAs(const juce::String& name);
+    void renameListedPreset(const juce::File& listedFile, const juce::String& newName);
+    void deleteListedPreset(int result, const juce::File& listedFile);
 
     void setUpPresetBar();
     void setUpRandomizerRow();

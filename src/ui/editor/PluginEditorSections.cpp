@@ -12,8 +12,8 @@
 
 namespace
 {
-using ButtonAttachment = QuarvoAudioProcessorEditor::ButtonAttachment;
-using ComboBoxAttachment = QuarvoAudioProcessorEditor::ComboBoxAttachment;
+using ButtonAttachment = OscSectionMembers::ButtonAttachment;
+using ComboBoxAttachment = OscSectionMembers::ComboBoxAttachment;
 
 const char* const lockTooltip = "Locks this panel so the Randomizer never touches it.";
 

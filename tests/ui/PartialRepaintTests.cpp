@@ -78,6 +78,15 @@ void whileSounding(ShownWindow& w, const std::function<void()>& change)
     change();
 }
 
+// Clicks a section's On switch off, on and off again (or on, off, on) while the sources sound.
+void switchThriceWhileSounding(ShownWindow& w, juce::Button& onSwitch)
+{
+    whileSounding(w, [&] {
+        for (int click = 0; click < 3; ++click)
+            clickAndSettle(w, onSwitch);
+    });
+}
+
 void setPlain(QuarvoAudioProcessor& p, const juce::String& id, float plainValue)
 {
     p.setParamNormalized(id, plainValue);
@@ -97,32 +106,11 @@ void PrintTo(const Change& change, std::ostream* os)
 }
 
 const Change changes[] {
-    { "Osc1SwitchedOffAndOn",
-      [](ShownWindow& w) {
-          whileSounding(w, [&w] {
-              clickAndSettle(w, w.probe().osc1OnButton());
-              clickAndSettle(w, w.probe().osc1OnButton());
-              clickAndSettle(w, w.probe().osc1OnButton());
-          });
-      },
+    { "Osc1SwitchedOffAndOn", [](ShownWindow& w) { switchThriceWhileSounding(w, w.probe().osc1OnButton()); },
       false },
-    { "Osc2SwitchedOnAndOff",
-      [](ShownWindow& w) {
-          whileSounding(w, [&w] {
-              clickAndSettle(w, w.probe().osc2OnButton());
-              clickAndSettle(w, w.probe().osc2OnButton());
-              clickAndSettle(w, w.probe().osc2OnButton());
-          });
-      },
+    { "Osc2SwitchedOnAndOff", [](ShownWindow& w) { switchThriceWhileSounding(w, w.probe().osc2OnButton()); },
       false },
-    { "SubSwitchedOffAndOn",
-      [](ShownWindow& w) {
-          whileSounding(w, [&w] {
-              clickAndSettle(w, w.probe().subOnButton());
-              clickAndSettle(w, w.probe().subOnButton());
-              clickAndSettle(w, w.probe().subOnButton());
-          });
-      },
+    { "SubSwitchedOffAndOn", [](ShownWindow& w) { switchThriceWhileSounding(w, w.probe().subOnButton()); },
       false },
     { "PresetsThenNew",
       [](ShownWindow& w) {

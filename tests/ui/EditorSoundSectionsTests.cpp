@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "FilterPanelFixture.h"
 #include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
@@ -192,7 +193,7 @@ TEST_F(EditorSoundSections, OnlyTheNamedControlsCarryTooltips)
         EXPECT_EQ(lock->getTooltip(), "Locks this panel so the Randomizer never touches it.");
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
     }
-    for (auto* lock : { &e.filterPanel->getLockButton(), &e.limiterMeter.getLockButton() })
+    for (auto* lock : { &FilterPanelFixture(*e.filterPanel).lockButton(), &e.limiterMeter.getLockButton() })
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
 
     for (auto* silent : std::initializer_list<juce::SettableTooltipClient*> {
@@ -216,7 +217,7 @@ TEST_F(EditorSoundSections, ASourceDroppedOnASectionKnobIsRouted)
 {
     e.accentKnob->handleDrop("MOD:3");
     e.osc2PanKnob->handleDrop("MOD:1");
-    e.filterPanel->getSection(1).cutoffKnob->handleDrop("MOD:0");
+    FilterPanelFixture(*e.filterPanel).section(1).cutoffKnob->handleDrop("MOD:0");
     const auto routings = testing_support::routingsOf(processor);
     ASSERT_EQ(routings.size(), 3u);
     EXPECT_EQ(routings[0].targetId, ParamIDs::accent);
@@ -236,7 +237,7 @@ TEST_F(EditorSoundSections, ASourceTabDraggedOntoAKnobRoutesThatSource)
     mouse.moveTo(e.modSourcePanel, lfo2Tab + juce::Point<float>(4.0f, 0.0f));
     ASSERT_TRUE(e.isDragAndDropActive());
 
-    auto& knob = *e.filterPanel->getSection(0).resonanceKnob;
+    auto& knob = *FilterPanelFixture(*e.filterPanel).section(0).resonanceKnob;
     const juce::Point<float> overKnob { 38.0f, 45.0f };
     mouse.moveTo(knob, overKnob);
     EXPECT_TRUE(knob.isDragHovering());

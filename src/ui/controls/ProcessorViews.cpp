@@ -10,6 +10,11 @@ KnobView knob(QuarvoAudioProcessor& processor)
 }
 
 // The sound panels.
+FilterPanelView filterPanel(QuarvoAudioProcessor& processor)
+{
+    const auto& values = processor.rawValues;
+    return { knob(processor), { values.osc1Route, values.osc2Route, values.subRoute } };
+}
 
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 class QuarvoAudioProcessor;
@@ -25,6 +26,14 @@ struct KnobView
 
 // The sound panels: filter panel, oscillator plates, limiter meter, step grid.
 
+// The filter panel: its ten knobs, and its padlock bound to the tree in `knobs`; the values of
+// the three sources' routes (oscillator 1, oscillator 2, sub), which it writes through the tree.
+struct FilterPanelView
+{
+    KnobView knobs;
+    std::array<const std::atomic<float>*, 3> routes;
+};
+
 // The modulation panel and its curve views.
 
 namespace ProcessorViews
@@ -32,6 +41,7 @@ namespace ProcessorViews
 KnobView knob(QuarvoAudioProcessor& processor);
 
 // The sound panels.
+FilterPanelView filterPanel(QuarvoAudioProcessor& processor);
 
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

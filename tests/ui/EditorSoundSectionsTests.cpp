@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 #include "FilterPanelFixture.h"
+#include "LimiterMeterFixture.h"
 #include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
@@ -193,7 +194,8 @@ TEST_F(EditorSoundSections, OnlyTheNamedControlsCarryTooltips)
         EXPECT_EQ(lock->getTooltip(), "Locks this panel so the Randomizer never touches it.");
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
     }
-    for (auto* lock : { &FilterPanelFixture(*e.filterPanel).lockButton(), &e.limiterMeter.getLockButton() })
+    for (auto* lock : { &FilterPanelFixture(*e.filterPanel).lockButton(),
+                        &LimiterMeterFixture(e.limiterMeter).lockButton() })
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
 
     for (auto* silent : std::initializer_list<juce::SettableTooltipClient*> {

@@ -16,5 +16,11 @@ FilterPanelView filterPanel(QuarvoAudioProcessor& processor)
     return { knob(processor), { values.osc1Route, values.osc2Route, values.subRoute } };
 }
 
+LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor)
+{
+    return { knob(processor), processor.uiInputLevelDb, processor.uiOutputLevelDb,
+             processor.uiGainReductionDb };
+}
+
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -34,6 +34,16 @@ struct FilterPanelView
     std::array<const std::atomic<float>*, 3> routes;
 };
 
+// The limiter meter: its threshold knob, and its padlock bound to the tree in `knobs`; the levels
+// the engine publishes for it, in decibels.
+struct LimiterMeterView
+{
+    KnobView knobs;
+    const std::atomic<float>& inputLevelDb;
+    const std::atomic<float>& outputLevelDb;
+    const std::atomic<float>& gainReductionDb;
+};
+
 // The modulation panel and its curve views.
 
 namespace ProcessorViews
@@ -42,6 +52,7 @@ KnobView knob(QuarvoAudioProcessor& processor);
 
 // The sound panels.
 FilterPanelView filterPanel(QuarvoAudioProcessor& processor);
+LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor);
 
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -22,5 +22,10 @@ LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor)
              processor.uiGainReductionDb };
 }
 
+OscPanelView oscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId)
+{
+    return { processor.parameters.getRawParameterValue(enabledParamId) };
+}
+
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -44,6 +44,13 @@ struct LimiterMeterView
     const std::atomic<float>& gainReductionDb;
 };
 
+// An oscillator section's plate: its enable parameter's value, which lights the plate. The
+// owner hands it the section's level.
+struct OscPanelView
+{
+    const std::atomic<float>* enabled;
+};
+
 // The modulation panel and its curve views.
 
 namespace ProcessorViews
@@ -53,6 +60,7 @@ KnobView knob(QuarvoAudioProcessor& processor);
 // The sound panels.
 FilterPanelView filterPanel(QuarvoAudioProcessor& processor);
 LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor);
+OscPanelView oscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId);
 
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

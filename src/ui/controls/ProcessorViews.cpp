@@ -27,5 +27,11 @@ OscPanelView oscPanel(QuarvoAudioProcessor& processor, const juce::String& enabl
     return { processor.parameters.getRawParameterValue(enabledParamId) };
 }
 
+StepGridView stepGrid(QuarvoAudioProcessor& processor)
+{
+    const auto& clock = processor.seqClock;
+    return { processor.parameters, processor.rawValues, clock.currentStep, clock.running };
+}
+
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

@@ -8,6 +8,7 @@
 #include <atomic>
 
 class QuarvoAudioProcessor;
+struct RawParameterValues;
 
 // What each widget sees of the processor: the parameters it binds, reads and writes, and the
 // values the audio thread publishes for it, as const atomics, so that the compiler holds the
@@ -51,6 +52,17 @@ struct OscPanelView
     const std::atomic<float>* enabled;
 };
 
+// The step grid: its controls bind to `parameters`; it reads the steps' note classes, gates and
+// accents and "useFlats" in `values`, and where the sequencer plays from the clock's published
+// step and running flag.
+struct StepGridView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    const RawParameterValues& values;
+    const std::atomic<int>& currentStep;
+    const std::atomic<bool>& running;
+};
+
 // The modulation panel and its curve views.
 
 namespace ProcessorViews
@@ -61,6 +73,7 @@ KnobView knob(QuarvoAudioProcessor& processor);
 FilterPanelView filterPanel(QuarvoAudioProcessor& processor);
 LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor);
 OscPanelView oscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId);
+StepGridView stepGrid(QuarvoAudioProcessor& processor);
 
 // The modulation panel and its curve views.
 } // namespace ProcessorViews

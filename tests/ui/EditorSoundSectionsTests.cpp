@@ -1,4 +1,6 @@
 #include "EditorFixture.h"
+#include "FilterPanelFixture.h"
+#include "LimiterMeterFixture.h"
 #include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
@@ -261,7 +263,8 @@ TEST_F(EditorSoundSections, OnlyTheNamedControlsCarryTooltips)
         EXPECT_EQ(lock->getTooltip(), "Locks this panel so the Randomizer never touches it.");
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
     }
-    for (auto* lock : { &probe.filterPanel().getLockButton(), &probe.limiterMeter().getLockButton() })
+    for (auto* lock : { &FilterPanelFixture(probe.filterPanel()).lockButton(),
+                        &LimiterMeterFixture(probe.limiterMeter()).lockButton() })
         EXPECT_EQ(&lock->getLookAndFeel(), &padlockStyle.getObject());
 
     for (auto* silent : std::initializer_list<juce::SettableTooltipClient*> {
@@ -285,7 +288,7 @@ TEST_F(EditorSoundSections, ASourceDroppedOnASectionKnobIsRouted)
 {
     probe.accentKnob().handleDrop("MOD:3");
     probe.osc2PanKnob().handleDrop("MOD:1");
-    probe.filterPanel().getSection(1).cutoffKnob->handleDrop("MOD:0");
+    FilterPanelFixture(probe.filterPanel()).section(1).cutoffKnob->handleDrop("MOD:0");
     const auto routings = testing_support::routingsOf(processor);
     ASSERT_EQ(routings.size(), 3u);
     EXPECT_EQ(routings[0].targetId, ParamIDs::accent);
@@ -305,7 +308,7 @@ TEST_F(EditorSoundSections, ASourceTabDraggedOntoAKnobRoutesThatSource)
     mouse.moveTo(probe.modSourcePanel(), lfo2Tab + juce::Point<float>(4.0f, 0.0f));
     ASSERT_TRUE(e.isDragAndDropActive());
 
-    auto& knob = *probe.filterPanel().getSection(0).resonanceKnob;
+    auto& knob = *FilterPanelFixture(probe.filterPanel()).section(0).resonanceKnob;
     const juce::Point<float> overKnob { 38.0f, 45.0f };
     mouse.moveTo(knob, overKnob);
     EXPECT_TRUE(knob.isDragHovering());

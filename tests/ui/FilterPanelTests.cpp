@@ -1,3 +1,4 @@
+#include "FilterPanelFixture.h"
 #include "WidgetFixture.h"
 #include "support/MessageLoop.h"
 
@@ -15,14 +16,15 @@ class FilterPanelTest : public ::testing::Test
 {
 protected:
     FilterPanelTest()
-        : panel(host.hold(std::make_unique<FilterPanel>(fixture.proc()), { 0, 0, 400, 160 }))
+        : panel(host.hold(std::make_unique<FilterPanel>(fixture.proc()), { 0, 0, 400, 160 })),
+          inside(panel)
     {
     }
 
     // Lit states of one section's buttons, oscillator 1 first.
     std::array<bool, 3> lit(int section)
     {
-        auto& s = panel.getSection(section);
+        auto& s = inside.section(section);
         return { s.osc1RouteButton.getToggleState(), s.osc2RouteButton.getToggleState(),
                  s.subRouteButton.getToggleState() };
     }
@@ -37,6 +39,7 @@ protected:
     RenderFixture fixture;
     WidgetHost host;
     FilterPanel& panel;
+    FilterPanelFixture inside;
 };
 
 std::vector<juce::Component*> controlsOf(FilterPanel::FilterSection& s)
@@ -48,45 +51,45 @@ std::vector<juce::Component*> controlsOf(FilterPanel::FilterSection& s)
 
 TEST_F(FilterPanelTest, OpensOnFilterAWithFilterBHidden)
 {
-    EXPECT_EQ(panel.getSelectedFilter(), 0);
-    EXPECT_TRUE(panel.getTab(0).getToggleState());
-    EXPECT_FALSE(panel.getTab(1).getToggleState());
-    for (auto* c : controlsOf(panel.getSection(0)))
+    EXPECT_EQ(inside.selectedFilter(), 0);
+    EXPECT_TRUE(inside.tab(0).getToggleState());
+    EXPECT_FALSE(inside.tab(1).getToggleState());
+    for (auto* c : controlsOf(inside.section(0)))
         EXPECT_TRUE(c->isVisible());
-    for (auto* c : controlsOf(panel.getSection(1)))
+    for (auto* c : controlsOf(inside.section(1)))
         EXPECT_FALSE(c->isVisible());
 
-    EXPECT_EQ(panel.getSection(1).decayKnob->getParamId(), "filterBDecay");
-    EXPECT_EQ(panel.getSection(0).envModKnob->getTooltip(), "Filter A's own envelope pushing the cutoff.");
+    EXPECT_EQ(inside.section(1).decayKnob->getParamId(), "filterBDecay");
+    EXPECT_EQ(inside.section(0).envModKnob->getTooltip(), "Filter A's own envelope pushing the cutoff.");
     EXPECT_EQ(
-        panel.getSection(1).subRouteButton.getTooltip(),
+        inside.section(1).subRouteButton.getTooltip(),
         "Route Sub into Filter B (exclusive with the other filter). Off on both = dry, bypasses filtering "
         "entirely.");
 }
 
 TEST_F(FilterPanelTest, TabsSwitchSectionsAndStayOnWhenClickedAgain)
 {
-    click(panel.getTab(1));
-    EXPECT_EQ(panel.getSelectedFilter(), 1);
-    EXPECT_FALSE(panel.getTab(0).getToggleState());
-    EXPECT_TRUE(panel.getTab(1).getToggleState());
-    EXPECT_TRUE(panel.getSection(1).cutoffKnob->isVisible());
-    EXPECT_FALSE(panel.getSection(0).cutoffKnob->isVisible());
+    click(inside.tab(1));
+    EXPECT_EQ(inside.selectedFilter(), 1);
+    EXPECT_FALSE(inside.tab(0).getToggleState());
+    EXPECT_TRUE(inside.tab(1).getToggleState());
+    EXPECT_TRUE(inside.section(1).cutoffKnob->isVisible());
+    EXPECT_FALSE(inside.section(0).cutoffKnob->isVisible());
 
-    click(panel.getTab(1));
-    EXPECT_TRUE(panel.getTab(1).getToggleState());
-    EXPECT_EQ(panel.getSelectedFilter(), 1);
-    EXPECT_TRUE(panel.getSection(1).cutoffKnob->isVisible());
+    click(inside.tab(1));
+    EXPECT_TRUE(inside.tab(1).getToggleState());
+    EXPECT_EQ(inside.selectedFilter(), 1);
+    EXPECT_TRUE(inside.section(1).cutoffKnob->isVisible());
 }
 
 TEST_F(FilterPanelTest, LayoutAtFourHundredBySixtyPixels)
 {
-    EXPECT_EQ(panel.getLockButton().getBounds(), juce::Rectangle<int>(367, 7, 26, 24));
-    EXPECT_EQ(panel.getTab(0).getBounds(), juce::Rectangle<int>(9, 7, 174, 24));
-    EXPECT_EQ(panel.getTab(1).getBounds(), juce::Rectangle<int>(187, 7, 174, 24));
+    EXPECT_EQ(inside.lockButton().getBounds(), juce::Rectangle<int>(367, 7, 26, 24));
+    EXPECT_EQ(inside.tab(0).getBounds(), juce::Rectangle<int>(9, 7, 174, 24));
+    EXPECT_EQ(inside.tab(1).getBounds(), juce::Rectangle<int>(187, 7, 174, 24));
     for (int section = 0; section < 2; ++section)
     {
-        auto& s = panel.getSection(section);
+        auto& s = inside.section(section);
         EXPECT_EQ(s.osc1RouteButton.getBounds(), juce::Rectangle<int>(9, 35, 124, 22));
         EXPECT_EQ(s.osc2RouteButton.getBounds(), juce::Rectangle<int>(137, 35, 124, 22));
         EXPECT_EQ(s.subRouteButton.getBounds(), juce::Rectangle<int>(265, 35, 124, 22));
@@ -96,14 +99,14 @@ TEST_F(FilterPanelTest, LayoutAtFourHundredBySixtyPixels)
             EXPECT_EQ(knobs[i]->getBounds(), juce::Rectangle<int>(7 + 77 * i, 61, 77, 84));
     }
 
-    const auto squares = FilterPanel::routeIndicatorSquares(panel.getTabArea(0));
+    const auto squares = FilterPanel::routeIndicatorSquares(inside.tabArea(0));
     EXPECT_EQ(squares[0], juce::Rectangle<float>(88, 25, 4, 4));
     EXPECT_EQ(squares[1], juce::Rectangle<float>(94, 25, 4, 4));
     EXPECT_EQ(squares[2], juce::Rectangle<float>(100, 25, 4, 4));
 
     panel.setSize(10, 10); // too small for anything: nothing goes negative
-    EXPECT_EQ(panel.getTab(0).getWidth(), 0);
-    EXPECT_EQ(panel.getSection(0).driveKnob->getWidth(), 0);
+    EXPECT_EQ(inside.tab(0).getWidth(), 0);
+    EXPECT_EQ(inside.section(0).driveKnob->getWidth(), 0);
 }
 
 TEST_F(FilterPanelTest, RouteButtonsMirrorTheRouteParameters)
@@ -119,17 +122,17 @@ TEST_F(FilterPanelTest, RouteButtonsMirrorTheRouteParameters)
 TEST_F(FilterPanelTest, AClickRoutesIntoThisFilterAndALitButtonSendsTheSourceDry)
 {
     fixture.setParam(ParamIDs::osc1Route, 1.0f);
-    click(panel.getTab(1));
+    click(inside.tab(1));
 
-    click(panel.getSection(1).osc1RouteButton);
+    click(inside.section(1).osc1RouteButton);
     EXPECT_EQ(fixture.param(ParamIDs::osc1Route), 2.0f);
-    EXPECT_FALSE(panel.getSection(0).osc1RouteButton.getToggleState());
-    EXPECT_TRUE(panel.getSection(1).osc1RouteButton.getToggleState());
+    EXPECT_FALSE(inside.section(0).osc1RouteButton.getToggleState());
+    EXPECT_TRUE(inside.section(1).osc1RouteButton.getToggleState());
 
-    click(panel.getSection(1).osc1RouteButton);
+    click(inside.section(1).osc1RouteButton);
     EXPECT_EQ(fixture.param(ParamIDs::osc1Route), 0.0f);
-    EXPECT_FALSE(panel.getSection(0).osc1RouteButton.getToggleState());
-    EXPECT_FALSE(panel.getSection(1).osc1RouteButton.getToggleState());
+    EXPECT_FALSE(inside.section(0).osc1RouteButton.getToggleState());
+    EXPECT_FALSE(inside.section(1).osc1RouteButton.getToggleState());
 
     // The other sources are left alone.
     EXPECT_EQ(fixture.param(ParamIDs::osc2Route), 1.0f);
@@ -138,20 +141,20 @@ TEST_F(FilterPanelTest, AClickRoutesIntoThisFilterAndALitButtonSendsTheSourceDry
 
 TEST_F(FilterPanelTest, RouteChangesFromTheHostShowWithoutAClick)
 {
-    EXPECT_TRUE(panel.getSection(0).osc2RouteButton.getToggleState());
+    EXPECT_TRUE(inside.section(0).osc2RouteButton.getToggleState());
     std::thread automation([this] { fixture.setParam(ParamIDs::osc2Route, 2.0f); });
     automation.join();
     // The panel's own timer picks it up (every 100 ms; a loaded machine may be late).
-    for (int waited = 0; waited < 2000 && !panel.getSection(1).osc2RouteButton.getToggleState(); waited += 10)
+    for (int waited = 0; waited < 2000 && !inside.section(1).osc2RouteButton.getToggleState(); waited += 10)
         MessageLoop::runFor(10);
-    EXPECT_TRUE(panel.getSection(1).osc2RouteButton.getToggleState());
-    EXPECT_FALSE(panel.getSection(0).osc2RouteButton.getToggleState());
+    EXPECT_TRUE(inside.section(1).osc2RouteButton.getToggleState());
+    EXPECT_FALSE(inside.section(0).osc2RouteButton.getToggleState());
 }
 
 TEST_F(FilterPanelTest, LockFollowsItsParameterBothWays)
 {
-    click(panel.getLockButton());
+    click(inside.lockButton());
     EXPECT_EQ(fixture.param(ParamIDs::filterLocked), 1.0f);
     fixture.setParam(ParamIDs::filterLocked, 0.0f);
-    EXPECT_FALSE(panel.getLockButton().getToggleState());
+    EXPECT_FALSE(inside.lockButton().getToggleState());
 }

@@ -1,3 +1,4 @@
+#include "LimiterMeterFixture.h"
 #include "WidgetFixture.h"
 
 #include "core/ParamIDs.h"
@@ -87,59 +88,61 @@ class LimiterMeterTest : public ::testing::Test
 {
 protected:
     LimiterMeterTest()
-        : meter(host.hold(std::make_unique<LimiterMeterComponent>(fixture.proc()), { 0, 0, 210, 208 }))
+        : meter(host.hold(std::make_unique<LimiterMeterComponent>(fixture.proc()), { 0, 0, 210, 208 })),
+          inside(meter)
     {
     }
 
     RenderFixture fixture;
     WidgetHost host;
     LimiterMeterComponent& meter;
+    LimiterMeterFixture inside;
 };
 
 TEST_F(LimiterMeterTest, LayoutAtTheEditorsSize)
 {
-    EXPECT_EQ(meter.getThresholdKnob().getBounds(), juce::Rectangle<int>(6, 6, 152, 80));
-    EXPECT_EQ(meter.getLockButton().getBounds(), juce::Rectangle<int>(158, 6, 46, 22));
-    const auto& areas = meter.getMeterAreas();
+    EXPECT_EQ(inside.thresholdKnob().getBounds(), juce::Rectangle<int>(6, 6, 152, 80));
+    EXPECT_EQ(inside.lockButton().getBounds(), juce::Rectangle<int>(158, 6, 46, 22));
+    const auto& areas = inside.meterAreas();
     EXPECT_EQ(areas[0], juce::Rectangle<int>(6, 92, 66, 110));
     EXPECT_EQ(areas[1], juce::Rectangle<int>(72, 92, 66, 110));
     EXPECT_EQ(areas[2], juce::Rectangle<int>(138, 92, 66, 110));
     EXPECT_EQ(LimiterMeterColumn::measure(areas[1], 0.0f, -60.0f, 6.0f, false).track.getWidth(), 16);
 
     meter.setSize(11, 208);
-    EXPECT_EQ(meter.getThresholdKnob().getWidth(), 0);
-    EXPECT_EQ(meter.getLockButton().getWidth(), 0);
-    for (const auto& area : meter.getMeterAreas())
+    EXPECT_EQ(inside.thresholdKnob().getWidth(), 0);
+    EXPECT_EQ(inside.lockButton().getWidth(), 0);
+    for (const auto& area : inside.meterAreas())
         EXPECT_EQ(area.getWidth(), 0);
     meter.createComponentSnapshot(meter.getLocalBounds()); // paints without failing
 }
 
 TEST_F(LimiterMeterTest, ShownLevelsFollowTheEngineWithAFallingPeak)
 {
-    EXPECT_EQ(meter.getShownLevels(), (std::array<float, 3> { -100.0f, -100.0f, 0.0f }));
+    EXPECT_EQ(inside.shownLevels(), (std::array<float, 3> { -100.0f, -100.0f, 0.0f }));
 
     auto& p = fixture.proc();
     p.uiInputLevelDb = 0.0f;
     p.uiOutputLevelDb = -3.0f;
     p.uiGainReductionDb = 3.0f;
     meter.tick();
-    EXPECT_EQ(meter.getShownLevels(), (std::array<float, 3> { 0.0f, -3.0f, 3.0f }));
+    EXPECT_EQ(inside.shownLevels(), (std::array<float, 3> { 0.0f, -3.0f, 3.0f }));
 
     p.uiInputLevelDb = -30.0f;
     p.uiOutputLevelDb = -3.5f;
     p.uiGainReductionDb = 0.0f;
     meter.tick();
-    EXPECT_NEAR(meter.getShownLevels()[0], -1.2f, 1e-6f);
-    EXPECT_NEAR(meter.getShownLevels()[1], -3.5f, 1e-6f);
-    EXPECT_NEAR(meter.getShownLevels()[2], 1.8f, 1e-6f);
+    EXPECT_NEAR(inside.shownLevels()[0], -1.2f, 1e-6f);
+    EXPECT_NEAR(inside.shownLevels()[1], -3.5f, 1e-6f);
+    EXPECT_NEAR(inside.shownLevels()[2], 1.8f, 1e-6f);
 }
 
 TEST_F(LimiterMeterTest, KnobAndLockAreBoundToTheLimiterParameters)
 {
-    EXPECT_EQ(meter.getThresholdKnob().getParamId(), ParamIDs::limiterThreshold);
-    EXPECT_EQ(meter.getThresholdKnob().getLabel().getText(), "Threshold");
+    EXPECT_EQ(inside.thresholdKnob().getParamId(), ParamIDs::limiterThreshold);
+    EXPECT_EQ(inside.thresholdKnob().getLabel().getText(), "Threshold");
     fixture.setParam(ParamIDs::limiterLocked, 1.0f);
-    EXPECT_TRUE(meter.getLockButton().getToggleState());
-    meter.getLockButton().setToggleState(false, juce::sendNotificationSync);
+    EXPECT_TRUE(inside.lockButton().getToggleState());
+    inside.lockButton().setToggleState(false, juce::sendNotificationSync);
     EXPECT_EQ(fixture.param(ParamIDs::limiterLocked), 0.0f);
 }

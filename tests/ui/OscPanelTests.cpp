@@ -1,3 +1,5 @@
+#include "BareParameterTree.h"
+#include "OscPanelFixture.h"
 #include "WidgetFixture.h"
 
 #include "core/ParamIDs.h"
@@ -54,6 +56,7 @@ TEST(OscPanel, EasesTowardItsLevelSourceOnlyWithAPlateToShowItOn)
 {
     RenderFixture fixture;
     OscPanel panel(fixture.proc(), ParamIDs::osc1Enabled, "OSC 1");
+    const OscPanelFixture inside(panel);
     panel.setSize(421, 204);
 
     int calls = 0;
@@ -64,25 +67,27 @@ TEST(OscPanel, EasesTowardItsLevelSourceOnlyWithAPlateToShowItOn)
     };
     panel.tick(); // no filler plate yet
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(panel.getMotion().smoothedLevel, 0.0f);
-    EXPECT_EQ(panel.getMotion().wavePhase, 0.0f);
+    EXPECT_EQ(inside.motion().smoothedLevel, 0.0f);
+    EXPECT_EQ(inside.motion().wavePhase, 0.0f);
 
     panel.fillerPlateArea = { 153, 143, 261, 46 };
     panel.tick();
     panel.tick();
     EXPECT_EQ(calls, 2);
-    EXPECT_FLOAT_EQ(panel.getMotion().smoothedLevel, 0.75f);
-    EXPECT_FLOAT_EQ(panel.getMotion().wavePhase, 0.7f);
+    EXPECT_FLOAT_EQ(inside.motion().smoothedLevel, 0.75f);
+    EXPECT_FLOAT_EQ(inside.motion().wavePhase, 0.7f);
 
     panel.fillerPlateArea = { 153, 143, 261, 0 };
     panel.tick();
     EXPECT_EQ(calls, 2);
 }
 
+// On a bare parameter tree: the plate needs nothing of the processor but its view.
 TEST(OscPanel, LooksLitWhileItsSectionIsOn)
 {
-    RenderFixture fixture;
-    OscPanel panel(fixture.proc(), ParamIDs::osc2Enabled, "OSC 2");
+    BareParameterTree fixture;
+    OscPanel panel(OscPanelView { fixture.values.osc2Enabled }, "OSC 2");
+    const OscPanelFixture inside(panel);
     panel.setSize(200, 100);
     const auto titlePixel = [&panel] {
         // Inside the "O" of the title's first stroke.
@@ -101,11 +106,11 @@ TEST(OscPanel, LooksLitWhileItsSectionIsOn)
     };
 
     fixture.setParam(ParamIDs::osc2Enabled, 0.0f);
-    EXPECT_FALSE(panel.isSectionOn());
+    EXPECT_FALSE(inside.sectionOn());
     const auto offTitle = titlePixel();
     const auto offOutline = outlinePixel();
     fixture.setParam(ParamIDs::osc2Enabled, 1.0f);
-    EXPECT_TRUE(panel.isSectionOn());
+    EXPECT_TRUE(inside.sectionOn());
     const auto onTitle = titlePixel();
     EXPECT_GT(outlinePixel().getBrightness(), offOutline.getBrightness() + 0.2f);
 

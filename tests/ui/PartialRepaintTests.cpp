@@ -4,6 +4,7 @@
 // popup closed). Each case runs at 100 % and at 75 %, where the zoom is not a whole number.
 
 #include "EditorFixture.h"
+#include "FilterPanelFixture.h"
 #include "RenderToPng.h"
 #include "ScreenReplica.h"
 
@@ -133,7 +134,7 @@ const Change changes[] {
           w.screen->runFor(100);
           knob.itemDragExit(details);
           w.screen->runFor(100);
-          auto& cutoff = *w.probe().filterPanel().getSection(0).cutoffKnob;
+          auto& cutoff = *FilterPanelFixture(w.probe().filterPanel()).section(0).cutoffKnob;
           cutoff.getSlider().setValue(cutoff.getSlider().getMinimum(), juce::sendNotificationSync);
           w.screen->runFor(100);
       } },
@@ -148,11 +149,11 @@ const Change changes[] {
       } },
     { "FilterTabs",
       [](ShownWindow& w) {
-          auto& panel = w.probe().filterPanel();
-          clickAndSettle(w, panel.getTab(1));
+          const FilterPanelFixture panel(w.probe().filterPanel());
+          clickAndSettle(w, panel.tab(1));
           setPlain(w.processor, ParamIDs::subRoute, 2.0f);
           w.screen->runFor(250);
-          clickAndSettle(w, panel.getTab(0));
+          clickAndSettle(w, panel.tab(0));
           setPlain(w.processor, ParamIDs::osc1Route, 0.0f);
           w.screen->runFor(250);
       } },

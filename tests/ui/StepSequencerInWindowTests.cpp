@@ -3,8 +3,7 @@
 
 #include "EditorFixture.h"
 #include "RenderToPng.h"
-
-#include "ui/controls/StepColumn.h"
+#include "StepGridFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ TEST_F(StepSequencerInWindow, IsTheLowestPanelAndEditsTheWindowsProcessor)
     EXPECT_EQ(&probe.stepSequencer().getLookAndFeel(), &probe.skeuoLookAndFeel());
 
     processor.setParamNormalized(ParamIdBuilder::step(63, "_tie"), 1.0f);
-    EXPECT_TRUE(probe.stepSequencer().getColumn(63).tieButton.getToggleState());
+    EXPECT_TRUE(StepGridFixture::columnOf(probe.stepSequencer(), 63).tieButton.getToggleState());
 }
 
 TEST_F(StepSequencerInWindow, FollowsThePlayingSequencerAndRenders)
@@ -50,7 +49,7 @@ TEST_F(StepSequencerInWindow, FollowsThePlayingSequencerAndRenders)
     ASSERT_TRUE(processor.seqClock.running.load());
 
     EditorFixture::pumpMessages(100);
-    EXPECT_EQ(grid.getHighlightedStep(), 3);
+    EXPECT_EQ(StepGridFixture::highlightedStepOf(grid), 3);
     ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-100-step-grid-playing").existsAsFile());
 }
 } // namespace

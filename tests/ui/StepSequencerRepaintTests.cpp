@@ -74,7 +74,7 @@ protected:
 
     juce::Rectangle<int> dotOf(int page)
     {
-        return StepGridLayout::playDot(grid->getPageButton(page).getBounds()).getSmallestIntegerContainer();
+        return StepGridLayout::playDot(pageButton(page).getBounds()).getSmallestIntegerContainer();
     }
 
     RepaintRecorder* recorder = nullptr;
@@ -84,14 +84,14 @@ TEST_F(StepSequencerRepaintTest, PlayingThePageShownRepaintsStripAndTheBandsItCr
 {
     const auto areas = repaintsWhilePlaying({ 3, 4, 5, 6 });
     EXPECT_EQ(recorder->wholeRepaints, 0);
-    juce::RectangleList<int> allowed(grid->getOverviewStrip());
+    juce::RectangleList<int> allowed(overviewStrip());
     allowed.add(dotOf(0));
     for (const int step : { 3, 4, 5, 6 })
         allowed.add(bandOf(step));
     for (const auto& r : areas)
         EXPECT_TRUE(allowed.containsRectangle(r)) << r.toString();
     EXPECT_TRUE(areas.containsRectangle(bandOf(6)));
-    EXPECT_TRUE(areas.containsRectangle(grid->getOverviewStrip()));
+    EXPECT_TRUE(areas.containsRectangle(overviewStrip()));
 }
 
 TEST_F(StepSequencerRepaintTest, PlayingAnotherPageRepaintsTheStripAndDotsOnly)
@@ -100,7 +100,7 @@ TEST_F(StepSequencerRepaintTest, PlayingAnotherPageRepaintsTheStripAndDotsOnly)
     pumpFor(45);
     const auto areas = repaintsWhilePlaying({ 15, 16, 17, 18 });
     EXPECT_EQ(recorder->wholeRepaints, 0);
-    juce::RectangleList<int> allowed(grid->getOverviewStrip());
+    juce::RectangleList<int> allowed(overviewStrip());
     allowed.add(bandOf(14));
     allowed.add(bandOf(15));
     allowed.add(dotOf(0));
@@ -124,7 +124,7 @@ TEST_F(StepSequencerRepaintTest, AGateFromTheHostRepaintsTheStrip)
     const auto gate = ParamIdBuilder::step(40, "_gate"); // a hidden page: only the strip shows it
     forgetRepaints();
     setParam(gate, param(gate) > 0.5f ? 0.0f : 1.0f);
-    ASSERT_TRUE(pumpUntil([this] { return recorder->areas.containsRectangle(grid->getOverviewStrip()); }));
+    ASSERT_TRUE(pumpUntil([this] { return recorder->areas.containsRectangle(overviewStrip()); }));
     EXPECT_EQ(recorder->wholeRepaints, 0);
 }
 } // namespace

@@ -33,17 +33,17 @@ protected:
     {
         int count = 0;
         for (int p = 0; p < 4; ++p)
-            count += grid->getPageButton(p).getToggleState() ? 1 : 0;
+            count += pageButton(p).getToggleState() ? 1 : 0;
         return count;
     }
 
     // Every one of a column's eight widgets is shown exactly on its own page.
     void expectPageShown(int page)
     {
-        EXPECT_EQ(grid->getCurrentPage(), page);
+        EXPECT_EQ(currentPage(), page);
         EXPECT_EQ(visibleColumns(), 16);
         EXPECT_EQ(pageButtonsOn(), 1);
-        EXPECT_TRUE(grid->getPageButton(page).getToggleState());
+        EXPECT_TRUE(pageButton(page).getToggleState());
         for (int i = 0; i < 64; ++i)
         {
             const auto& c = column(i);
@@ -76,7 +76,7 @@ protected:
     // `top`, in the play mark along the cell's top.
     juce::Colour stripPixel(const juce::Image& image, int step, bool top = false) const
     {
-        const auto strip = grid->getOverviewStrip().toFloat();
+        const auto strip = overviewStrip().toFloat();
         const float d = strip.getWidth() / 64.0f;
         const float x = strip.getX() + (static_cast<float>(step) + 0.5f) * d;
         const float y = top ? strip.getY() + 1.0f : strip.getY() + 0.8f * strip.getHeight();
@@ -92,7 +92,7 @@ protected:
 
     juce::Colour dotPixel(const juce::Image& image, int page)
     {
-        const auto centre = StepGridLayout::playDot(grid->getPageButton(page).getBounds()).getCentre();
+        const auto centre = StepGridLayout::playDot(pageButton(page).getBounds()).getCentre();
         return image.getPixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y));
     }
 
@@ -104,7 +104,7 @@ TEST_F(StepSequencerTest, AfterConstructionThePageOfSteps1To16IsShown)
     expectPageShown(0);
     EXPECT_EQ(column(0).stepLabel.getText(), "1");
     EXPECT_EQ(column(15).stepLabel.getText(), "16");
-    EXPECT_EQ(grid->getHighlightedStep(), -1);
+    EXPECT_EQ(highlightedStep(), -1);
 }
 
 TEST_F(StepSequencerTest, SwitchingPagesClampsAndKeepsOneButtonOn)
@@ -118,10 +118,10 @@ TEST_F(StepSequencerTest, SwitchingPagesClampsAndKeepsOneButtonOn)
     }
 
     // A click on a page button shows its page; a click on the one already on leaves it on.
-    grid->getPageButton(3).triggerClick();
-    ASSERT_TRUE(pumpUntil([this] { return grid->getCurrentPage() == 3; }));
+    pageButton(3).triggerClick();
+    ASSERT_TRUE(pumpUntil([this] { return currentPage() == 3; }));
     expectPageShown(3);
-    grid->getPageButton(3).triggerClick();
+    pageButton(3).triggerClick();
     pumpFor(50);
     expectPageShown(3);
 }
@@ -135,7 +135,7 @@ TEST_F(StepSequencerTest, FlatsButtonRenamesAll64NotesWithinTheClick)
     EXPECT_EQ(column(46).noteLabel.getText(), "A#"); // a hidden page's name is kept current too
 
     // A click: the toggle, then its attachment, then the handler, all before it returns.
-    grid->getFlatsButton().setToggleState(true, juce::sendNotificationSync);
+    flatsButton().setToggleState(true, juce::sendNotificationSync);
     EXPECT_EQ(param(ParamIDs::useFlats), 1.0f);
     EXPECT_TRUE(labelsMatchParameters());
     EXPECT_EQ(column(1).noteLabel.getText(), "Db");
@@ -147,7 +147,7 @@ TEST_F(StepSequencerTest, FlatsButtonRenamesAll64NotesWithinTheClick)
     host.join();
     ASSERT_TRUE(pumpUntil([this] { return column(63).noteLabel.getText() == "D#"; }));
     EXPECT_TRUE(labelsMatchParameters());
-    EXPECT_FALSE(grid->getFlatsButton().getToggleState());
+    EXPECT_FALSE(flatsButton().getToggleState());
 }
 
 TEST_F(StepSequencerTest, FirstAndLastStepsAreBoundToTheirOwnParameters)
@@ -178,7 +178,7 @@ TEST_F(StepSequencerTest, FirstAndLastStepsAreBoundToTheirOwnParameters)
         }
 
         // Widget to parameter, and to no other step's.
-        auto& writable = const_cast<StepColumn&>(c);
+        const auto& writable = c;
         writable.noteSlider.setValue(4.0, juce::sendNotificationSync);
         writable.octaveSlider.setValue(1.0, juce::sendNotificationSync);
         writable.tieButton.setToggleState(true, juce::sendNotificationSync);
@@ -227,10 +227,10 @@ TEST_F(StepSequencerTest, TransportControlsAreBound)
 TEST_F(StepSequencerTest, ChildrenTakeTheLayoutAt1288x264)
 {
     const auto layout = StepGridLayout::compute(1288, 264);
-    EXPECT_EQ(grid->getOverviewStrip(), juce::Rectangle<int>(10, 38, 1268, 14));
+    EXPECT_EQ(overviewStrip(), juce::Rectangle<int>(10, 38, 1268, 14));
     for (int p = 0; p < 4; ++p)
-        EXPECT_EQ(grid->getPageButton(p).getBounds(), layout.transport.pageButtons[static_cast<size_t>(p)]);
-    EXPECT_EQ(grid->getFlatsButton().getBounds(), juce::Rectangle<int>(884, 10, 40, 24));
+        EXPECT_EQ(pageButton(p).getBounds(), layout.transport.pageButtons[static_cast<size_t>(p)]);
+    EXPECT_EQ(flatsButton().getBounds(), juce::Rectangle<int>(884, 10, 40, 24));
     // The four pages share the 16 positions.
     for (const int step : { 0, 16, 47, 63 })
     {
@@ -254,7 +254,7 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
     // Stopped, with a stale step: nothing shows.
     play(false, 14);
     pumpFor(80);
-    EXPECT_EQ(grid->getHighlightedStep(), -1);
+    EXPECT_EQ(highlightedStep(), -1);
     auto image = snapshot();
     EXPECT_FALSE(isPlayColour(stripPixel(image, 14, true)));
     EXPECT_FALSE(isPlayColour(dotPixel(image, 0)));
@@ -266,10 +266,10 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
     // Just started: no step yet.
     play(true, -1);
     pumpFor(80);
-    EXPECT_EQ(grid->getHighlightedStep(), -1);
+    EXPECT_EQ(highlightedStep(), -1);
 
     play(true, 15);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == 15; }));
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 15; }));
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 15, true)));
     EXPECT_TRUE(isPlayColour(dotPixel(image, 0)));
@@ -278,8 +278,8 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
 
     // Over the page boundary: the shown page stays, the band goes, the mark and dot move on.
     play(true, 16);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == -1; }));
-    EXPECT_EQ(grid->getCurrentPage(), 0);
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == -1; }));
+    EXPECT_EQ(currentPage(), 0);
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 16, true)));
     EXPECT_FALSE(isPlayColour(stripPixel(image, 15, true)));
@@ -289,13 +289,13 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
 
     // Showing the page being played brings the band back at the next tick, behind "17".
     grid->switchToPage(1);
-    EXPECT_EQ(grid->getHighlightedStep(), -1);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == 0; }));
+    EXPECT_EQ(highlightedStep(), -1);
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 0; }));
     EXPECT_TRUE(bandShows(snapshot(), 0));
 
     // Step 37 plays while "P2" is shown: mark on cell 37, dot on "P3", no band.
     play(true, 37);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == -1; }));
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == -1; }));
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 37, true)));
     EXPECT_TRUE(isPlayColour(dotPixel(image, 2)));
@@ -369,13 +369,13 @@ TEST_F(StepSequencerTest, RendersAPatternWithAPlayPosition)
     setParam(ParamIDs::seqLocked, 1.0f);
 
     play(true, 5);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == 5 && labelsMatchParameters(); }));
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 5 && labelsMatchParameters(); }));
     EXPECT_TRUE(RenderToPng::writeComponent(*grid, "StepSequencer-page1-playing-step6").existsAsFile());
 
     setParam(ParamIDs::useFlats, 1.0f);
     grid->switchToPage(2);
     play(true, 40);
-    ASSERT_TRUE(pumpUntil([this] { return grid->getHighlightedStep() == 8 && labelsMatchParameters(); }));
+    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 8 && labelsMatchParameters(); }));
     EXPECT_TRUE(
         RenderToPng::writeComponent(*grid, "StepSequencer-page3-flats-playing-step41").existsAsFile());
 }

@@ -1,7 +1,6 @@
 #include "ui/controls/FilterPanel.h"
 
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
@@ -10,23 +9,27 @@ namespace
 {
 constexpr int tabRadioGroup = 9001;
 
-// The three sources in button order, with the route parameter each button sets.
+// The three sources in button order (the order of the view's routes), with the route parameter
+// each button sets.
 struct RouteButtonOf
 {
     juce::TextButton FilterPanel::FilterSection::*button;
     const juce::String* routeParamId;
-    RawParameterValues::Ptr RawParameterValues::*routeValue;
     const char* sourceName;
 };
 
 const RouteButtonOf routeButtons[] {
-    { &FilterPanel::FilterSection::osc1RouteButton, &ParamIDs::osc1Route, &RawParameterValues::osc1Route,
-      "Osc 1" },
-    { &FilterPanel::FilterSection::osc2RouteButton, &ParamIDs::osc2Route, &RawParameterValues::osc2Route,
-      "Osc 2" },
-    { &FilterPanel::FilterSection::subRouteButton, &ParamIDs::subRoute, &RawParameterValues::subRoute,
-      "Sub" },
+    { &FilterPanel::FilterSection::osc1RouteButton, &ParamIDs::osc1Route, "Osc 1" },
+    { &FilterPanel::FilterSection::osc2RouteButton, &ParamIDs::osc2Route, "Osc 2" },
+    { &FilterPanel::FilterSection::subRouteButton, &ParamIDs::subRoute, "Sub" },
 };
+
+std::array<ParameterAccess::WritableParameter, 3> routeWritersIn(juce::AudioProcessorValueTreeState& tree)
+{
+    return { ParameterAccess::WritableParameter(tree, *routeButtons[0].routeParamId),
+             ParameterAccess::WritableParameter(tree, *routeButtons[1].routeParamId),
+             ParameterAccess::WritableParameter(tree, *routeButtons[2].routeParamId) };
+}
 
 // The five knobs in layout order.
 using KnobSlot = std::unique_ptr<ModulatableKnob> FilterPanel::FilterSection::*;
@@ -46,8 +49,14 @@ FilterPanel::FilterSection::FilterSection()
 
 FilterPanel::FilterSection::~FilterSection() = default;
 
-FilterPanel::FilterPanel(QuarvoAudioProcessor& p)
-    : processor(p)
+FilterPanel::FilterPanel(QuarvoAudioProcessor& processor)
+    : FilterPanel(ProcessorViews::filterPanel(processor))
+{
+}
+
+FilterPanel::FilterPanel(const FilterPanelView& panelView)
+    : view(panelView),
+      routeWriters(routeWritersIn(view.knobs.parameters))
 {
     buildSection(sectionA, "filterA", "Filter A", 1.0f);
     buildSection(sectionB, "filterB", "Filter B", 2.0f);
@@ -68,7 +77,7 @@ FilterPanel::FilterPanel(QuarvoAudioProcessor& p)
 
     lockButton.setTooltip("Locks this panel (both filters) so the Randomizer never touches it.");
     addAndMakeVisible(lockButton);
-    lockButton.attach(processor.parameters, ParamIDs::filterLocked);
+    lockButton.attach(view.knobs.parameters, ParamIDs::filterLocked);
 
     selectFilter(0);
     refreshRouteButtons();
@@ -85,15 +94,15 @@ void FilterPanel::buildSection(FilterSection& section, const juce::String& param
 {
     const juce::Colour defaultTint;
     section.cutoffKnob =
-        std::make_unique<ModulatableKnob>(processor, paramPrefix + "Cutoff", "Cutoff", defaultTint);
+        std::make_unique<ModulatableKnob>(view.knobs, paramPrefix + "Cutoff", "Cutoff", defaultTint);
     section.resonanceKnob =
-        std::make_unique<ModulatableKnob>(processor, paramPrefix + "Resonance", "Reso", defaultTint);
+        std::make_unique<ModulatableKnob>(view.knobs, paramPrefix + "Resonance", "Reso", defaultTint);
     section.envModKnob =
-        std::make_unique<ModulatableKnob>(processor, paramPrefix + "EnvMod", "Env Mod", defaultTint);
+        std::make_unique<ModulatableKnob>(view.knobs, paramPrefix + "EnvMod", "Env Mod", defaultTint);
     section.decayKnob =
-        std::make_unique<ModulatableKnob>(processor, paramPrefix + "Decay", "Decay", defaultTint);
+        std::make_unique<ModulatableKnob>(view.knobs, paramPrefix + "Decay", "Decay", defaultTint);
     section.driveKnob =
-        std::make_unique<ModulatableKnob>(processor, paramPrefix + "Drive", "Drive", defaultTint);
+        std::make_unique<ModulatableKnob>(view.knobs, paramPrefix + "Drive", "Drive", defaultTint);
 
     section.cutoffKnob->setTooltip(displayName + "'s cutoff frequency.");
     section.resonanceKnob->setTooltip(displayName + "'s resonance.");
@@ -121,12 +130,15 @@ void FilterPanel::buildSection(FilterSection& section, const juce::String& param
 
 void FilterPanel::clickRoute(size_t routeIndex, float routeValue)
 {
-    const auto& route = routeButtons[routeIndex];
     // An ID the tree does not hold is skipped by the write itself.
-    const int current = ParameterAccess::roundedValue(processor.rawValues.*route.routeValue);
-    const bool alreadyHere = current == static_cast<int>(std::lround(routeValue));
-    processor.setParamNormalized(*route.routeParamId, alreadyHere ? 0.0f : routeValue);
+    const bool alreadyHere = routeOf(routeIndex) == static_cast<int>(std::lround(routeValue));
+    routeWriters[routeIndex].setPlain(alreadyHere ? 0.0f : routeValue);
     refreshRouteButtons();
+}
+
+int FilterPanel::routeOf(size_t routeIndex) const
+{
+    return ParameterAccess::roundedValue(view.routes[routeIndex]);
 }
 
 void FilterPanel::selectFilter(int index)
@@ -153,7 +165,7 @@ void FilterPanel::refreshRouteButtons()
     for (size_t i = 0; i < routes.size(); ++i)
     {
         const auto& route = routeButtons[i];
-        routes[i] = ParameterAccess::roundedValue(processor.rawValues.*route.routeValue);
+        routes[i] = routeOf(i);
         (sectionA.*(route.button)).setToggleState(routes[i] == 1, juce::dontSendNotification);
         (sectionB.*(route.button)).setToggleState(routes[i] == 2, juce::dontSendNotification);
     }
@@ -231,7 +243,7 @@ void FilterPanel::paintOverChildren(juce::Graphics& g)
         const auto squares = routeIndicatorSquares(area);
         for (size_t i = 0; i < squares.size(); ++i)
         {
-            const int route = ParameterAccess::roundedValue(processor.rawValues.*routeButtons[i].routeValue);
+            const int route = routeOf(i);
             g.setColour(route == tab + 1 ? Theme::accent
                                          : Theme::textDim.withAlpha(static_cast<juce::uint8>(0x4C)));
             g.fillEllipse(squares[i]);

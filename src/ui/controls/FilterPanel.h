@@ -3,6 +3,7 @@
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
@@ -21,9 +22,9 @@ class QuarvoAudioProcessor;
 //   filter, route indicators under the tabs, and the padlock of "filterLocked".
 // Reads: the three source routes ("osc1Route", "osc2Route", "subRoute") every 100 ms and at
 //   each paint, through their raw values.
-// Writes: a route button click sets its source's route with setParamNormalized (this filter,
-//   or "None" when the button was lit: one route parameter serves both filters); the knobs and
-//   the padlock write through their attachments.
+// Writes: a route button click sets its source's route as a plain value, through the route's
+//   writer found once (this filter, or "None" when the button was lit: one route parameter
+//   serves both filters); the knobs and the padlock write through their attachments.
 // Message thread only.
 class FilterPanel : public juce::Component, private SharedTimer
 {
@@ -45,6 +46,7 @@ public:
     };
 
     explicit FilterPanel(QuarvoAudioProcessor& processor);
+    explicit FilterPanel(const FilterPanelView& view);
     ~FilterPanel() override;
 
     // Shows section A for 0, section B for any other index.
@@ -52,13 +54,6 @@ public:
     // Lights the six route buttons from the route parameters and repaints the indicators if the
     // routes changed.
     void refreshRouteButtons();
-
-    // Section 0 is filter A, 1 is filter B.
-    FilterSection& getSection(int index) noexcept { return index == 0 ? sectionA : sectionB; }
-    int getSelectedFilter() const noexcept { return selectedFilter; }
-    juce::TextButton& getTab(int index) noexcept { return index == 0 ? tabAButton : tabBButton; }
-    juce::ToggleButton& getLockButton() noexcept { return lockButton; }
-    juce::Rectangle<int> getTabArea(int index) const noexcept { return index == 0 ? tabAArea : tabBArea; }
 
     // Where the three route indicators of a tab area lie, oscillator 1 first.
     static std::array<juce::Rectangle<float>, 3> routeIndicatorSquares(juce::Rectangle<int> tabArea);
@@ -68,14 +63,20 @@ public:
     void resized() override;
 
 private:
+    friend class FilterPanelFixture;
+
     void buildSection(FilterSection& section, const juce::String& paramPrefix,
                       const juce::String& displayName, float routeValue);
     // Sets source routeIndex (0 oscillator 1, 1 oscillator 2, 2 sub) to this filter, or to dry
     // when it is routed here already.
     void clickRoute(size_t routeIndex, float routeValue);
     void timerCallback() override;
+    // The route of source routeIndex (0 oscillator 1, 1 oscillator 2, 2 sub), rounded.
+    int routeOf(size_t routeIndex) const;
 
-    QuarvoAudioProcessor& processor;
+    FilterPanelView view;
+    // The three routes' writers, in button order.
+    std::array<ParameterAccess::WritableParameter, 3> routeWriters;
     FilterSection sectionA;
     FilterSection sectionB;
     int selectedFilter = 0;

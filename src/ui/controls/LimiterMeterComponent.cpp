@@ -1,21 +1,25 @@
 #include "ui/controls/LimiterMeterComponent.h"
 
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/LimiterMeterColumn.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
 
-LimiterMeterComponent::LimiterMeterComponent(QuarvoAudioProcessor& p)
-    : processor(p)
+LimiterMeterComponent::LimiterMeterComponent(QuarvoAudioProcessor& processor)
+    : LimiterMeterComponent(ProcessorViews::limiterMeter(processor))
 {
-    thresholdKnob =
-        std::make_unique<ModulatableKnob>(processor, ParamIDs::limiterThreshold, "Threshold", juce::Colour());
+}
+
+LimiterMeterComponent::LimiterMeterComponent(const LimiterMeterView& meterView)
+    : view(meterView)
+{
+    thresholdKnob = std::make_unique<ModulatableKnob>(view.knobs, ParamIDs::limiterThreshold, "Threshold",
+                                                      juce::Colour());
     addAndMakeVisible(*thresholdKnob);
 
     lockButton.setColour(juce::ToggleButton::tickColourId, Theme::warn);
     addAndMakeVisible(lockButton);
-    lockButton.attach(processor.parameters, ParamIDs::limiterLocked);
+    lockButton.attach(view.knobs.parameters, ParamIDs::limiterLocked);
 
     startTimer(33);
 }
@@ -27,9 +31,9 @@ LimiterMeterComponent::~LimiterMeterComponent()
 
 void LimiterMeterComponent::tick()
 {
-    const float engine[] { processor.uiInputLevelDb.load(std::memory_order_relaxed),
-                           processor.uiOutputLevelDb.load(std::memory_order_relaxed),
-                           processor.uiGainReductionDb.load(std::memory_order_relaxed) };
+    const float engine[] { view.inputLevelDb.load(std::memory_order_relaxed),
+                           view.outputLevelDb.load(std::memory_order_relaxed),
+                           view.gainReductionDb.load(std::memory_order_relaxed) };
     bool changed = false;
     for (size_t i = 0; i < shownLevelDb.size(); ++i)
     {

@@ -2,6 +2,7 @@
 
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/PadlockToggle.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
@@ -25,6 +26,7 @@ class LimiterMeterComponent : public juce::Component, private SharedTimer
 {
 public:
     explicit LimiterMeterComponent(QuarvoAudioProcessor& processor);
+    explicit LimiterMeterComponent(const LimiterMeterView& view);
     ~LimiterMeterComponent() override;
 
     enum Meter
@@ -38,18 +40,15 @@ public:
     // meters if that changed them.
     void tick();
 
-    const std::array<float, 3>& getShownLevels() const noexcept { return shownLevelDb; }
-    const std::array<juce::Rectangle<int>, 3>& getMeterAreas() const noexcept { return meterAreas; }
-    ModulatableKnob& getThresholdKnob() noexcept { return *thresholdKnob; }
-    juce::ToggleButton& getLockButton() noexcept { return lockButton; }
-
     void paint(juce::Graphics& g) override;
     void resized() override;
 
 private:
+    friend class LimiterMeterFixture;
+
     void timerCallback() override;
 
-    QuarvoAudioProcessor& processor;
+    LimiterMeterView view;
     std::unique_ptr<ModulatableKnob> thresholdKnob;
     std::array<float, 3> shownLevelDb { -100.0f, -100.0f, 0.0f };
     std::array<juce::Rectangle<int>, 3> meterAreas;

@@ -1,13 +1,18 @@
 #include "ui/controls/OscPanel.h"
 
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/AppFonts.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
 
-OscPanel::OscPanel(QuarvoAudioProcessor& p, const juce::String& enabledId, const juce::String& titleText)
-    : enabled(p.parameters.getRawParameterValue(enabledId)),
+OscPanel::OscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId,
+                   const juce::String& titleText)
+    : OscPanel(ProcessorViews::oscPanel(processor, enabledParamId), titleText)
+{
+}
+
+OscPanel::OscPanel(const OscPanelView& panelView, const juce::String& titleText)
+    : view(panelView),
       title(titleText)
 {
     startTimer(33);
@@ -20,7 +25,7 @@ OscPanel::~OscPanel()
 
 bool OscPanel::isSectionOn() const
 {
-    return ParameterAccess::isOn(enabled);
+    return ParameterAccess::isOn(view.enabled);
 }
 
 void OscPanel::tick()

@@ -2,6 +2,7 @@
 
 #include "ui/controls/LiveLevelMotion.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
@@ -23,6 +24,7 @@ class OscPanel : public juce::Component, private SharedTimer
 {
 public:
     OscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId, const juce::String& title);
+    OscPanel(const OscPanelView& view, const juce::String& title);
     ~OscPanel() override;
 
     // Where the filler plate and the waveform go, in the panel's coordinates.
@@ -35,15 +37,15 @@ public:
     // plate when the section was switched on or off, else the filler plate while the sketch moves.
     void tick();
 
-    const LiveLevelMotion& getMotion() const noexcept { return motion; }
-    bool isSectionOn() const;
-
     void paint(juce::Graphics& g) override;
 
 private:
-    void timerCallback() override;
+    friend class OscPanelFixture;
 
-    const std::atomic<float>* enabled; // the enable parameter's value, found once
+    void timerCallback() override;
+    bool isSectionOn() const;
+
+    OscPanelView view;
     juce::String title;
     LiveLevelMotion motion;
     // Whether the tick last asked for the plate lit or dim.

@@ -14,9 +14,6 @@
 class StepColumn
 {
 public:
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
     // Builds the widgets hidden, adds them to `grid` and binds them to step `step`'s parameters.
     // The pads draw with `ledStyle`, which must outlive the column.
     StepColumn(juce::AudioProcessorValueTreeState& tree, int step, juce::LookAndFeel& ledStyle,
@@ -29,6 +26,15 @@ public:
     // Names the step's note (its note-class value, which the fader shows); the label repaints
     // only when its text changes.
     void showNoteName(float noteClass, bool useFlats);
+
+private:
+    friend class StepGridFixture;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    template <typename Fn>
+    void forEachWidget(Fn&& fn);
 
     // Declaration order is destruction order reversed: the attachments go first.
     juce::Slider noteSlider { juce::Slider::LinearVertical, juce::Slider::NoTextBox };
@@ -45,10 +51,6 @@ public:
     std::unique_ptr<ButtonAttachment> accentAttachment;
     std::unique_ptr<ButtonAttachment> slideAttachment;
     std::unique_ptr<ButtonAttachment> tieAttachment;
-
-private:
-    template <typename Fn>
-    void forEachWidget(Fn&& fn);
 
     // The pitch class the label names, plus 12 when named with flats; -1 before the first name.
     // The timer asks 30 times a second: this keeps the unchanged ones from building a string.

@@ -5,7 +5,6 @@
 
 #include "core/ChoiceLists.h"
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/style/SeqTheme.h"
@@ -29,13 +28,18 @@ void addSlider(juce::Component& parent, juce::Slider& slider, double min, double
 }
 } // namespace
 
-StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& p)
-    : processor(p)
+StepSequencerComponent::StepSequencerComponent(QuarvoAudioProcessor& processor)
+    : StepSequencerComponent(ProcessorViews::stepGrid(processor))
+{
+}
+
+StepSequencerComponent::StepSequencerComponent(const StepGridView& gridView)
+    : view(gridView)
 {
     for (auto* slider : { &bpmSlider, &swingSlider, &lengthSlider })
         slider->setTextBoxStyle(juce::Slider::TextBoxRight, false, 80, 20);
 
-    auto& tree = processor.parameters;
+    auto& tree = view.parameters;
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
     {
         auto column = std::make_unique<StepColumn>(tree, i, ledLookAndFeel, *this);
@@ -116,22 +120,12 @@ void StepSequencerComponent::refreshNoteLabels()
         columns[i]->showNoteName(noteClassOf(static_cast<int>(i)), flats);
 }
 
-const StepColumn& StepSequencerComponent::getColumn(int step) const
-{
-    return *columns[static_cast<size_t>(juce::jlimit(0, static_cast<int>(columns.size()) - 1, step))];
-}
-
-juce::Button& StepSequencerComponent::getPageButton(int page)
-{
-    return pageButtons[static_cast<size_t>(juce::jlimit(0, StepGridLayout::pageCount - 1, page))];
-}
-
 float StepSequencerComponent::noteClassOf(int step) const
 {
-    return ParameterAccess::plainValue(processor.rawValues.stepNoteClass[step]);
+    return ParameterAccess::plainValue(view.values.stepNoteClass[step]);
 }
 
 bool StepSequencerComponent::useFlats() const
 {
-    return ParameterAccess::isOn(processor.rawValues.useFlats);
+    return ParameterAccess::isOn(view.values.useFlats);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/PadlockToggle.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
@@ -29,6 +30,7 @@ class StepSequencerComponent : public juce::Component, private SharedTimer
 {
 public:
     explicit StepSequencerComponent(QuarvoAudioProcessor& processor);
+    explicit StepSequencerComponent(const StepGridView& view);
     ~StepSequencerComponent() override;
 
     // Shows page `page` (clamped to 0..3) and nothing of the others.
@@ -41,15 +43,9 @@ public:
     void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
 
-    // For tests and the window: what is shown.
-    int getCurrentPage() const { return currentPage; }
-    int getHighlightedStep() const { return highlightedStep; }
-    juce::Rectangle<int> getOverviewStrip() const { return layout.overviewStrip; }
-    const StepColumn& getColumn(int step) const;
-    juce::Button& getPageButton(int page);
-    juce::Button& getFlatsButton() { return flatsButton; }
-
 private:
+    friend class StepGridFixture;
+
     using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
     using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
@@ -64,7 +60,7 @@ private:
     // Declaration order is destruction order reversed: attachments go before the widgets they
     // bind, and the styles outlive every widget that draws with them.
     LedButtonLookAndFeel ledLookAndFeel;
-    QuarvoAudioProcessor& processor;
+    StepGridView view;
     std::array<std::unique_ptr<StepColumn>, 64> columns;
     std::array<juce::TextButton, StepGridLayout::pageCount> pageButtons;
     int currentPage = 0;

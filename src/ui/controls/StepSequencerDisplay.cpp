@@ -3,7 +3,6 @@
 // and the timer keeps the note names and the play position current, repainting only what moved.
 // Building the grid and switching pages are in StepSequencerComponent.cpp.
 
-#include "core/PluginProcessor.h"
 #include "ui/controls/StepColumn.h"
 #include "ui/controls/StepPlayPosition.h"
 #include "ui/controls/StepSequencerComponent.h"
@@ -81,12 +80,11 @@ void StepSequencerComponent::timerCallback()
 
 int StepSequencerComponent::readPlayedStep() const
 {
-    const auto& clock = processor.seqClock;
-    return StepPlayPosition::playedStep(clock.running.load(std::memory_order_relaxed),
-                                        clock.currentStep.load(std::memory_order_relaxed));
+    return StepPlayPosition::playedStep(view.running.load(std::memory_order_relaxed),
+                                        view.currentStep.load(std::memory_order_relaxed));
 }
 
 StepOverviewStrip::State StepSequencerComponent::readStrip(int playedStep) const
 {
-    return StepOverviewStrip::read(processor.rawValues, playedStep, currentPage);
+    return StepOverviewStrip::read(view.values, playedStep, currentPage);
 }

@@ -12,4 +12,9 @@ KnobView knob(QuarvoAudioProcessor& processor)
 // The sound panels.
 
 // The modulation panel and its curve views.
+LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex)
+{
+    const size_t n = lfoIndex == 0 ? 0 : 1;
+    return { processor.rawValues.lfoWaveform[n], processor.uiLfoPhase[n] };
+}
 } // namespace ProcessorViews

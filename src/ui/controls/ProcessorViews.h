@@ -27,6 +27,13 @@ struct KnobView
 
 // The modulation panel and its curve views.
 
+// An LFO's shape preview: its waveform setting and the phase the engine publishes for it.
+struct LfoShapeView
+{
+    const std::atomic<float>* waveform;
+    const std::atomic<float>& phase;
+};
+
 namespace ProcessorViews
 {
 KnobView knob(QuarvoAudioProcessor& processor);
@@ -34,4 +41,6 @@ KnobView knob(QuarvoAudioProcessor& processor);
 // The sound panels.
 
 // The modulation panel and its curve views.
+// lfoIndex 0 picks the first LFO, any other the second.
+LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex);
 } // namespace ProcessorViews

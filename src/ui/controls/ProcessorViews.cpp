@@ -12,6 +12,13 @@ KnobView knob(QuarvoAudioProcessor& processor)
 // The sound panels.
 
 // The modulation panel and its curve views.
+EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex)
+{
+    const size_t n = envIndex == 0 ? 0 : 1;
+    return { processor.parameters, processor.rawValues.envSustain[n], processor.rawValues.envLoop[n],
+             processor.uiEnvStage[n], processor.uiEnvLevel[n] };
+}
+
 LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex)
 {
     const size_t n = lfoIndex == 0 ? 0 : 1;

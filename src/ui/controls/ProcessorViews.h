@@ -27,6 +27,17 @@ struct KnobView
 
 // The modulation panel and its curve views.
 
+// An envelope's curve view: the tree it writes the envelope's times and sustain through, its
+// sustain and loop settings, and the stage and level the engine publishes for it.
+struct EnvelopeView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    const std::atomic<float>* sustain;
+    const std::atomic<float>* loop;
+    const std::atomic<int>& stage;
+    const std::atomic<float>& level;
+};
+
 // An LFO's shape preview: its waveform setting and the phase the engine publishes for it.
 struct LfoShapeView
 {
@@ -41,6 +52,8 @@ KnobView knob(QuarvoAudioProcessor& processor);
 // The sound panels.
 
 // The modulation panel and its curve views.
+// envIndex 0 picks the first envelope, any other the second.
+EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex);
 // lfoIndex 0 picks the first LFO, any other the second.
 LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex);
 } // namespace ProcessorViews

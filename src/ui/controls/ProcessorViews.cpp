@@ -12,6 +12,17 @@ KnobView knob(QuarvoAudioProcessor& processor)
 // The sound panels.
 
 // The modulation panel and its curve views.
+BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex)
+{
+    const size_t n = lfoIndex == 0 ? 0 : 1;
+    const auto& raw = processor.rawValues;
+    std::array<BreakpointView::Slot, CustomCurve::maxPoints> slots {};
+    for (size_t slot = 0; slot < slots.size(); ++slot)
+        slots[slot] = { raw.lfoPtX[n][slot], raw.lfoPtY[n][slot], raw.lfoPtCurve[n][slot],
+                        raw.lfoPtActive[n][slot] };
+    return { processor.parameters, slots, processor.uiLfoPhase[n] };
+}
+
 EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex)
 {
     const size_t n = envIndex == 0 ? 0 : 1;

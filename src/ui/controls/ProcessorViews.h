@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/CustomCurve.h"
 #include "engine/ModMatrix.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 
 class QuarvoAudioProcessor;
@@ -26,6 +28,23 @@ struct KnobView
 // The sound panels: filter panel, oscillator plates, limiter meter, step grid.
 
 // The modulation panel and its curve views.
+
+// An LFO's breakpoint editor: the tree it writes the breakpoints through, each breakpoint slot's
+// four settings, and the phase the engine publishes for the LFO.
+struct BreakpointView
+{
+    struct Slot
+    {
+        const std::atomic<float>* x;
+        const std::atomic<float>* y;
+        const std::atomic<float>* curve;
+        const std::atomic<float>* active;
+    };
+
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<Slot, CustomCurve::maxPoints> slots;
+    const std::atomic<float>& phase;
+};
 
 // An envelope's curve view: the tree it writes the envelope's times and sustain through, its
 // sustain and loop settings, and the stage and level the engine publishes for it.
@@ -52,6 +71,8 @@ KnobView knob(QuarvoAudioProcessor& processor);
 // The sound panels.
 
 // The modulation panel and its curve views.
+// lfoIndex 0 picks the first LFO, any other the second.
+BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex);
 // envIndex 0 picks the first envelope, any other the second.
 EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex);
 // lfoIndex 0 picks the first LFO, any other the second.

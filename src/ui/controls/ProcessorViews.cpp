@@ -35,4 +35,15 @@ LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex)
     const size_t n = lfoIndex == 0 ? 0 : 1;
     return { processor.rawValues.lfoWaveform[n], processor.uiLfoPhase[n] };
 }
+
+ModSourcePanelView modSourcePanel(QuarvoAudioProcessor& processor)
+{
+    const auto& raw = processor.rawValues;
+    return { processor.parameters,
+             { raw.lfoWaveform[0], raw.lfoWaveform[1] },
+             { raw.lfoSync[0], raw.lfoSync[1] },
+             { envelope(processor, 0), envelope(processor, 1) },
+             { lfoShape(processor, 0), lfoShape(processor, 1) },
+             { breakpoints(processor, 0), breakpoints(processor, 1) } };
+}
 } // namespace ProcessorViews

@@ -64,6 +64,18 @@ struct LfoShapeView
     const std::atomic<float>& phase;
 };
 
+// The modulation panel: the tree its controls bind to, the LFOs' waveform and sync settings that
+// decide which view and rate control it shows, and the views of its curve views.
+struct ModSourcePanelView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<const std::atomic<float>*, 2> lfoWaveforms;
+    std::array<const std::atomic<float>*, 2> lfoSyncs;
+    std::array<EnvelopeView, 2> envelopes;
+    std::array<LfoShapeView, 2> lfoShapes;
+    std::array<BreakpointView, 2> breakpoints;
+};
+
 namespace ProcessorViews
 {
 KnobView knob(QuarvoAudioProcessor& processor);
@@ -77,4 +89,5 @@ BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex);
 EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex);
 // lfoIndex 0 picks the first LFO, any other the second.
 LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex);
+ModSourcePanelView modSourcePanel(QuarvoAudioProcessor& processor);
 } // namespace ProcessorViews

@@ -82,12 +82,10 @@ KnobView knob(QuarvoAudioProcessor& processor);
 
 // The sound panels.
 
-// The modulation panel and its curve views.
-// lfoIndex 0 picks the first LFO, any other the second.
+// The modulation panel and its curve views. An index of 0 picks the first LFO or envelope, any
+// other index the second.
 BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex);
-// envIndex 0 picks the first envelope, any other the second.
 EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex);
-// lfoIndex 0 picks the first LFO, any other the second.
 LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex);
 ModSourcePanelView modSourcePanel(QuarvoAudioProcessor& processor);
 } // namespace ProcessorViews

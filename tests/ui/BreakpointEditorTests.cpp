@@ -1,11 +1,11 @@
 // The custom LFO shape editor: its pixel mapping, the shape law it draws, that the drawn shape
 // is the one the LFO plays, and what presses, drags and right clicks do to the breakpoints.
 
+#include "BreakpointEditorFixture.h"
 #include "TestImages.h"
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
-#include "ui/controls/BreakpointEditor.h"
 #include "ui/controls/BreakpointPlot.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +14,6 @@
 
 namespace
 {
-using testing_support::plain;
-
 TEST(BreakpointPlot, MapsBreakpointsToPixelsAndMousePositionsBack)
 {
     const auto plot = BreakpointPlot::forSize(340, 170);
@@ -45,48 +43,44 @@ TEST(BreakpointPlot, APlotWithoutAreaReadsNoPosition)
             << size.toString();
 }
 
-class BreakpointEditorTest : public ::testing::Test
-{
-protected:
-    BreakpointEditorTest() { editor.setSize(340, 170); }
-
-    juce::String id(int slot, const char* suffix) const { return editor.paramID(slot, suffix); }
-    float value(int slot, const char* suffix) { return plain(processor, id(slot, suffix)); }
-
-    void setSlot(int slot, float x, float y, float curve = 0.0f, bool active = true)
-    {
-        processor.setParamNormalized(id(slot, LfoPointField::x), x);
-        processor.setParamNormalized(id(slot, LfoPointField::y), y);
-        processor.setParamNormalized(id(slot, LfoPointField::curve), curve);
-        processor.setParamNormalized(id(slot, LfoPointField::active), active ? 1.0f : 0.0f);
-    }
-
-    // Only the given slots active, at the given places.
-    void useOnly(std::initializer_list<std::pair<int, juce::Point<float>>> slots)
-    {
-        for (int slot = 0; slot < 16; ++slot)
-            processor.setParamNormalized(id(slot, LfoPointField::active), 0.0f);
-        for (const auto& [slot, at] : slots)
-            setSlot(slot, at.x, at.y);
-    }
-
-    juce::Point<float> pixelOf(float x, float y) const
-    {
-        return BreakpointPlot::forSize(editor.getWidth(), editor.getHeight()).toPixel(x, y);
-    }
-
-    float shapeAt(float phase) const { return editor.evaluateAtPhase(editor.getSortedActiveSlots(), phase); }
-
-    QuarvoAudioProcessor processor;
-    BreakpointEditor editor { processor, 0 };
-};
-
 TEST_F(BreakpointEditorTest, NamesTheParametersOfItsOwnLfo)
 {
     BreakpointEditor second(processor, 1);
     EXPECT_EQ(second.paramID(9, LfoPointField::x), "lfo1_pt9_x");
     EXPECT_EQ(editor.paramID(15, LfoPointField::active), "lfo0_pt15_active");
     EXPECT_EQ(editor.paramID(0, LfoPointField::curve), "lfo0_pt0_curve");
+}
+
+TEST_F(BreakpointEditorTest, WritesEachPositionToItsOwnSlotClampedToThePlot)
+{
+    struct Case
+    {
+        int slot;
+        float x, y, expectedX, expectedY;
+    };
+    const Case cases[] = {
+        { 0, 0.3f, -0.4f, 0.3f, -0.4f },
+        { 9, -0.5f, 2.0f, 0.0f, 1.0f },
+        { 15, 1.7f, -3.0f, 1.0f, -1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto before = testing_support::normalisedValues(processor);
+        writeX(c.slot, c.x);
+        writeY(c.slot, c.y);
+        EXPECT_FLOAT_EQ(value(c.slot, LfoPointField::x), c.expectedX) << "slot " << c.slot;
+        EXPECT_FLOAT_EQ(value(c.slot, LfoPointField::y), c.expectedY) << "slot " << c.slot;
+
+        // Nothing else moved: only this slot's two values differ from before.
+        auto after = testing_support::normalisedValues(processor);
+        for (const char* field : { LfoPointField::x, LfoPointField::y })
+        {
+            const auto index = static_cast<size_t>(
+                processor.parameters.getParameter(id(c.slot, field))->getParameterIndex());
+            after[index] = before[index];
+        }
+        EXPECT_EQ(after, before) << "slot " << c.slot;
+    }
 }
 
 TEST_F(BreakpointEditorTest, SortsActiveSlotsByPhaseKeepingSlotOrderOnEqualPhases)

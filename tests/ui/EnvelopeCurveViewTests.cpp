@@ -1,41 +1,17 @@
 // The envelope curve view: which handle a press takes, what each handle's drag writes, the
 // "LOOPING" tag and where the live dot sits for each stage.
 
+#include "EnvelopeCurveViewFixture.h"
 #include "TestImages.h"
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
-#include "ui/controls/EnvelopeCurveView.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// At 300 x 100 the handles sit at (69.36, 6), (132.72, 94 - 88 s) and (294, 94); the sustain
-// segment ends at x 213.36.
-// Times snap to whole milliseconds, so a normalised time reads back within 0.001.
-class EnvelopeCurveViewTest : public ::testing::Test
-{
-protected:
-    EnvelopeCurveViewTest() { view.setSize(300, 100); }
-
-    float normalised(const char* suffix)
-    {
-        return processor.parameters.getParameter(view.paramID(suffix))->getValue();
-    }
-
-    void setPlain(const char* suffix, float plainValue)
-    {
-        processor.setParamNormalized(view.paramID(suffix), plainValue);
-    }
-
-    juce::Image render() { return view.createComponentSnapshot(view.getLocalBounds(), true, 1.0f); }
-
-    QuarvoAudioProcessor processor;
-    EnvelopeCurveView view { processor, 1 };
-};
-
 TEST_F(EnvelopeCurveViewTest, NamesTheParametersOfItsOwnEnvelope)
 {
     EXPECT_EQ(view.paramID(EnvField::sustain), "env1_sustain");

@@ -1,9 +1,9 @@
 // The LFO shape preview: where each standard waveform's curve runs, the names shown for the
 // random ones, and the live dot.
 
+#include "LfoShapePreviewFixture.h"
 #include "TestImages.h"
-#include "support/ProcessorHelpers.h"
-#include "ui/controls/LfoShapePreview.h"
+#include "support/BareParameterTree.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
@@ -12,44 +12,6 @@
 
 namespace
 {
-// At 268 x 112 the curve spans x 6..262 and a value v sits on row 56 - 48 v.
-class LfoShapePreviewTest : public ::testing::Test
-{
-protected:
-    LfoShapePreviewTest()
-    {
-        preview.setSize(268, 112);
-        processor.uiLfoPhase[1].store(0.999f); // the dot out of the way, at the right edge
-    }
-
-    juce::Image renderWaveform(int waveform)
-    {
-        processor.setParamNormalized(ParamIdBuilder::lfo(1, "_waveform"), static_cast<float>(waveform));
-        return preview.createComponentSnapshot(preview.getLocalBounds(), true, 1.0f);
-    }
-
-    // Rows of one pixel column drawn in a colour (near enough to allow for edge blending).
-    static std::vector<int> rowsIn(const juce::Image& image, int x, juce::Colour colour)
-    {
-        std::vector<int> rows;
-        for (int y = 0; y < image.getHeight(); ++y)
-            if (TestImages::channelDistance(image.getPixelAt(x, y), colour) < 24)
-                rows.push_back(y);
-        return rows;
-    }
-
-    static bool anyPixelIn(const juce::Image& image, juce::Colour colour)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (!rowsIn(image, x, colour).empty())
-                return true;
-        return false;
-    }
-
-    QuarvoAudioProcessor processor;
-    LfoShapePreview preview { processor, 1 };
-};
-
 TEST_F(LfoShapePreviewTest, StandardWaveformsRunThroughTheirValues)
 {
     struct Case
@@ -113,5 +75,19 @@ TEST_F(LfoShapePreviewTest, DotSitsOnTheCurveAtThePublishedPhase)
     const auto image = renderWaveform(0);
     EXPECT_LE(TestImages::channelDistance(image.getPixelAt(70, 8), Theme::playIndicator), 2);
     EXPECT_FALSE(rowsIn(image, 198, Theme::playIndicator).size() > 0);
+}
+
+TEST_F(LfoShapePreviewTest, NeedsOnlyItsViewABareTreeAndAPhaseWillDo)
+{
+    BareParameterTree tree;
+    std::atomic<float> phase { 0.25f };
+    LfoShapePreview bare({ tree.rawValue(ParamIdBuilder::lfo(1, LfoField::waveform)), phase }, 1);
+    bare.setSize(268, 112);
+    tree.setPlain(ParamIdBuilder::lfo(1, LfoField::waveform), 0.0f);
+
+    const auto image = bare.createComponentSnapshot(bare.getLocalBounds(), true, 1.0f);
+    EXPECT_LE(TestImages::channelDistance(image.getPixelAt(70, 8), Theme::playIndicator), 2)
+        << "the dot at the given phase, on the sine's top";
+    EXPECT_FALSE(rowsIn(image, 198, Theme::modLfo2).empty()) << "the sine's bottom in the LFO's colour";
 }
 } // namespace

@@ -1,79 +1,13 @@
 // The modulation source panel: which source's view and controls it shows, how it follows the
 // waveform and sync settings, its layout, and pictures of it for a person to look at.
 
+#include "ModSourcePanelFixture.h"
 #include "RenderToPng.h"
 #include "core/ParamIDs.h"
-#include "support/MessageLoop.h"
 #include "support/ProcessorHelpers.h"
-#include "ui/controls/ModSourcePanel.h"
-#include "ui/style/SkeuomorphicLookAndFeel.h"
 #include "ui/style/Theme.h"
 
 #include <gtest/gtest.h>
-
-class ModSourcePanelTest : public ::testing::Test
-{
-protected:
-    ModSourcePanelTest()
-    {
-        // The window gives every panel its look; the panel's children inherit it.
-        panel.setLookAndFeel(&look);
-        panel.setBounds(0, 0, 1070, 208);
-    }
-
-    ~ModSourcePanelTest() override { panel.setLookAndFeel(nullptr); }
-
-    ModSourcePanel::SourceTabButton& tab(int source) { return *panel.tabs[static_cast<size_t>(source)]; }
-    EnvelopeCurveView& envView(int n) { return *panel.envViews[static_cast<size_t>(n)]; }
-    LfoShapePreview& preview(int n) { return *panel.lfoPreviews[static_cast<size_t>(n)]; }
-    BreakpointEditor& breakpoints(int n) { return *panel.breakpointEditors[static_cast<size_t>(n)]; }
-    ModSourcePanel::EnvControls& envControls(int n) { return *panel.envControls[static_cast<size_t>(n)]; }
-    ModSourcePanel::LfoControls& lfoControls(int n) { return *panel.lfoControls[static_cast<size_t>(n)]; }
-    juce::ToggleButton& lockButton() { return panel.lockButton; }
-    int selectedSource() const { return panel.selectedSource; }
-
-    static std::vector<juce::Component*> widgetsOf(ModSourcePanel::EnvControls& c)
-    {
-        return { &c.attack,      &c.decay,      &c.sustain,      &c.release,
-                 &c.attackLabel, &c.decayLabel, &c.sustainLabel, &c.releaseLabel };
-    }
-
-    // The LFO widgets that show whatever the sync setting.
-    static std::vector<juce::Component*> widgetsOf(ModSourcePanel::LfoControls& c)
-    {
-        return { &c.waveformBox,  &c.waveformLabel, &c.syncToggle,
-                 &c.retrigToggle, &c.tripletToggle, &c.rateLabel };
-    }
-
-    // The six views, in the order envelope 1, 2, preview 1, 2, breakpoint editor 1, 2.
-    std::vector<juce::Component*> views()
-    {
-        return { &envView(0), &envView(1), &preview(0), &preview(1), &breakpoints(0), &breakpoints(1) };
-    }
-
-    std::vector<bool> visibilityOf(const std::vector<juce::Component*>& components)
-    {
-        std::vector<bool> shown;
-        for (auto* c : components)
-            shown.push_back(c->isVisible());
-        return shown;
-    }
-
-    void clickTab(int source)
-    {
-        tab(source).triggerClick();
-        MessageLoop::runFor(10);
-    }
-
-    void setPlain(const juce::String& id, float value) { processor.setParamNormalized(id, value); }
-
-    // Long enough for one tick of the panel's 66 ms timer.
-    static void waitOneTick() { MessageLoop::runFor(100); }
-
-    QuarvoAudioProcessor processor;
-    SkeuomorphicLookAndFeel look;
-    ModSourcePanel panel { processor };
-};
 
 namespace
 {

@@ -1,7 +1,6 @@
 #include "ui/controls/BreakpointEditor.h"
 
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
@@ -38,15 +37,24 @@ float BreakpointEditor::Shape::valueAt(float phase) const
     return CustomCurve::evaluate(sorted.data(), static_cast<size_t>(count), phase);
 }
 
-BreakpointEditor::BreakpointEditor(QuarvoAudioProcessor& processorToUse, int lfo)
-    : processor(processorToUse),
+BreakpointEditor::BreakpointEditor(QuarvoAudioProcessor& processor, int lfo)
+    : BreakpointEditor(ProcessorViews::breakpoints(processor, lfo), lfo)
+{
+}
+
+BreakpointEditor::BreakpointEditor(const BreakpointView& breakpointView, int lfo)
+    : view(breakpointView),
       lfoIndex(lfo)
 {
-    const size_t n = lfo == 0 ? 0 : 1;
-    const auto& raw = processor.rawValues;
-    for (size_t slot = 0; slot < slotValues.size(); ++slot)
-        slotValues[slot] = { raw.lfoPtX[n][slot], raw.lfoPtY[n][slot], raw.lfoPtCurve[n][slot],
-                             raw.lfoPtActive[n][slot] };
+    slotWriters.reserve(CustomCurve::maxPoints);
+    for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
+    {
+        const auto writer = [&](const char* field) {
+            return ParameterAccess::WritableParameter(view.parameters, paramID(slot, field));
+        };
+        slotWriters.push_back({ writer(LfoPointField::x), writer(LfoPointField::y),
+                                writer(LfoPointField::curve), writer(LfoPointField::active) });
+    }
     setSize(340, 170);
     startTimer(50);
 }
@@ -63,7 +71,7 @@ juce::String BreakpointEditor::paramID(int slot, const char* field) const
 
 BreakpointEditor::Point BreakpointEditor::readSlot(int slot) const
 {
-    const auto& values = slotValues[static_cast<size_t>(slot)];
+    const auto& values = view.slots[static_cast<size_t>(slot)];
     Point point;
     point.x = ParameterAccess::plainValue(values.x);
     point.y = ParameterAccess::plainValue(values.y);
@@ -123,31 +131,29 @@ int BreakpointEditor::countActiveSlots() const
 {
     int active = 0;
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
-        if (ParameterAccess::isOn(slotValues[static_cast<size_t>(slot)].active))
+        if (ParameterAccess::isOn(view.slots[static_cast<size_t>(slot)].active))
             ++active;
     return active;
 }
 
 void BreakpointEditor::setX(int slot, float x)
 {
-    processor.setParamNormalized(paramID(slot, LfoPointField::x), x < 0.0f ? 0.0f : juce::jmin(1.0f, x));
+    slotWriters[static_cast<size_t>(slot)].x.setPlain(x < 0.0f ? 0.0f : juce::jmin(1.0f, x));
 }
 
 void BreakpointEditor::setY(int slot, float y)
 {
-    processor.setParamNormalized(paramID(slot, LfoPointField::y), y < -1.0f ? -1.0f : juce::jmin(1.0f, y));
+    slotWriters[static_cast<size_t>(slot)].y.setPlain(y < -1.0f ? -1.0f : juce::jmin(1.0f, y));
 }
 
 void BreakpointEditor::setCurve(int slot, float curve)
 {
-    processor.setParamNormalized(paramID(slot, LfoPointField::curve),
-                                 curve < -1.0f ? -1.0f : juce::jmin(1.0f, curve));
+    slotWriters[static_cast<size_t>(slot)].curve.setPlain(curve < -1.0f ? -1.0f : juce::jmin(1.0f, curve));
 }
 
 void BreakpointEditor::setActive(int slot, bool active)
 {
-    ParameterAccess::WritableParameter(processor.parameters, paramID(slot, LfoPointField::active))
-        .setNormalised(active ? 1.0f : 0.0f);
+    slotWriters[static_cast<size_t>(slot)].active.setNormalised(active ? 1.0f : 0.0f);
 }
 
 void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
@@ -187,7 +193,7 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
             curveSlot = handles[static_cast<size_t>(hitHandle)].startSlot;
             curveDragStartY = mouse.y;
             curveDragStartValue =
-                ParameterAccess::plainValue(slotValues[static_cast<size_t>(curveSlot)].curve);
+                ParameterAccess::plainValue(view.slots[static_cast<size_t>(curveSlot)].curve);
             return;
         }
     }
@@ -200,7 +206,7 @@ void BreakpointEditor::mouseDown(const juce::MouseEvent& e)
 
     for (int slot = 0; slot < CustomCurve::maxPoints; ++slot)
     {
-        if (ParameterAccess::isOn(slotValues[static_cast<size_t>(slot)].active))
+        if (ParameterAccess::isOn(view.slots[static_cast<size_t>(slot)].active))
             continue;
         setX(slot, value->x);
         setY(slot, value->y);
@@ -261,7 +267,7 @@ std::optional<juce::Point<float>> BreakpointEditor::dotCentre(const Shape& shape
 {
     if (shape.count < 2)
         return std::nullopt;
-    const float phase = processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load();
+    const float phase = view.phase.load();
     return BreakpointPlot::forSize(getWidth(), getHeight()).toPixel(phase, shape.valueAt(phase));
 }
 

@@ -4,6 +4,7 @@
 #include "ui/controls/BreakpointPlot.h"
 #include "ui/controls/LivePicture.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -17,16 +18,20 @@ class QuarvoAudioProcessor;
 // Editor of one LFO's "Custom" shape: a closed loop through up to 16 breakpoints, each with a
 // bend for the segment it starts. Shows the curve, the segment handles, the breakpoints and a
 // dot at the LFO's phase.
-// Reads: the 64 breakpoint parameters of its LFO (through the processor's raw values) on every
-// tick, paint and mouse event, and the published phase uiLfoPhase. Draws through the engine's
-// CustomCurve, so the curve shown is the curve the LFO plays.
-// Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture).
+// Reads: through its view, the 64 breakpoint parameters of its LFO (raw values) on every tick,
+// paint and mouse event, and the LFO's published phase. Draws through the engine's CustomCurve,
+// so the curve shown is the curve the LFO plays.
+// Writes: breakpoint x, y, curve and active, directly (listeners and host notified, no gesture),
+// through writers found once per slot and field.
 // Message thread only; checks every 50 ms, repainting the whole editor when the shape or the
 // dragged point changed and only the dot's old and new places when just the phase did.
 class BreakpointEditor : public juce::Component, private SharedTimer
 {
 public:
     BreakpointEditor(QuarvoAudioProcessor& processor, int lfoIndex);
+    // `view` holds the values of LFO lfoIndex; the index names its parameters and picks the
+    // colour.
+    BreakpointEditor(const BreakpointView& view, int lfoIndex);
     ~BreakpointEditor() override;
 
     // "lfo<n>_pt<slot>" + field, field one of LfoPointField's.
@@ -38,16 +43,14 @@ public:
     // The shape's value at a phase, over slots sorted as getSortedActiveSlots returns them.
     float evaluateAtPhase(const std::vector<int>& sortedSlots, float phase) const;
 
-    // Clamped to 0..1 and -1..1, then written.
-    void setX(int slot, float x);
-    void setY(int slot, float y);
-
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
 private:
+    friend class BreakpointEditorTest; // the tests' one way in
+
     using Point = CustomCurve::Point;
 
     // One reading of the parameters: the active points sorted by x, with their slots.
@@ -89,21 +92,21 @@ private:
     // Everything but the phase dot.
     void paintPicture(juce::Graphics& g, const Picture& shown) const;
     std::optional<juce::Point<float>> dotCentre(const Shape& shape) const;
+    // Each clamps its value to the field's range (x 0..1, y and curve -1..1) and writes it.
+    void setX(int slot, float x);
+    void setY(int slot, float y);
     void setCurve(int slot, float curve);
     void setActive(int slot, bool active);
 
-    // One breakpoint slot's four parameters.
-    struct SlotValues
+    // What one breakpoint slot writes.
+    struct SlotWriters
     {
-        const std::atomic<float>* x;
-        const std::atomic<float>* y;
-        const std::atomic<float>* curve;
-        const std::atomic<float>* active;
+        ParameterAccess::WritableParameter x, y, curve, active;
     };
 
-    QuarvoAudioProcessor& processor;
+    BreakpointView view;
     int lfoIndex;
-    std::array<SlotValues, CustomCurve::maxPoints> slotValues {};
+    std::vector<SlotWriters> slotWriters; // one per slot
     int dragSlot = -1;
     int curveSlot = -1;
     float curveDragStartY = 0.0f;

@@ -1,7 +1,6 @@
 #include "ui/controls/EnvelopeCurveView.h"
 
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
@@ -45,11 +44,18 @@ std::optional<float> proportion(float offset, float span)
 }
 } // namespace
 
-EnvelopeCurveView::EnvelopeCurveView(QuarvoAudioProcessor& processorToUse, int env)
-    : processor(processorToUse),
+EnvelopeCurveView::EnvelopeCurveView(QuarvoAudioProcessor& processor, int env)
+    : EnvelopeCurveView(ProcessorViews::envelope(processor, env), env)
+{
+}
+
+EnvelopeCurveView::EnvelopeCurveView(const EnvelopeView& envelopeView, int env)
+    : view(envelopeView),
       envIndex(env),
-      sustainValue(processor.rawValues.envSustain[env == 0 ? 0 : 1]),
-      loopValue(processor.rawValues.envLoop[env == 0 ? 0 : 1])
+      attackParameter(view.parameters, paramID(EnvField::attack)),
+      decayParameter(view.parameters, paramID(EnvField::decay)),
+      sustainParameter(view.parameters, paramID(EnvField::sustain)),
+      releaseParameter(view.parameters, paramID(EnvField::release))
 {
     startTimer(33);
 }
@@ -66,7 +72,7 @@ juce::String EnvelopeCurveView::paramID(const char* field) const
 
 float EnvelopeCurveView::sustainLevel() const
 {
-    return juce::jlimit(0.0f, 1.0f, ParameterAccess::plainValue(sustainValue));
+    return juce::jlimit(0.0f, 1.0f, ParameterAccess::plainValue(view.sustain));
 }
 
 void EnvelopeCurveView::mouseDown(const juce::MouseEvent& e)
@@ -91,25 +97,25 @@ void EnvelopeCurveView::mouseDrag(const juce::MouseEvent& e)
 
     const CurveGeometry geometry(getWidth(), getHeight(), sustainLevel());
     const auto p = e.position;
-    const auto write = [this](const char* field, std::optional<float> normalised) {
+    const auto write = [](const ParameterAccess::WritableParameter& parameter,
+                          std::optional<float> normalised) {
         if (normalised)
-            ParameterAccess::WritableParameter(processor.parameters, paramID(field))
-                .setNormalised(*normalised);
+            parameter.setNormalised(*normalised);
     };
 
     switch (dragHandle)
     {
         case attackHandle:
-            write(EnvField::attack,
+            write(attackParameter,
                   proportion(p.x - CurveGeometry::left, geometry.attackX - CurveGeometry::left));
             break;
         case decaySustainHandle:
-            write(EnvField::decay, proportion(p.x - geometry.attackX, geometry.decayEndX - geometry.attackX));
+            write(decayParameter, proportion(p.x - geometry.attackX, geometry.decayEndX - geometry.attackX));
             if (const auto fromTop = proportion(p.y - CurveGeometry::top, geometry.innerHeight))
-                write(EnvField::sustain, 1.0f - *fromTop);
+                write(sustainParameter, 1.0f - *fromTop);
             break;
         case releaseHandle:
-            write(EnvField::release,
+            write(releaseParameter,
                   proportion(p.x - geometry.releaseStartX, geometry.right - geometry.releaseStartX));
             break;
         default:
@@ -124,7 +130,7 @@ void EnvelopeCurveView::mouseUp(const juce::MouseEvent&)
 
 EnvelopeCurveView::Picture EnvelopeCurveView::readPicture() const
 {
-    return { sustainLevel(), ParameterAccess::isOn(loopValue), dragHandle };
+    return { sustainLevel(), ParameterAccess::isOn(view.loop), dragHandle };
 }
 
 void EnvelopeCurveView::timerCallback()
@@ -193,13 +199,12 @@ void EnvelopeCurveView::paintPicture(juce::Graphics& g, const Picture& shown) co
 
 std::optional<juce::Point<float>> EnvelopeCurveView::dotCentre(float sustain) const
 {
-    const size_t published = envIndex == 0 ? 0 : 1;
-    const int stage = processor.uiEnvStage[published].load();
+    const int stage = view.stage.load();
     if (stage == 0)
         return std::nullopt;
 
     const CurveGeometry geometry(getWidth(), getHeight(), sustain);
-    const float level = processor.uiEnvLevel[published].load();
+    const float level = view.level.load();
     float x = 0.0f;
     switch (stage)
     {

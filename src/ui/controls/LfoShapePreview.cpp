@@ -1,7 +1,5 @@
 #include "ui/controls/LfoShapePreview.h"
 
-#include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/style/SkeuoPanel.h"
 #include "ui/style/Theme.h"
@@ -14,10 +12,14 @@ constexpr int firstRandomWaveform = 5; // "Sample & Hold"; "Smooth Random" and "
 constexpr int curveSegments = 128;
 } // namespace
 
-LfoShapePreview::LfoShapePreview(QuarvoAudioProcessor& processorToUse, int lfo)
-    : processor(processorToUse),
-      lfoIndex(lfo),
-      waveformSetting(processor.rawValues.lfoWaveform[lfo == 0 ? 0 : 1])
+LfoShapePreview::LfoShapePreview(QuarvoAudioProcessor& processor, int lfo)
+    : LfoShapePreview(ProcessorViews::lfoShape(processor, lfo), lfo)
+{
+}
+
+LfoShapePreview::LfoShapePreview(const LfoShapeView& shapeView, int lfo)
+    : view(shapeView),
+      lfoIndex(lfo)
 {
     startTimer(33);
 }
@@ -48,7 +50,7 @@ float LfoShapePreview::waveformValue(int waveform, float t)
 
 int LfoShapePreview::readWaveform() const
 {
-    return static_cast<int>(ParameterAccess::plainValue(waveformSetting));
+    return static_cast<int>(ParameterAccess::plainValue(view.waveform));
 }
 
 LfoShapePreview::Geometry LfoShapePreview::geometry() const
@@ -76,7 +78,7 @@ std::optional<juce::Point<float>> LfoShapePreview::dotCentre(int waveform) const
     if (waveform >= firstRandomWaveform)
         return std::nullopt;
     // The phase is drawn where it is, not clamped.
-    return geometry().pointAt(waveform, processor.uiLfoPhase[lfoIndex == 0 ? 0 : 1].load());
+    return geometry().pointAt(waveform, view.phase.load());
 }
 
 void LfoShapePreview::paint(juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "ui/controls/LivePicture.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -13,14 +14,16 @@ class QuarvoAudioProcessor;
 // One cycle of an LFO's standard waveform (sine, triangle, saw, saw down, square) in the LFO's
 // colour, with a dot at the LFO's phase; the two random waveforms show their name instead.
 // A display only: no mouse handling.
-// Reads: "lfo<n>_waveform" (through the processor's raw values) and the published uiLfoPhase, on
-// every tick and paint.
+// Reads: through its view, its LFO's "lfo<n>_waveform" (a raw value) and the phase the engine
+// publishes, on every tick and paint.
 // Writes: nothing. Message thread only; checks every 33 ms, repainting the whole view when the
 // waveform changed and only the dot's old and new places when just the phase did.
 class LfoShapePreview : public juce::Component, private SharedTimer
 {
 public:
     LfoShapePreview(QuarvoAudioProcessor& processor, int lfoIndex);
+    // `view` holds the values of LFO lfoIndex; the index picks the colour.
+    LfoShapePreview(const LfoShapeView& view, int lfoIndex);
     ~LfoShapePreview() override;
 
     // The drawn value (-1..1) of a standard waveform (index 0..4) at phase t; 0 for the others.
@@ -29,6 +32,8 @@ public:
     void paint(juce::Graphics& g) override;
 
 private:
+    friend class LfoShapePreviewTest; // the tests' one way in
+
     void timerCallback() override;
 
     // Where the curve runs: x 6 to 6 + innerWidth, values up to 0.48 of the inner height either
@@ -50,9 +55,8 @@ private:
     void paintPicture(juce::Graphics& g, int waveform) const;
     std::optional<juce::Point<float>> dotCentre(int waveform) const;
 
-    QuarvoAudioProcessor& processor;
+    LfoShapeView view;
     int lfoIndex;
-    const std::atomic<float>* waveformSetting;
     LivePicture<int> picture; // keyed by the waveform
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LfoShapePreview)

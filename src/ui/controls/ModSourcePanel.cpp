@@ -2,7 +2,6 @@
 
 #include "core/ChoiceLists.h"
 #include "core/ParamIDs.h"
-#include "core/PluginProcessor.h"
 #include "engine/Lfo.h"
 #include "ui/controls/ModSourceDrag.h"
 #include "ui/controls/ParameterAccess.h"
@@ -72,10 +71,15 @@ ModSourcePanel::LfoControls::LfoControls()
 {
 }
 
-ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
-    : processor(processorToUse),
-      lfoWaveforms { processor.rawValues.lfoWaveform[0], processor.rawValues.lfoWaveform[1] },
-      lfoSyncs { processor.rawValues.lfoSync[0], processor.rawValues.lfoSync[1] }
+ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processor)
+    : ModSourcePanel(ProcessorViews::modSourcePanel(processor))
+{
+}
+
+ModSourcePanel::ModSourcePanel(const ModSourcePanelView& panelView)
+    : parameters(panelView.parameters),
+      lfoWaveforms(panelView.lfoWaveforms),
+      lfoSyncs(panelView.lfoSyncs)
 {
     static const char* const names[] = { "LFO1", "LFO2", "ENV1", "ENV2" };
     for (int i = 0; i < 4; ++i)
@@ -91,9 +95,10 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
 
     for (int n = 0; n < 2; ++n)
     {
-        envViews[static_cast<size_t>(n)] = std::make_unique<EnvelopeCurveView>(processor, n);
-        lfoPreviews[static_cast<size_t>(n)] = std::make_unique<LfoShapePreview>(processor, n);
-        breakpointEditors[static_cast<size_t>(n)] = std::make_unique<BreakpointEditor>(processor, n);
+        const auto i = static_cast<size_t>(n);
+        envViews[i] = std::make_unique<EnvelopeCurveView>(panelView.envelopes[i], n);
+        lfoPreviews[i] = std::make_unique<LfoShapePreview>(panelView.lfoShapes[i], n);
+        breakpointEditors[i] = std::make_unique<BreakpointEditor>(panelView.breakpoints[i], n);
     }
     for (auto* view :
          { static_cast<juce::Component*>(envViews[0].get()), static_cast<juce::Component*>(envViews[1].get()),
@@ -115,7 +120,7 @@ ModSourcePanel::ModSourcePanel(QuarvoAudioProcessor& processorToUse)
 
     lockButton.setColour(juce::ToggleButton::tickColourId, Theme::warn);
     addAndMakeVisible(lockButton);
-    lockButton.attach(processor.parameters, ParamIDs::modLocked);
+    lockButton.attach(parameters, ParamIDs::modLocked);
 
     selectSource(selectedSource);
     startTimer(66);
@@ -144,7 +149,7 @@ void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)
         addAndMakeVisible(*label);
     }
 
-    auto& tree = processor.parameters;
+    auto& tree = parameters;
     c.attackAttachment =
         std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::attack), c.attack);
     c.decayAttachment =
@@ -157,7 +162,7 @@ void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)
 
 void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
 {
-    auto& tree = processor.parameters;
+    auto& tree = parameters;
     const auto id = [lfoIndex](const char* suffix) { return ParamIdBuilder::lfo(lfoIndex, suffix); };
 
     styleCaption(c.waveformLabel, "Waveform");

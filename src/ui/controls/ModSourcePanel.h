@@ -5,6 +5,7 @@
 #include "ui/controls/LfoShapePreview.h"
 #include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ParameterAccess.h"
+#include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/style/CachedPainting.h"
 
@@ -20,15 +21,16 @@ class QuarvoAudioProcessor;
 // under them the selected source's view (envelope curve, LFO preview, or the breakpoint editor
 // while the LFO's waveform is "Custom") and its controls (four envelope knobs, or the LFO's
 // waveform box, switches and rate). Dragging a tab onto a modulatable knob routes that source.
-// Reads: "lfo<n>_waveform" and "lfo<n>_sync" (through the processor's raw values) every 66 ms,
-// to show the matching view and rate control; the controls follow their parameters through
-// attachments.
+// Reads: through its view, "lfo<n>_waveform" and "lfo<n>_sync" (raw values) every 66 ms, to
+// show the matching view and rate control; the controls follow their parameters through
+// attachments, and the curve views read what their own views hold.
 // Writes: the LFO and envelope settings and "modLocked" through attachments; the views write
 // their own parameters. Message thread only.
 class ModSourcePanel : public juce::Component, private SharedTimer
 {
 public:
     explicit ModSourcePanel(QuarvoAudioProcessor& processor);
+    explicit ModSourcePanel(const ModSourcePanelView& view);
     ~ModSourcePanel() override;
 
     void paint(juce::Graphics& g) override;
@@ -81,14 +83,14 @@ public:
     };
 
 private:
-    friend class ModSourcePanelTest;
+    friend class ModSourcePanelTest; // the tests' one way in
 
     void timerCallback() override;
     void setLfoControlsVisible(LfoControls& controls, int lfoIndex, bool visible);
     void setupEnvControls(EnvControls& controls, int envIndex);
     void setupLfoControls(LfoControls& controls, int lfoIndex);
 
-    QuarvoAudioProcessor& processor;
+    juce::AudioProcessorValueTreeState& parameters;
     // What decides, each check, which LFO view and rate control to show.
     std::array<const std::atomic<float>*, 2> lfoWaveforms, lfoSyncs;
     int selectedSource = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CustomCurve.h"
 #include "engine/ModMatrix.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -65,6 +66,53 @@ struct StepGridView
 
 // The modulation panel and its curve views.
 
+// An LFO's breakpoint editor: the tree it writes the breakpoints through, each breakpoint slot's
+// four settings, and the phase the engine publishes for the LFO.
+struct BreakpointView
+{
+    struct Slot
+    {
+        const std::atomic<float>* x;
+        const std::atomic<float>* y;
+        const std::atomic<float>* curve;
+        const std::atomic<float>* active;
+    };
+
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<Slot, CustomCurve::maxPoints> slots;
+    const std::atomic<float>& phase;
+};
+
+// An envelope's curve view: the tree it writes the envelope's times and sustain through, its
+// sustain and loop settings, and the stage and level the engine publishes for it.
+struct EnvelopeView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    const std::atomic<float>* sustain;
+    const std::atomic<float>* loop;
+    const std::atomic<int>& stage;
+    const std::atomic<float>& level;
+};
+
+// An LFO's shape preview: its waveform setting and the phase the engine publishes for it.
+struct LfoShapeView
+{
+    const std::atomic<float>* waveform;
+    const std::atomic<float>& phase;
+};
+
+// The modulation panel: the tree its controls bind to, the LFOs' waveform and sync settings that
+// decide which view and rate control it shows, and the views of its curve views.
+struct ModSourcePanelView
+{
+    juce::AudioProcessorValueTreeState& parameters;
+    std::array<const std::atomic<float>*, 2> lfoWaveforms;
+    std::array<const std::atomic<float>*, 2> lfoSyncs;
+    std::array<EnvelopeView, 2> envelopes;
+    std::array<LfoShapeView, 2> lfoShapes;
+    std::array<BreakpointView, 2> breakpoints;
+};
+
 namespace ProcessorViews
 {
 KnobView knob(QuarvoAudioProcessor& processor);
@@ -75,5 +123,10 @@ LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor);
 OscPanelView oscPanel(QuarvoAudioProcessor& processor, const juce::String& enabledParamId);
 StepGridView stepGrid(QuarvoAudioProcessor& processor);
 
-// The modulation panel and its curve views.
+// The modulation panel and its curve views. An index of 0 picks the first LFO or envelope, any
+// other index the second.
+BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex);
+EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex);
+LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex);
+ModSourcePanelView modSourcePanel(QuarvoAudioProcessor& processor);
 } // namespace ProcessorViews

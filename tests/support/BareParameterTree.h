@@ -1,47 +1,68 @@
 #pragma once
 
-// The plug-in's parameters without its engine: the same layout in a tree held by a processor
-// that does nothing else, for widget tests that build a widget's view by hand.
+// The plug-in's parameters without the plug-in: its parameter tree on a processor that does
+// nothing else, the raw values found in that tree, and an empty routing list and source values
+// for knobs. A widget built on views of it shows that it needs nothing of the processor beyond
+// its view. Message thread.
 
 #include "core/PluginProcessor.h"
+#include "core/RawParameterValues.h"
+#include "engine/ModMatrix.h"
+#include "ui/controls/ProcessorViews.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class BareParameterTree : public juce::AudioProcessor
+#include <atomic>
+
+class BareParameterTree
 {
+    // Holds the tree and answers the host's questions with nothing.
+    class Host : public juce::AudioProcessor
+    {
+    public:
+        const juce::String getName() const override { return "bare"; }
+        void prepareToPlay(double, int) override {}
+        void releaseResources() override {}
+        void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return false; }
+        bool producesMidi() const override { return false; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram(int) override {}
+        const juce::String getProgramName(int) override { return {}; }
+        void changeProgramName(int, const juce::String&) override {}
+        void getStateInformation(juce::MemoryBlock&) override {}
+        void setStateInformation(const void*, int) override {}
+    };
+
+    Host host;
+
 public:
     BareParameterTree()
-        : parameters(*this, nullptr, "PARAMETERS", QuarvoAudioProcessor::createParameterLayout())
     {
+        values.forEachSlot([this](const juce::String& id, std::atomic<float>*& slot) {
+            slot = parameters.getRawParameterValue(id);
+        });
     }
 
-    // The atomic plain value the tree keeps for an ID, as the processor's raw values point at it.
-    const std::atomic<float>* rawValue(const juce::String& id) { return parameters.getRawParameterValue(id); }
-
-    // As a host writes it: a plain value, listeners and host notified.
-    void setPlain(const juce::String& id, float plainValue)
+    // As a host, a preset or the randomizer writes it: plain value, listeners and host notified.
+    void setParam(const juce::String& id, float plainValue)
     {
-        auto* parameter = parameters.getParameter(id);
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(plainValue));
+        auto* param = parameters.getParameter(id);
+        jassert(param != nullptr);
+        param->setValueNotifyingHost(param->convertTo0to1(plainValue));
     }
 
-    juce::AudioProcessorValueTreeState parameters;
+    float param(const juce::String& id) const { return parameters.getRawParameterValue(id)->load(); }
 
-private:
-    const juce::String getName() const override { return "bare parameters"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    KnobView knobView() { return { parameters, routingList, sourceValues }; }
+
+    juce::AudioProcessorValueTreeState parameters { host, nullptr, "PARAMETERS",
+                                                    QuarvoAudioProcessor::createParameterLayout() };
+    RawParameterValues values;
+    ModMatrix routingList;
+    std::atomic<float> sourceValues[4] {};
 };

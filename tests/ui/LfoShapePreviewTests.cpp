@@ -81,9 +81,10 @@ TEST_F(LfoShapePreviewTest, NeedsOnlyItsViewABareTreeAndAPhaseWillDo)
 {
     BareParameterTree tree;
     std::atomic<float> phase { 0.25f };
-    LfoShapePreview bare({ tree.rawValue(ParamIdBuilder::lfo(1, LfoField::waveform)), phase }, 1);
+    LfoShapePreview bare(
+        { tree.parameters.getRawParameterValue(ParamIdBuilder::lfo(1, LfoField::waveform)), phase }, 1);
     bare.setSize(268, 112);
-    tree.setPlain(ParamIdBuilder::lfo(1, LfoField::waveform), 0.0f);
+    tree.setParam(ParamIdBuilder::lfo(1, LfoField::waveform), 0.0f);
 
     const auto image = bare.createComponentSnapshot(bare.getLocalBounds(), true, 1.0f);
     EXPECT_LE(TestImages::channelDistance(image.getPixelAt(70, 8), Theme::playIndicator), 2)

@@ -1,6 +1,6 @@
-#include "BareParameterTree.h"
 #include "OscPanelFixture.h"
 #include "WidgetFixture.h"
+#include "support/BareParameterTree.h"
 
 #include "core/ParamIDs.h"
 #include "support/RenderFixture.h"

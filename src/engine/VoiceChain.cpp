@@ -200,6 +200,7 @@ struct FilterFeed
     Float4 input; // bus A left and right, bus B left and right
     Float4 targetCutoff;
     Float4 resonance;
+    DiodeLadderFilterBank::SampleCoefficients coefficients;
     float dryLeft, dryRight;
     float ampEnvelope, volume, driveA, driveB;
 };
@@ -468,14 +469,21 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     SourceStage sources(v, parts, memo);
     OutputStage output(v, parts, meters, memo, buffer);
 
-    // The filters' chain of dependent operations is long and the same sample's other work can
-    // hardly run beside it: the sources of the next few samples can. So the run goes in chunks,
-    // the sources working one chunk ahead of the filters and the output stage.
+    // The filters' stages are a long chain of dependent operations, and the same sample's other
+    // work can hardly run beside it: the sources and the filters' coefficients of the next few
+    // samples can. So the run goes in chunks: the sources and coefficients work one chunk ahead,
+    // the stages of the current chunk run beside them, and the output stage takes the chunk after
+    // its stages are done, in a loop of its own that waits for nothing.
     constexpr int chunk = 16;
     FilterFeed feeds[2][chunk];
+    Float4 lastStages[chunk];
     const int n = to - from;
+    const auto feed = [&](FilterFeed& f) {
+        f = sources.next(delay1, delay2);
+        f.coefficients = DiodeLadderFilterBank::prepareSample(filters, f.targetCutoff, f.resonance);
+    };
     for (int j = 0; j < std::min(chunk, n); ++j)
-        feeds[0][j] = sources.next(delay1, delay2);
+        feed(feeds[0][j]);
 
     int turn = 0;
     for (int start = 0; start < n; start += chunk, turn ^= 1)
@@ -487,12 +495,12 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
         for (int j = 0; j < length; ++j)
         {
             if (j < ahead)
-                upcoming[j] = sources.next(delay1, delay2);
-            const FilterFeed& feed = current[j];
-            filters.targetCutoff = feed.targetCutoff;
-            filters.resonance = feed.resonance;
-            output.take(feed, DiodeLadderFilterBank::process(filters, feed.input), from + start + j);
+                feed(upcoming[j]);
+            lastStages[j] = DiodeLadderFilterBank::stages(filters, current[j].input, current[j].coefficients);
         }
+        for (int j = 0; j < length; ++j)
+            output.take(current[j], DiodeLadderFilterBank::output(lastStages[j], current[j].coefficients),
+                        from + start + j);
     }
 
     DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);

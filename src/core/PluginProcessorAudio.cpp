@@ -365,29 +365,34 @@ struct BlockRender
     VoiceChain::Memo memo;
 };
 
-void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
-                   BlockRender& meters)
+// What the voice's chain works on besides the voice, the same for every run of the block.
+VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
 {
-    const VoiceChain::Parts parts { p.limiterLeft,
-                                    p.limiterRight,
-                                    p.filterACutoffSmoother,
-                                    p.filterAResonanceSmoother,
-                                    p.filterADriveSmoother,
-                                    p.filterBCutoffSmoother,
-                                    p.filterBResonanceSmoother,
-                                    p.filterBDriveSmoother,
-                                    p.subPanSmoother,
-                                    p.volumeSmoother,
-                                    p.osc1PanSmoother,
-                                    p.osc2PanSmoother,
-                                    p.uiOscLevel[0],
-                                    p.uiOscLevel[1],
-                                    p.uiOscLevel[2],
-                                    p.uiMasterLevel,
-                                    p.osc1LevelFollower,
-                                    p.osc2LevelFollower,
-                                    p.subLevelFollower,
-                                    p.masterLevelFollower };
+    return { p.limiterLeft,
+             p.limiterRight,
+             p.filterACutoffSmoother,
+             p.filterAResonanceSmoother,
+             p.filterADriveSmoother,
+             p.filterBCutoffSmoother,
+             p.filterBResonanceSmoother,
+             p.filterBDriveSmoother,
+             p.subPanSmoother,
+             p.volumeSmoother,
+             p.osc1PanSmoother,
+             p.osc2PanSmoother,
+             p.uiOscLevel[0],
+             p.uiOscLevel[1],
+             p.uiOscLevel[2],
+             p.uiMasterLevel,
+             p.osc1LevelFollower,
+             p.osc2LevelFollower,
+             p.subLevelFollower,
+             p.masterLevelFollower };
+}
+
+void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce::AudioBuffer<float>& buffer,
+                   int from, int to, BlockRender& meters)
+{
     VoiceChain::renderRun(p.voice, parts, buffer, from, to,
                           { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo,
                           p.skipSilentStretches ? VoiceChain::Silence::skip : VoiceChain::Silence::render);
@@ -488,6 +493,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         heldNotes.clear();
 
     BlockRender meters;
+    const VoiceChain::Parts parts = chainParts(*this);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps
@@ -498,14 +504,14 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             const SeqEvent event = seqClock.advance(seqSteps, tuneOffset);
             if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
                 continue;
-            renderSamples(*this, buffer, position, i, meters);
+            renderSamples(*this, parts, buffer, position, i, meters);
             position = i;
             if (event.kind == SeqEvent::Kind::noteStart)
                 noteStart(*this, event.frequency, event.accent, event.legato);
             else
                 noteEnd(*this);
         }
-        renderSamples(*this, buffer, position, numSamples, meters);
+        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
     else
     {
@@ -516,12 +522,12 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             const int eventPosition = std::clamp(metadata.samplePosition, 0, numSamples);
             if (eventPosition > position)
             {
-                renderSamples(*this, buffer, position, eventPosition, meters);
+                renderSamples(*this, parts, buffer, position, eventPosition, meters);
                 position = eventPosition;
             }
             handleMidiMessage(*this, metadata.data, metadata.numBytes, tuneOffset);
         }
-        renderSamples(*this, buffer, position, numSamples, meters);
+        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
 
     uiInputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakBefore)));

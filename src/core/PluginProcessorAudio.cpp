@@ -86,7 +86,7 @@ void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay,
                       FixedCoefficient& release) noexcept
 {
     // setTimes(attack, max(0.0005, decay), release) with the fixed coefficients shared.
-    const auto rate = static_cast<float>(env.sampleRate);
+    const auto rate = static_cast<float>(env.sampleRate());
     env.attackCoef = attack.at(rate);
     env.decayCoef = DecayEnvelope::coefficientFor(std::max(0.0005f, decay), rate);
     env.releaseCoef = release.at(rate);
@@ -239,7 +239,7 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.accentAmount = modulated(ParamIDs::accent, raw.accent);
 
     const float slideMs = modulated(ParamIDs::slideTime, raw.slideTime);
-    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate));
+    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate()));
 
     const float thresholdDb = modulated(ParamIDs::limiterThreshold, raw.limiterThreshold);
     p.limiterLeft.setThresholdDb(thresholdDb);
@@ -402,27 +402,7 @@ void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    voice.osc1.sampleRate = sampleRate;
-    voice.osc2.sampleRate = sampleRate;
-    voice.sub.sampleRate = sampleRate;
-
-    voice.filterALeft.prepare(sampleRate);
-    voice.filterARight.prepare(sampleRate);
-    voice.filterBLeft.prepare(sampleRate);
-    voice.filterBRight.prepare(sampleRate);
-
-    for (auto* env : { &voice.osc1Env, &voice.osc2Env, &voice.subEnv, &voice.filterAEnv, &voice.filterBEnv,
-                       &voice.ampEnv })
-        env->sampleRate = sampleRate;
-
-    voice.sampleRate = sampleRate;
-    voice.setGlideLength(static_cast<float>(0.06 * sampleRate));
-
-    voice.osc1Delay.prepare(sampleRate);
-    voice.osc2Delay.prepare(sampleRate);
-    // The lines start empty: writes put off before belong to the old buffers.
-    voice.osc1Deferred.clear();
-    voice.osc2Deferred.clear();
+    voice.prepare(sampleRate);
 
     seqClock.prepare(sampleRate);
 

@@ -15,7 +15,6 @@ struct DecayEnvelope
         release = 3
     };
 
-    double sampleRate = 44100.0;
     int32_t stage = idle;
     float value = 0.0f;
     float attackCoef = 0.01f;
@@ -28,13 +27,17 @@ struct DecayEnvelope
         return 1.0f - std::exp(-1.0f / (seconds * rate));
     }
 
+    // Sets the rate the times are counted at; the stage, level and coefficients stay.
+    void prepare(double newSampleRate) noexcept { rate = newSampleRate; }
+    double sampleRate() const noexcept { return rate; }
+
     // Sets the three coefficients from times in seconds (rate converted to float first).
     void setTimes(float attackSeconds, float decaySeconds, float releaseSeconds) noexcept
     {
-        const auto rate = static_cast<float>(sampleRate);
-        attackCoef = coefficientFor(attackSeconds, rate);
-        decayCoef = coefficientFor(decaySeconds, rate);
-        releaseCoef = coefficientFor(releaseSeconds, rate);
+        const auto r = static_cast<float>(rate);
+        attackCoef = coefficientFor(attackSeconds, r);
+        decayCoef = coefficientFor(decaySeconds, r);
+        releaseCoef = coefficientFor(releaseSeconds, r);
     }
 
     // Both keep the present level, so a restart or release continues from where it is.
@@ -43,6 +46,9 @@ struct DecayEnvelope
 
     // Advances one sample and returns the new level.
     float tick() noexcept;
+
+private:
+    double rate = 44100.0;
 };
 
 inline float DecayEnvelope::tick() noexcept

@@ -94,8 +94,8 @@ inline Columns load(const DiodeLadderFilter& a, const DiodeLadderFilter& b, cons
         k.drift[i] = x.drift;
         k.driftTarget[i] = x.driftTarget;
         k.driftCoef[i] = x.driftCoef;
-        k.rate[i] = static_cast<float>(x.sampleRate);
-        k.maxCutoff[i] = DiodeLadderFilter::maxCutoffFor(x.sampleRate);
+        k.rate[i] = static_cast<float>(x.sampleRate());
+        k.maxCutoff[i] = DiodeLadderFilter::maxCutoffFor(x.sampleRate());
         k.resonance[i] = x.resonance;
         k.termsResonance[i] = x.termsResonance;
         k.rngState[i] = x.rngState;

@@ -164,7 +164,7 @@ struct Increment
         if (!(osc.frequency == frequency))
         {
             frequency = osc.frequency;
-            dt = static_cast<double>(osc.frequency) / osc.sampleRate;
+            dt = static_cast<double>(osc.frequency) / osc.sampleRate();
         }
         return dt;
     }

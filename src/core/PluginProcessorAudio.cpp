@@ -394,8 +394,7 @@ void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce
                    int from, int to, BlockRender& meters)
 {
     VoiceChain::renderRun(p.voice, parts, buffer, from, to,
-                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo,
-                          p.skipSilentStretches ? VoiceChain::Silence::skip : VoiceChain::Silence::render);
+                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 // The engine's sound against renders made once and kept in tests/core/data: every factory preset
-// played by the sequencer at 120 bpm, and the passages the silent-stretch tests play. Faster
+// played by the sequencer at 120 bpm, and two passages whose long silences the voice skips in closed
+// form (MIDI notes and sequencer gaps over a patch that keeps moving while silent). Faster
 // evaluation of the same sound may round differently, never by more than 1e-5 (full scale 1).
 //
 // After a deliberate change of the sound, write the file again from the new build:
@@ -138,7 +139,7 @@ Passage factoryPreset(size_t index)
     return summarise("preset " + std::to_string(index) + " " + preset.name.toStdString(), r, starts);
 }
 
-// The silent-stretch tests' MIDI passage: a note, a long silence, a fresh note and a legato one.
+// A MIDI passage over the moving patch: a note, a long silence, a fresh note and a legato one.
 Passage midiPassage()
 {
     RenderFixture fx(rate, blockSize);
@@ -159,7 +160,7 @@ Passage midiPassage()
     return summarise("silent-stretch MIDI passage", r, { 10, later + 123, later + 20000 });
 }
 
-// The silent-stretch tests' sequencer passage: three rounds of two gated steps and fourteen silent ones.
+// The moving patch from the sequencer: three rounds of two gated steps and fourteen silent ones.
 Passage sequencerPassage()
 {
     RenderFixture fx(rate, blockSize);

@@ -1,5 +1,7 @@
 #include "engine/SilentStretch.h"
 
+#include "engine/DiodeLadderFilterBank.h"
+
 namespace SilentStretch
 {
 using VoiceChain::filterCutoff;
@@ -115,23 +117,13 @@ void decayFollower(float& follower, int n, std::atomic<float>& published) noexce
 }
 } // namespace
 
-bool isSilent(const Voice& v, const Parts& parts, Ramps& ramps) noexcept
+namespace
 {
-    for (const DecayEnvelope* e :
-         { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
-        if (!envelopeAtRest(*e))
-            return false;
-    if (v.glideSamplesLeft > 0.0f)
-        return false;
-    for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
-        if (!ladderAtRest(*f))
-            return false;
-    return silentCutoffTargets(parts.filterACutoff, v.filterAEnvMod, ramps.filterA)
-           && silentCutoffTargets(parts.filterBCutoff, v.filterBEnvMod, ramps.filterB);
-}
-
-void skip(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
-          const Ramps& ramps, const Meters& meters, Memo& memo) noexcept
+// Everything but the filters over a stretch whose envelopes are all at rest: the oscillators and
+// their delay lines, the smoothers (the filters' cutoff and resonance ones only when withFilters),
+// the limiters, the followers and the samples, all 0.
+void moveOnAroundTheFilters(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                            const Meters& meters, Memo& memo, bool withFilters) noexcept
 {
     const int n = to - from;
 
@@ -153,10 +145,13 @@ void skip(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int fr
     }
     v.lastOsc1Sample = v.lastOsc2Sample = v.lastSubSample = 0.0f;
 
-    for (Smoother* s : { &parts.filterACutoff, &parts.filterAResonance, &parts.filterADrive,
-                         &parts.filterBCutoff, &parts.filterBResonance, &parts.filterBDrive, &parts.subPan,
-                         &parts.volume, &parts.osc1Pan, &parts.osc2Pan })
+    for (Smoother* s : { &parts.filterADrive, &parts.filterBDrive, &parts.subPan, &parts.volume,
+                         &parts.osc1Pan, &parts.osc2Pan })
         s->skip(n);
+    if (withFilters)
+        for (Smoother* s :
+             { &parts.filterACutoff, &parts.filterAResonance, &parts.filterBCutoff, &parts.filterBResonance })
+            s->skip(n);
     v.filterACutoff = lastValue(parts.filterACutoff);
     v.filterAResonance = lastValue(parts.filterAResonance);
     v.filterADriveGain = 1.0f + 11.0f * lastValue(parts.filterADrive);
@@ -166,10 +161,6 @@ void skip(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int fr
     v.subPan = lastValue(parts.subPan);
     v.osc1Pan = lastValue(parts.osc1Pan);
     v.osc2Pan = lastValue(parts.osc2Pan);
-
-    skipPairCutoff(v.filterALeft, v.filterARight, n, ramps.filterA, v.filterAResonance);
-    skipPairCutoff(v.filterBLeft, v.filterBRight, n, ramps.filterB, v.filterBResonance);
-    skipDrifts(v, n);
 
     const float lowest = std::min(settleLimiter(parts.limiterLeft, n), settleLimiter(parts.limiterRight, n));
     meters.lowestGain = std::min(meters.lowestGain, lowest);
@@ -181,5 +172,61 @@ void skip(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int fr
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         juce::FloatVectorOperations::clear(buffer.getWritePointer(ch, from), n);
+}
+} // namespace
+
+Quiet quietness(const Voice& v, const Parts& parts, Ramps& ramps) noexcept
+{
+    for (const DecayEnvelope* e :
+         { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
+        if (!envelopeAtRest(*e))
+            return Quiet::no;
+    if (v.glideSamplesLeft > 0.0f)
+        return Quiet::no;
+    for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
+        if (!ladderAtRest(*f))
+            return Quiet::ringing;
+    const bool straight = silentCutoffTargets(parts.filterACutoff, v.filterAEnvMod, ramps.filterA)
+                          && silentCutoffTargets(parts.filterBCutoff, v.filterBEnvMod, ramps.filterB);
+    return straight ? Quiet::silent : Quiet::ringing;
+}
+
+void skip(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+          const Ramps& ramps, const Meters& meters, Memo& memo) noexcept
+{
+    const int n = to - from;
+    moveOnAroundTheFilters(v, parts, buffer, from, to, meters, memo, true);
+    skipPairCutoff(v.filterALeft, v.filterARight, n, ramps.filterA, v.filterAResonance);
+    skipPairCutoff(v.filterBLeft, v.filterBRight, n, ramps.filterB, v.filterBResonance);
+    skipDrifts(v, n);
+}
+
+void ringOut(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+             const Meters& meters, Memo& memo) noexcept
+{
+    using DiodeLadderKernel::Float4;
+    // As the sounding chain steps them, with every source at 0: the same operations in the same
+    // order, so that the next note meets the filters exactly as it would have.
+    auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    Smoother cutoffA = parts.filterACutoff, resonanceA = parts.filterAResonance;
+    Smoother cutoffB = parts.filterBCutoff, resonanceB = parts.filterBResonance;
+    const Float4 silence {};
+    for (int i = from; i < to; ++i)
+    {
+        const float targetA = filterCutoff(0.0f, v.filterAEnvMod, cutoffA.getNextValue());
+        const float targetB = filterCutoff(0.0f, v.filterBEnvMod, cutoffB.getNextValue());
+        const float clampedA = std::clamp(resonanceA.getNextValue(), 0.0f, 1.0f);
+        const float clampedB = std::clamp(resonanceB.getNextValue(), 0.0f, 1.0f);
+        const auto c =
+            DiodeLadderFilterBank::prepareSample(filters, Float4 { targetA, targetA, targetB, targetB },
+                                                 Float4 { clampedA, clampedA, clampedB, clampedB });
+        DiodeLadderFilterBank::stages(filters, silence, c);
+    }
+    DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
+    parts.filterACutoff = cutoffA;
+    parts.filterAResonance = resonanceA;
+    parts.filterBCutoff = cutoffB;
+    parts.filterBResonance = resonanceB;
+    moveOnAroundTheFilters(v, parts, buffer, from, to, meters, memo, false);
 }
 } // namespace SilentStretch

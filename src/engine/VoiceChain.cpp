@@ -339,9 +339,17 @@ void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, i
     if (to <= from)
         return;
     SilentStretch::Ramps ramps;
-    if (silence == Silence::skip && SilentStretch::isSilent(v, parts, ramps))
-        SilentStretch::skip(v, parts, buffer, from, to, ramps, meters, memo);
-    else
-        renderSounding(v, parts, buffer, from, to, meters, memo);
+    switch (silence == Silence::skip ? SilentStretch::quietness(v, parts, ramps) : SilentStretch::Quiet::no)
+    {
+        case SilentStretch::Quiet::silent:
+            SilentStretch::skip(v, parts, buffer, from, to, ramps, meters, memo);
+            break;
+        case SilentStretch::Quiet::ringing:
+            SilentStretch::ringOut(v, parts, buffer, from, to, meters, memo);
+            break;
+        case SilentStretch::Quiet::no:
+            renderSounding(v, parts, buffer, from, to, meters, memo);
+            break;
+    }
 }
 } // namespace VoiceChain

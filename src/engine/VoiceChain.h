@@ -220,10 +220,10 @@ struct Meters
     float& lowestGain;
 };
 
-// How a run treats a silent voice (every envelope at rest, no glide, both ladders at rest): its
-// samples are all exactly 0 until the next note, so `skip` moves what still changes (phases,
-// smoothers, cutoff smoothing, drift, limiter gains, level followers) over the whole run in one
-// go, while `render` runs it sample by sample like any other.
+// How a run treats a quiet voice (every envelope at rest, no glide): its samples are all exactly
+// 0 until the next note, so `skip` moves what still changes over the whole run in one go (and
+// steps only the filters when they still ring; see SilentStretch.h), while `render` runs it
+// sample by sample like any other.
 enum class Silence
 {
     skip,

@@ -98,12 +98,19 @@ public:
         return out;
     }
 
-    bool voiceIsSilent() const
+    bool envelopesAtRest() const
     {
         for (const auto* e : { &voice.osc1Env, &voice.osc2Env, &voice.subEnv, &voice.filterAEnv,
                                &voice.filterBEnv, &voice.ampEnv })
             if (e->value != 0.0f)
                 return false;
+        return true;
+    }
+
+    bool voiceIsSilent() const
+    {
+        if (!envelopesAtRest())
+            return false;
         for (const auto* f :
              { &voice.filterALeft, &voice.filterARight, &voice.filterBLeft, &voice.filterBRight })
             for (const float s : f->stage)
@@ -287,6 +294,37 @@ TEST(SilentStretch, GapsOfUngatedStepsSoundAsIfEverySampleHadBeenRendered)
         EXPECT_TRUE(silentSeen) << blockSize;
         EXPECT_GT(pair.peak, 0.05f);
         EXPECT_LT(worst, tolerance) << blockSize;
+        expectSameDisplay(pair.skipping, pair.rendering);
+    }
+}
+
+// Once excited, filter B at a resonance of 0.6 keeps oscillating on its own after the release:
+// the quiet voice's samples are 0, but the next note meets the ringing filter, which must then be
+// exactly where rendering every sample would have left it.
+TEST(SilentStretch, RingingFiltersMeetTheNextNoteAsIfEverySampleHadBeenRendered)
+{
+    for (const int blockSize : { 512, 61 })
+    {
+        Pair pair(blockSize);
+        for (auto* rig : { &pair.skipping, &pair.rendering })
+            rig->smoothers[4].setCurrentAndTargetValue(0.6f); // filter B's resonance
+        const float note = pair.render(24000, { { 10, freshNote(40, true) }, { 6000, release } });
+        EXPECT_LT(note, tolerance) << blockSize;
+
+        const float quiet = pair.render(3 * 48000 + 77);
+        ASSERT_TRUE(pair.skipping.envelopesAtRest()) << blockSize;
+        ASSERT_FALSE(pair.skipping.voiceIsSilent()) << blockSize; // still ringing
+        EXPECT_EQ(quiet, 0.0f) << blockSize;
+        for (size_t k = 0; k < 4; ++k)
+        {
+            EXPECT_EQ(pair.skipping.voice.filterBLeft.stage[k], pair.rendering.voice.filterBLeft.stage[k]);
+            EXPECT_EQ(pair.skipping.voice.filterBRight.stage[k], pair.rendering.voice.filterBRight.stage[k]);
+        }
+        expectSameDisplay(pair.skipping, pair.rendering);
+
+        const float after = pair.render(24000, { { 100, freshNote(47, false) }, { 12000, release } });
+        EXPECT_GT(pair.peak, 0.05f);
+        EXPECT_LT(after, tolerance) << blockSize;
         expectSameDisplay(pair.skipping, pair.rendering);
     }
 }

@@ -255,13 +255,21 @@ inline OutputTerms<V> outputTermsFor(V r, const ResonanceTerms<V>& terms) noexce
 // Each stage mixes its old value with a tanh less a small bias, so the stages stay within about
 // +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
 // output the unclamped wide one; only the first stage, which sees the input, needs the limit.
+// The stages' state part of the way through a sample, between stagesFront, stagesMiddle and
+// stagesBack.
 template <typename V>
-__attribute__((always_inline)) inline V stages(Lanes<V>& s, V x, const StepCoefficients<V>& c) noexcept
+struct StagesInFlight
 {
-    const V g = c.g;
+    V a2, a3, a4, b2, b3, b4, d;
+};
+
+// The feedback and the first stage.
+template <typename V>
+__attribute__((always_inline)) inline StagesInFlight<V> stagesFront(Lanes<V>& s, V x,
+                                                                    const StepCoefficients<V>& c) noexcept
+{
     const V keep = c.keep;
     const V sb = c.sb;
-    const V stageBias = c.stageBias;
 
     // Work that does not wait for the chain of tanh.
     const V a1 = s.s1 * keep;
@@ -274,16 +282,39 @@ __attribute__((always_inline)) inline V stages(Lanes<V>& s, V x, const StepCoeff
     const V b1 = x * c.inputGain + sb; // (x - f) * inputGain + sb with f taken off last
 
     const V f = scaledTanhWithinRange(c.feedback * s.s4 + c.feedbackOffset, c.inputGain) - c.feedbackBias;
-    const V d1 = scaledTanh(b1 - f, g) - stageBias;
-    const V d2 = scaledTanhNearZero(b2 + d1, g) - stageBias;
-    const V d3 = scaledTanhNearZero(b3 + d2, g) - stageBias;
-    const V d4 = scaledTanhNearZero(b4 + d3, g) - stageBias;
-
+    const V d1 = scaledTanh(b1 - f, c.g) - c.stageBias;
     s.s1 = a1 + d1;
-    s.s2 = a2 + d2;
-    s.s3 = a3 + d3;
-    s.s4 = a4 + d4;
+    return { a2, a3, a4, b2, b3, b4, d1 };
+}
+
+// The second and third stages.
+template <typename V>
+__attribute__((always_inline)) inline void stagesMiddle(Lanes<V>& s, StagesInFlight<V>& h,
+                                                        const StepCoefficients<V>& c) noexcept
+{
+    const V d2 = scaledTanhNearZero(h.b2 + h.d, c.g) - c.stageBias;
+    const V d3 = scaledTanhNearZero(h.b3 + d2, c.g) - c.stageBias;
+    s.s2 = h.a2 + d2;
+    s.s3 = h.a3 + d3;
+    h.d = d3;
+}
+
+// The last stage; returns its new value.
+template <typename V>
+__attribute__((always_inline)) inline V stagesBack(Lanes<V>& s, const StagesInFlight<V>& h,
+                                                   const StepCoefficients<V>& c) noexcept
+{
+    const V d4 = scaledTanhNearZero(h.b4 + h.d, c.g) - c.stageBias;
+    s.s4 = h.a4 + d4;
     return s.s4;
+}
+
+template <typename V>
+__attribute__((always_inline)) inline V stages(Lanes<V>& s, V x, const StepCoefficients<V>& c) noexcept
+{
+    auto h = stagesFront(s, x, c);
+    stagesMiddle(s, h, c);
+    return stagesBack(s, h, c);
 }
 
 // The output saturation of the last stage's value.

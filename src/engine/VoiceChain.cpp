@@ -313,9 +313,19 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
         FilterFeed* const upcoming = feeds[turn ^ 1];
         for (int j = 0; j < length; ++j)
         {
+            // The stages' operations wait on one another; issued all at once they would fill the
+            // processor's queues and hold back the independent work behind them. Issued in three
+            // parts between the pieces of the next chunk's work, they leave room for it.
+            auto inFlight = DiodeLadderKernel::stagesFront(filters.stages, current[j].input,
+                                                           current[j].coefficients.step);
             if (j < ahead)
-                feed(upcoming[j]);
-            lastStages[j] = DiodeLadderFilterBank::stages(filters, current[j].input, current[j].coefficients);
+                upcoming[j] = sources.next(delay1, delay2);
+            DiodeLadderKernel::stagesMiddle(filters.stages, inFlight, current[j].coefficients.step);
+            if (j < ahead)
+                upcoming[j].coefficients = DiodeLadderFilterBank::prepareSample(
+                    filters, upcoming[j].targetCutoff, upcoming[j].resonance);
+            lastStages[j] =
+                DiodeLadderKernel::stagesBack(filters.stages, inFlight, current[j].coefficients.step);
         }
         for (int j = 0; j < length; ++j)
             output.take(current[j], DiodeLadderFilterBank::output(lastStages[j], current[j].coefficients),

@@ -356,13 +356,12 @@ void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int num
     p.voice.setAccent(false);
 }
 
-// Meter accumulators and remembered chain values of one block.
+// Meter accumulators of one block.
 struct BlockRender
 {
     float peakBefore = 0.0f;
     float peakAfter = 0.0f;
     float lowestGain = 1.0f; // no reduction
-    VoiceChain::Memo memo;
 };
 
 // What the voice's chain works on besides the voice, the same for every run of the block.
@@ -394,7 +393,7 @@ void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce
                    int from, int to, BlockRender& meters)
 {
     VoiceChain::renderRun(p.voice, parts, buffer, from, to,
-                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo);
+                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, p.voice.chainMemo);
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/DiodeLadderFilter.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
+#include "engine/VoiceChainMemo.h"
 
 #include <cstdint>
 
@@ -73,6 +74,10 @@ struct Voice
     // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
     DeferredWrites osc1Deferred;
     DeferredWrites osc2Deferred;
+
+    // The chain's remembered pan gains, detune ratios and drive terms, kept from block to block
+    // (a fresh memo each block would work them out again every block).
+    VoiceChain::Memo chainMemo;
 
     // Sets the rate of every unit: the oscillators, filters, envelopes and delay lines (which it
     // allocates and empties: not real-time safe). Puts the glide at its 60 ms default and forgets

@@ -297,12 +297,12 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     FilterFeed feeds[2][chunk];
     Float4 lastStages[chunk];
     const int n = to - from;
-    const auto feed = [&](FilterFeed& f) {
+    for (int j = 0; j < std::min(chunk, n); ++j)
+    {
+        FilterFeed& f = feeds[0][j];
         f = sources.next(delay1, delay2);
         f.coefficients = DiodeLadderFilterBank::prepareSample(filters, f.targetCutoff, f.resonance);
-    };
-    for (int j = 0; j < std::min(chunk, n); ++j)
-        feed(feeds[0][j]);
+    }
 
     int turn = 0;
     for (int start = 0; start < n; start += chunk, turn ^= 1)

@@ -10,6 +10,7 @@
 #include "engine/DiodeLadderKernel.h"
 #include "engine/SimpleLimiter.h"
 #include "engine/Voice.h"
+#include "engine/VoiceChainMemo.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -26,30 +27,6 @@ constexpr float pi = 3.14159265358979323846f;
 
 // The limiters' largest reduction in dB for the lowest gain they reached.
 float gainReductionDb(float gain) noexcept;
-
-// Values that depend only on slowly changing inputs, remembered by their exact input so that a
-// repeat costs a comparison and gives the very same result.
-struct Memo
-{
-    static constexpr float none = std::numeric_limits<float>::quiet_NaN();
-
-    struct Pan
-    {
-        float pan = none, left = 0.0f, right = 0.0f;
-    };
-    struct Exp2
-    {
-        float exponent = none, value = 1.0f;
-    };
-    struct Drive
-    {
-        float gain = none, bias = 0.0f, tanhBias = 0.0f, makeUp = 1.0f;
-    };
-
-    Pan osc1Pan, osc2Pan, subPan;
-    Exp2 osc1Detune, osc2Detune;
-    Drive driveA, driveB;
-};
 
 inline const Memo::Pan& panGains(Memo::Pan& memo, float pan) noexcept
 {

@@ -63,33 +63,9 @@ float midiNoteFrequency(int note, int tuneOffset) noexcept
     return 440.0f * std::pow(2.0f, static_cast<float>(note + tuneOffset - 69) / 12.0f);
 }
 
-// The voice envelopes' fixed attack and release times give the same few coefficients for every
-// envelope at one rate: each is worked out once per block, exactly as setTimes would.
-struct FixedCoefficient
+void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept
 {
-    float seconds;
-    float rate = std::numeric_limits<float>::quiet_NaN();
-    float coef = 0.0f;
-
-    float at(float envelopeRate) noexcept
-    {
-        if (!(envelopeRate == rate))
-        {
-            rate = envelopeRate;
-            coef = DecayEnvelope::coefficientFor(seconds, envelopeRate);
-        }
-        return coef;
-    }
-};
-
-void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay,
-                      FixedCoefficient& release) noexcept
-{
-    // setTimes(attack, max(0.0005, decay), release) with the fixed coefficients shared.
-    const auto rate = static_cast<float>(env.sampleRate());
-    env.attackCoef = attack.at(rate);
-    env.decayCoef = DecayEnvelope::coefficientFor(std::max(0.0005f, decay), rate);
-    env.releaseCoef = release.at(rate);
+    env.setTimes(attack, std::max(0.0005f, decay), release);
 }
 
 // The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
@@ -223,7 +199,8 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
         return p.getModulatedValueLocked(id, value->load(), mod);
     };
-    FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
+    // The envelopes' fixed attack and release times.
+    constexpr float attack3ms = 0.003f, release10ms = 0.01f, attack2ms = 0.002f, release50ms = 0.05f;
 
     voice.osc1.waveform = asIndex(raw.waveform);
     voice.osc1.phaseOffset = frac(modulated(ParamIDs::phase, raw.phase));

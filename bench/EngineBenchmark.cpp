@@ -81,34 +81,94 @@ void setUpBusyPatch(QuarvoAudioProcessor& p, bool sequencerRuns)
     set(p, "seqRate", 2.0f);
 }
 
-void renderEngine(benchmark::State& state, bool sequencerRuns)
+std::unique_ptr<QuarvoAudioProcessor> busyProcessor(int blockSize, bool sequencerRuns)
 {
-    // The parameter tree starts a timer, which wants a message manager that outlives it.
-    const juce::ScopedJuceInitialiser_GUI juceInit;
-    const int blockSize = static_cast<int>(state.range(0));
     auto processor = std::make_unique<QuarvoAudioProcessor>();
     setUpBusyPatch(*processor, sequencerRuns);
     processor->prepareToPlay(sampleRate, blockSize);
+    return processor;
+}
 
+// Times 60 s of blocks without MIDI per iteration, from wherever the processor stands.
+void timeBlocks(benchmark::State& state, QuarvoAudioProcessor& processor, int blockSize)
+{
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;
     const auto blocks = static_cast<int>(renderSeconds * sampleRate) / blockSize;
     for (auto _ : state)
     {
         for (int b = 0; b < blocks; ++b)
-            processor->processBlock(buffer, midi);
+            processor.processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0)[blockSize - 1]);
     }
 
     state.counters["realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * blocks * blockSize / sampleRate,
                            benchmark::Counter::kIsRate);
-    // Sanity: a busy run must have stepped through the pattern and made sound.
-    state.counters["out_dB"] = processor->uiOutputLevelDb.load();
-    state.counters["step"] = processor->seqClock.currentStep.load();
+    state.counters["out_dB"] = processor.uiOutputLevelDb.load();
     state.counters["ns_per_sample"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * blocks * blockSize,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void renderEngine(benchmark::State& state, bool sequencerRuns)
+{
+    // The parameter tree starts a timer, which wants a message manager that outlives it.
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const int blockSize = static_cast<int>(state.range(0));
+    auto processor = busyProcessor(blockSize, sequencerRuns);
+    timeBlocks(state, *processor, blockSize);
+    // Sanity: a busy run must have stepped through the pattern and made sound.
+    state.counters["step"] = processor->seqClock.currentStep.load();
+}
+
+// Every envelope at rest and both ladders settled: from here on the voice's samples are exactly 0.
+bool voiceAtRest(const Voice& v)
+{
+    for (const DecayEnvelope* e :
+         { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
+        if (e->value != 0.0f)
+            return false;
+    for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
+        for (const float s : f->stage)
+            if (s != 0.0f)
+                return false;
+    return true;
+}
+
+// The busy patch played from MIDI: one note held for a quarter of a second and released, two
+// seconds to die away, then the silence after it is timed. "awake_ms" is how long after the
+// release the voice went on sounding (its filters ringing out); -1 when it was still awake after
+// the two seconds, a filter oscillating on its own.
+void BM_EngineSilenceAfterRelease(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const int blockSize = static_cast<int>(state.range(0));
+    auto processor = busyProcessor(blockSize, false);
+
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    const auto blocksOf = [blockSize](double seconds) {
+        return static_cast<int>(seconds * sampleRate) / blockSize;
+    };
+    midi.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);
+    for (int b = 0; b < blocksOf(0.25); ++b)
+    {
+        processor->processBlock(buffer, midi);
+        midi.clear();
+    }
+    midi.addEvent(juce::MidiMessage::noteOff(1, 45), 0);
+    int awakeBlocks = -1;
+    for (int b = 0; b < blocksOf(2.0); ++b)
+    {
+        processor->processBlock(buffer, midi);
+        midi.clear();
+        if (awakeBlocks < 0 && voiceAtRest(processor->voice))
+            awakeBlocks = b + 1;
+    }
+
+    timeBlocks(state, *processor, blockSize);
+    state.counters["awake_ms"] = awakeBlocks < 0 ? -1.0 : awakeBlocks * blockSize * 1000.0 / sampleRate;
 }
 
 void BM_EngineBusy(benchmark::State& state)
@@ -123,3 +183,4 @@ void BM_EngineIdle(benchmark::State& state)
 
 BENCHMARK(BM_EngineBusy)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_EngineIdle)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_EngineSilenceAfterRelease)->Arg(512)->Arg(32)->Unit(benchmark::kMillisecond)->MinTime(2.0);

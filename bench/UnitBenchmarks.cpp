@@ -36,7 +36,7 @@ std::array<std::vector<float>, 4> makeInputs()
     for (size_t ch = 0; ch < inputs.size(); ++ch)
     {
         Oscillator osc;
-        osc.sampleRate = rate;
+        osc.prepare(rate);
         osc.frequency = 55.0f * (1.0f + 0.003f * static_cast<float>(ch));
         osc.phase = 0.1 * static_cast<double>(ch);
         inputs[ch].resize(blockSize);
@@ -50,7 +50,7 @@ void BM_Oscillator(benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     Oscillator osc;
-    osc.sampleRate = rate;
+    osc.prepare(rate);
     osc.waveform = static_cast<int32_t>(state.range(0));
     float out[blockSize];
     for (auto _ : state)
@@ -71,7 +71,7 @@ void BM_DecayEnvelope(benchmark::State& state)
 {
     juce::ScopedNoDenormals noDenormals;
     DecayEnvelope env;
-    env.sampleRate = rate;
+    env.prepare(rate);
     env.setTimes(0.003f, 0.3f, 0.01f);
     float out[blockSize];
     int block = 0;

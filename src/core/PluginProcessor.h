@@ -159,9 +159,6 @@ public:
     float osc2LevelFollower = 0.0f;
     float subLevelFollower = 0.0f;
     float masterLevelFollower = 0.0f;
-    // A silent voice's stretches are moved on in one go rather than rendered sample by sample;
-    // the same sound (tests compare both ways).
-    bool skipSilentStretches = true;
 
     // Published for the window.
     std::atomic<float> uiLfoPhase[2] {};

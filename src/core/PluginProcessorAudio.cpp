@@ -63,33 +63,9 @@ float midiNoteFrequency(int note, int tuneOffset) noexcept
     return 440.0f * std::pow(2.0f, static_cast<float>(note + tuneOffset - 69) / 12.0f);
 }
 
-// The voice envelopes' fixed attack and release times give the same few coefficients for every
-// envelope at one rate: each is worked out once per block, exactly as setTimes would.
-struct FixedCoefficient
+void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept
 {
-    float seconds;
-    float rate = std::numeric_limits<float>::quiet_NaN();
-    float coef = 0.0f;
-
-    float at(float envelopeRate) noexcept
-    {
-        if (!(envelopeRate == rate))
-        {
-            rate = envelopeRate;
-            coef = DecayEnvelope::coefficientFor(seconds, envelopeRate);
-        }
-        return coef;
-    }
-};
-
-void setEnvelopeTimes(DecayEnvelope& env, FixedCoefficient& attack, float decay,
-                      FixedCoefficient& release) noexcept
-{
-    // setTimes(attack, max(0.0005, decay), release) with the fixed coefficients shared.
-    const auto rate = static_cast<float>(env.sampleRate);
-    env.attackCoef = attack.at(rate);
-    env.decayCoef = DecayEnvelope::coefficientFor(std::max(0.0005f, decay), rate);
-    env.releaseCoef = release.at(rate);
+    env.setTimes(attack, std::max(0.0005f, decay), release);
 }
 
 // The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
@@ -223,7 +199,8 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
         return p.getModulatedValueLocked(id, value->load(), mod);
     };
-    FixedCoefficient attack3ms { 0.003f }, release10ms { 0.01f }, attack2ms { 0.002f }, release50ms { 0.05f };
+    // The envelopes' fixed attack and release times.
+    constexpr float attack3ms = 0.003f, release10ms = 0.01f, attack2ms = 0.002f, release50ms = 0.05f;
 
     voice.osc1.waveform = asIndex(raw.waveform);
     voice.osc1.phaseOffset = frac(modulated(ParamIDs::phase, raw.phase));
@@ -239,7 +216,7 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.accentAmount = modulated(ParamIDs::accent, raw.accent);
 
     const float slideMs = modulated(ParamIDs::slideTime, raw.slideTime);
-    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate));
+    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate()));
 
     const float thresholdDb = modulated(ParamIDs::limiterThreshold, raw.limiterThreshold);
     p.limiterLeft.setThresholdDb(thresholdDb);
@@ -356,68 +333,51 @@ void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int num
     p.voice.setAccent(false);
 }
 
-// Meter accumulators and remembered chain values of one block.
+// Meter accumulators of one block.
 struct BlockRender
 {
     float peakBefore = 0.0f;
     float peakAfter = 0.0f;
     float lowestGain = 1.0f; // no reduction
-    VoiceChain::Memo memo;
 };
 
-void renderSamples(QuarvoAudioProcessor& p, juce::AudioBuffer<float>& buffer, int from, int to,
-                   BlockRender& meters)
+// What the voice's chain works on besides the voice, the same for every run of the block.
+VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
 {
-    const VoiceChain::Parts parts { p.limiterLeft,
-                                    p.limiterRight,
-                                    p.filterACutoffSmoother,
-                                    p.filterAResonanceSmoother,
-                                    p.filterADriveSmoother,
-                                    p.filterBCutoffSmoother,
-                                    p.filterBResonanceSmoother,
-                                    p.filterBDriveSmoother,
-                                    p.subPanSmoother,
-                                    p.volumeSmoother,
-                                    p.osc1PanSmoother,
-                                    p.osc2PanSmoother,
-                                    p.uiOscLevel[0],
-                                    p.uiOscLevel[1],
-                                    p.uiOscLevel[2],
-                                    p.uiMasterLevel,
-                                    p.osc1LevelFollower,
-                                    p.osc2LevelFollower,
-                                    p.subLevelFollower,
-                                    p.masterLevelFollower };
+    return { p.limiterLeft,
+             p.limiterRight,
+             p.filterACutoffSmoother,
+             p.filterAResonanceSmoother,
+             p.filterADriveSmoother,
+             p.filterBCutoffSmoother,
+             p.filterBResonanceSmoother,
+             p.filterBDriveSmoother,
+             p.subPanSmoother,
+             p.volumeSmoother,
+             p.osc1PanSmoother,
+             p.osc2PanSmoother,
+             p.uiOscLevel[0],
+             p.uiOscLevel[1],
+             p.uiOscLevel[2],
+             p.uiMasterLevel,
+             p.osc1LevelFollower,
+             p.osc2LevelFollower,
+             p.subLevelFollower,
+             p.masterLevelFollower };
+}
+
+void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce::AudioBuffer<float>& buffer,
+                   int from, int to, BlockRender& meters)
+{
     VoiceChain::renderRun(p.voice, parts, buffer, from, to,
-                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, meters.memo,
-                          p.skipSilentStretches ? VoiceChain::Silence::skip : VoiceChain::Silence::render);
+                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, p.voice.chainMemo);
 }
 } // namespace
 
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    voice.osc1.sampleRate = sampleRate;
-    voice.osc2.sampleRate = sampleRate;
-    voice.sub.sampleRate = sampleRate;
-
-    voice.filterALeft.prepare(sampleRate);
-    voice.filterARight.prepare(sampleRate);
-    voice.filterBLeft.prepare(sampleRate);
-    voice.filterBRight.prepare(sampleRate);
-
-    for (auto* env : { &voice.osc1Env, &voice.osc2Env, &voice.subEnv, &voice.filterAEnv, &voice.filterBEnv,
-                       &voice.ampEnv })
-        env->sampleRate = sampleRate;
-
-    voice.sampleRate = sampleRate;
-    voice.setGlideLength(static_cast<float>(0.06 * sampleRate));
-
-    voice.osc1Delay.prepare(sampleRate);
-    voice.osc2Delay.prepare(sampleRate);
-    // The lines start empty: writes put off before belong to the old buffers.
-    voice.osc1Deferred.clear();
-    voice.osc2Deferred.clear();
+    voice.prepare(sampleRate);
 
     seqClock.prepare(sampleRate);
 
@@ -488,6 +448,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         heldNotes.clear();
 
     BlockRender meters;
+    const VoiceChain::Parts parts = chainParts(*this);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps
@@ -498,14 +459,14 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             const SeqEvent event = seqClock.advance(seqSteps, tuneOffset);
             if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
                 continue;
-            renderSamples(*this, buffer, position, i, meters);
+            renderSamples(*this, parts, buffer, position, i, meters);
             position = i;
             if (event.kind == SeqEvent::Kind::noteStart)
                 noteStart(*this, event.frequency, event.accent, event.legato);
             else
                 noteEnd(*this);
         }
-        renderSamples(*this, buffer, position, numSamples, meters);
+        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
     else
     {
@@ -516,12 +477,12 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
             const int eventPosition = std::clamp(metadata.samplePosition, 0, numSamples);
             if (eventPosition > position)
             {
-                renderSamples(*this, buffer, position, eventPosition, meters);
+                renderSamples(*this, parts, buffer, position, eventPosition, meters);
                 position = eventPosition;
             }
             handleMidiMessage(*this, metadata.data, metadata.numBytes, tuneOffset);
         }
-        renderSamples(*this, buffer, position, numSamples, meters);
+        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
 
     uiInputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakBefore)));

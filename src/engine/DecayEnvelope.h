@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Attack-decay envelope with a fast release and no sustain stage. Coefficients are one-pole
 // factors c = 1 - exp(-1 / (t * sampleRate)); setTimes computes them from seconds.
@@ -15,7 +16,6 @@ struct DecayEnvelope
         release = 3
     };
 
-    double sampleRate = 44100.0;
     int32_t stage = idle;
     float value = 0.0f;
     float attackCoef = 0.01f;
@@ -28,13 +28,23 @@ struct DecayEnvelope
         return 1.0f - std::exp(-1.0f / (seconds * rate));
     }
 
-    // Sets the three coefficients from times in seconds (rate converted to float first).
+    // Sets the rate the times are counted at; the stage, level and coefficients stay.
+    void prepare(double newSampleRate) noexcept
+    {
+        rate = newSampleRate;
+        attackTime = decayTime = releaseTime = {};
+    }
+    double sampleRate() const noexcept { return rate; }
+
+    // Sets the three coefficients from times in seconds (rate converted to float first). A time
+    // set again unchanged keeps its coefficient without working out the exponential again: the
+    // voice sets every envelope's times every block.
     void setTimes(float attackSeconds, float decaySeconds, float releaseSeconds) noexcept
     {
-        const auto rate = static_cast<float>(sampleRate);
-        attackCoef = coefficientFor(attackSeconds, rate);
-        decayCoef = coefficientFor(decaySeconds, rate);
-        releaseCoef = coefficientFor(releaseSeconds, rate);
+        const auto r = static_cast<float>(rate);
+        attackCoef = attackTime.coefficient(attackSeconds, r);
+        decayCoef = decayTime.coefficient(decaySeconds, r);
+        releaseCoef = releaseTime.coefficient(releaseSeconds, r);
     }
 
     // Both keep the present level, so a restart or release continues from where it is.
@@ -43,6 +53,27 @@ struct DecayEnvelope
 
     // Advances one sample and returns the new level.
     float tick() noexcept;
+
+private:
+    // A coefficient remembered with the time it was worked out for.
+    struct Remembered
+    {
+        float seconds = std::numeric_limits<float>::quiet_NaN();
+        float coef = 0.0f;
+
+        float coefficient(float newSeconds, float r) noexcept
+        {
+            if (!(newSeconds == seconds))
+            {
+                seconds = newSeconds;
+                coef = coefficientFor(newSeconds, r);
+            }
+            return coef;
+        }
+    };
+
+    double rate = 44100.0;
+    Remembered attackTime, decayTime, releaseTime;
 };
 
 inline float DecayEnvelope::tick() noexcept

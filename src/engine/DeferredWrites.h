@@ -33,7 +33,7 @@ struct DeferredWrites
             return;
         const bool continues = count > 0 && age == 1 && enabled == oscEnabled && level == oscLevel
                                && source.frequency == osc.frequency && source.waveform == osc.waveform
-                               && source.sampleRate == osc.sampleRate;
+                               && source.sampleRate() == osc.sampleRate();
         if (!continues)
         {
             storeAll(line);

@@ -6,7 +6,7 @@
 
 void DiodeLadderFilter::prepare(double newSampleRate) noexcept
 {
-    sampleRate = newSampleRate;
+    rate = newSampleRate;
     const auto sr = static_cast<float>(newSampleRate);
     cutoffCoef = 1.0f - std::exp(-1.0f / (0.004f * sr));
     const auto period = static_cast<int32_t>(0.035 * newSampleRate);
@@ -77,7 +77,7 @@ float DiodeLadderFilter::processSample(float input) noexcept
     const ResonanceTerms<float> terms { resonanceTerms[0], resonanceTerms[1], resonanceTerms[2],
                                         resonanceTerms[3], resonanceTerms[4], resonanceTerms[5],
                                         resonanceTerms[6], resonanceTerms[7] };
-    const float y = step(lanes, input, fc, resonance, static_cast<float>(sampleRate), terms);
+    const float y = step(lanes, input, fc, resonance, static_cast<float>(rate), terms);
 
     stage[0] = lanes.s1;
     stage[1] = lanes.s2;

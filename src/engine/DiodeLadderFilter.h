@@ -10,7 +10,6 @@
 // (0..1) before each sample. Filters that share rngState drift in step.
 struct DiodeLadderFilter
 {
-    double sampleRate = 44100.0;
     float stage[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
     float resonance = 0.0f;
     float targetCutoff = 1000.0f;
@@ -31,6 +30,7 @@ struct DiodeLadderFilter
     // Sets the rate and its coefficients, clears the stages, drift and drift counter and puts
     // the smoothed cutoff at its target. rngState, driftTarget, resonance and targetCutoff stay.
     void prepare(double newSampleRate) noexcept;
+    double sampleRate() const noexcept { return rate; }
 
     // Filters one sample.
     float processSample(float input) noexcept;
@@ -67,6 +67,9 @@ struct DiodeLadderFilter
     // Highest cutoff the ladder runs at for a rate: 18 kHz, lowered at low rates to keep the
     // stage update stable.
     static float maxCutoffFor(double rate) noexcept;
+
+private:
+    double rate = 44100.0;
 };
 
 inline float DiodeLadderFilter::maxCutoffFor(double rate) noexcept
@@ -101,6 +104,6 @@ inline float DiodeLadderFilter::advanceCutoff() noexcept
     float fc = cutoff * (1.0f + 0.03f * drift);
     fc = fc < 20.0f ? 20.0f : fc;
     // The upper limit comes second so that it holds even at absurdly low rates.
-    const float limit = maxCutoffFor(sampleRate);
+    const float limit = maxCutoffFor(rate);
     return fc < limit ? fc : limit;
 }

@@ -94,8 +94,8 @@ inline Columns load(const DiodeLadderFilter& a, const DiodeLadderFilter& b, cons
         k.drift[i] = x.drift;
         k.driftTarget[i] = x.driftTarget;
         k.driftCoef[i] = x.driftCoef;
-        k.rate[i] = static_cast<float>(x.sampleRate);
-        k.maxCutoff[i] = DiodeLadderFilter::maxCutoffFor(x.sampleRate);
+        k.rate[i] = static_cast<float>(x.sampleRate());
+        k.maxCutoff[i] = DiodeLadderFilter::maxCutoffFor(x.sampleRate());
         k.resonance[i] = x.resonance;
         k.termsResonance[i] = x.termsResonance;
         k.rngState[i] = x.rngState;
@@ -176,17 +176,50 @@ __attribute__((always_inline)) inline Float4 advanceCutoff(Columns& k) noexcept
     return minOf(maxOf(splat(20.0f, fc), fc), k.maxCutoff);
 }
 
-// One sample of the four filters: in and the result hold one sample per filter.
-__attribute__((always_inline)) inline Float4 process(Columns& k, Float4 in) noexcept
+// What one sample of the four filters needs besides their stages and input.
+struct SampleCoefficients
+{
+    DiodeLadderKernel::StepCoefficients<Float4> step;
+    DiodeLadderKernel::OutputTerms<Float4> output;
+};
+
+// The part of a sample that does not wait for the stages: sets the sample's target cutoff and
+// resonance, moves the cutoff smoothing and the drift on by one sample and works out the
+// coefficients. A caller may run it ahead of the stages, sample by sample in the same order.
+__attribute__((always_inline)) inline SampleCoefficients prepareSample(Columns& k, Float4 targetCutoff,
+                                                                       Float4 resonance) noexcept
 {
     using namespace DiodeLadderKernel;
+    k.targetCutoff = targetCutoff;
+    k.resonance = resonance;
     const Float4 fc = advanceCutoff(k);
     if (detail::anyLaneDiffers(k.resonance, k.termsResonance))
     {
         k.terms = termsFor(k.resonance);
         k.termsResonance = k.resonance;
     }
-    return step(k.stages, in, fc, k.resonance, k.rate, k.terms);
+    return { coefficientsFor(fc, k.resonance, k.rate, k.terms), outputTermsFor(k.resonance, k.terms) };
+}
+
+// The stages of one sample, whose coefficients prepareSample gave: the last stages' values,
+// before the output saturation.
+__attribute__((always_inline)) inline Float4 stages(Columns& k, Float4 in,
+                                                    const SampleCoefficients& c) noexcept
+{
+    return DiodeLadderKernel::stages(k.stages, in, c.step);
+}
+
+// The output saturation of what stages() returned.
+__attribute__((always_inline)) inline Float4 output(Float4 lastStages, const SampleCoefficients& c) noexcept
+{
+    return DiodeLadderKernel::output(lastStages, c.output);
+}
+
+// One sample of the four filters: in and the result hold one sample per filter.
+__attribute__((always_inline)) inline Float4 process(Columns& k, Float4 in) noexcept
+{
+    const SampleCoefficients c = prepareSample(k, k.targetCutoff, k.resonance);
+    return output(stages(k, in, c), c);
 }
 
 // One sample of four separate filters, in and out in the order a, b, c, d.

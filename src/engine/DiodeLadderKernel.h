@@ -198,7 +198,54 @@ struct ResonanceTerms
     V outputGain;
 };
 
-// One sample of the ladder for an effective cutoff fc (already smoothed, drifted and limited).
+// What one sample's stages need besides their state and input, for an effective cutoff fc
+// (already smoothed, drifted and limited) and a resonance r: none of it waits for the ladder, so
+// a caller may work it out ahead of the stages.
+template <typename V>
+struct StepCoefficients
+{
+    V g;         // the stage gain G
+    V keep;      // 1 - G
+    V stageBias; // G tanh(sb), as the stages work it out
+    V feedback;  // the feedback's gain k and its offset fb
+    V feedbackOffset;
+    V inputGain;
+    V feedbackBias;
+    V sb;
+};
+
+// What the output saturation needs at a resonance r.
+template <typename V>
+struct OutputTerms
+{
+    V gain, offset, offsetTanh, level;
+};
+
+template <typename V>
+inline StepCoefficients<V> coefficientsFor(V fc, V r, V rate, const ResonanceTerms<V>& terms) noexcept
+{
+    const V one = splat(1.0f, fc);
+    const V g = stageGainFor(splat(3.14159265358979323846f, fc) * fc / rate);
+    const V t = maxOf(minOf((fc - splat(100.0f, fc)) / splat(3900.0f, fc), one), splat(0.0f, fc));
+    const V comp = splat(1.18f, fc) - splat(0.3f, fc) * t;
+    const V sb = terms.stageBias;
+    return { g,
+             one - g,
+             ((g * sb) * terms.stageBiasP) / terms.stageBiasQ,
+             splat(4.2f, fc) * r * comp,
+             splat(0.22f, fc) * r,
+             terms.inputGain,
+             terms.feedbackBias,
+             sb };
+}
+
+template <typename V>
+inline OutputTerms<V> outputTermsFor(V r, const ResonanceTerms<V>& terms) noexcept
+{
+    return { terms.outputGain, splat(0.13f, r) * r, terms.outputBiasTanh, terms.outputLevel };
+}
+
+// The four stages for one sample; returns the last stage's new value.
 // Each stage s += (tanh(v + sb) - tanh(sb) - s) * G is evaluated as
 // s' = s * (1 - G) + (G tanh(v + sb) - G tanh(sb)), whose first half does not wait for the
 // chain of tanh, and whose G is folded into the tanh's division; likewise the input gain into
@@ -208,27 +255,23 @@ struct ResonanceTerms
 // Each stage mixes its old value with a tanh less a small bias, so the stages stay within about
 // +-1.08: stages two to four take the near-zero tanh, the feedback (|k s4 + fb| < 5.5) and the
 // output the unclamped wide one; only the first stage, which sees the input, needs the limit.
+// The stages' state part of the way through a sample, between stagesFront, stagesMiddle and
+// stagesBack.
 template <typename V>
-inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms) noexcept
+struct StagesInFlight
 {
-    const V one = splat(1.0f, x);
-    const V w = splat(3.14159265358979323846f, x) * fc / rate;
-    const V g = stageGainFor(w);
+    V a2, a3, a4, b2, b3, b4, d;
+};
 
-    const V t = maxOf(minOf((fc - splat(100.0f, x)) / splat(3900.0f, x), one), splat(0.0f, x));
-    const V comp = splat(1.18f, x) - splat(0.3f, x) * t;
-    const V k = splat(4.2f, x) * r * comp;
-    const V inputGain = terms.inputGain;
-
-    const V sb = terms.stageBias;
-    const V fb = splat(0.22f, x) * r;
-    const V ob = splat(0.13f, x) * r;
-    const V og = terms.outputGain;
+// The feedback and the first stage.
+template <typename V>
+__attribute__((always_inline)) inline StagesInFlight<V> stagesFront(Lanes<V>& s, V x,
+                                                                    const StepCoefficients<V>& c) noexcept
+{
+    const V keep = c.keep;
+    const V sb = c.sb;
 
     // Work that does not wait for the chain of tanh.
-    const V stageBias =
-        ((g * sb) * terms.stageBiasP) / terms.stageBiasQ; // G tanh(sb), as the stages work it out
-    const V keep = one - g;
     const V a1 = s.s1 * keep;
     const V a2 = s.s2 * keep;
     const V a3 = s.s3 * keep;
@@ -236,22 +279,57 @@ inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& term
     const V b2 = a1 + sb;
     const V b3 = a2 + sb;
     const V b4 = a3 + sb;
-    const V b1 = x * inputGain + sb; // (x - f) * inputGain + sb with f taken off last
+    const V b1 = x * c.inputGain + sb; // (x - f) * inputGain + sb with f taken off last
 
-    const V f = scaledTanhWithinRange(k * s.s4 + fb, inputGain) - terms.feedbackBias;
-    const V d1 = scaledTanh(b1 - f, g) - stageBias;
-    const V d2 = scaledTanhNearZero(b2 + d1, g) - stageBias;
-    const V d3 = scaledTanhNearZero(b3 + d2, g) - stageBias;
-    const V d4 = scaledTanhNearZero(b4 + d3, g) - stageBias;
-
+    const V f = scaledTanhWithinRange(c.feedback * s.s4 + c.feedbackOffset, c.inputGain) - c.feedbackBias;
+    const V d1 = scaledTanh(b1 - f, c.g) - c.stageBias;
     s.s1 = a1 + d1;
-    s.s2 = a2 + d2;
-    s.s3 = a3 + d3;
-    s.s4 = a4 + d4;
+    return { a2, a3, a4, b2, b3, b4, d1 };
+}
 
-    const V y = tanhWithinRange(s.s4 * og + ob) - terms.outputBiasTanh;
+// The second and third stages.
+template <typename V>
+__attribute__((always_inline)) inline void stagesMiddle(Lanes<V>& s, StagesInFlight<V>& h,
+                                                        const StepCoefficients<V>& c) noexcept
+{
+    const V d2 = scaledTanhNearZero(h.b2 + h.d, c.g) - c.stageBias;
+    const V d3 = scaledTanhNearZero(h.b3 + d2, c.g) - c.stageBias;
+    s.s2 = h.a2 + d2;
+    s.s3 = h.a3 + d3;
+    h.d = d3;
+}
 
-    return y * terms.outputLevel;
+// The last stage; returns its new value.
+template <typename V>
+__attribute__((always_inline)) inline V stagesBack(Lanes<V>& s, const StagesInFlight<V>& h,
+                                                   const StepCoefficients<V>& c) noexcept
+{
+    const V d4 = scaledTanhNearZero(h.b4 + h.d, c.g) - c.stageBias;
+    s.s4 = h.a4 + d4;
+    return s.s4;
+}
+
+template <typename V>
+__attribute__((always_inline)) inline V stages(Lanes<V>& s, V x, const StepCoefficients<V>& c) noexcept
+{
+    auto h = stagesFront(s, x, c);
+    stagesMiddle(s, h, c);
+    return stagesBack(s, h, c);
+}
+
+// The output saturation of the last stage's value.
+template <typename V>
+inline V output(V s4, const OutputTerms<V>& t) noexcept
+{
+    const V y = tanhWithinRange(s4 * t.gain + t.offset) - t.offsetTanh;
+    return y * t.level;
+}
+
+// One whole sample of the ladder for an effective cutoff fc.
+template <typename V>
+inline V step(Lanes<V>& s, V x, V fc, V r, V rate, const ResonanceTerms<V>& terms) noexcept
+{
+    return output(stages(s, x, coefficientsFor(fc, r, rate, terms)), outputTermsFor(r, terms));
 }
 
 // The terms for a resonance r, in the same single-precision steps for one filter or four.

@@ -10,10 +10,10 @@ struct LatencyLine
     std::vector<float> buffer; // empty until prepared; then passes input through
     int32_t writeIndex = 0;
     float delaySamples = 0.0f;
-    double sampleRate = 44100.0;
 
     // Allocates ceil(0.5 * sr) + 4 zeroed samples; the delay setting stays. Not real-time safe.
     void prepare(double newSampleRate);
+    double sampleRate() const noexcept { return rate; }
 
     // Delay in milliseconds, negative taken as 0.
     void setDelayMs(float milliseconds) noexcept;
@@ -51,11 +51,14 @@ struct LatencyLine
     };
 
     Tap tap() noexcept;
+
+private:
+    double rate = 44100.0;
 };
 
 inline void LatencyLine::setDelayMs(float milliseconds) noexcept
 {
-    delaySamples = static_cast<float>(static_cast<double>(std::max(0.0f, milliseconds)) * 0.001 * sampleRate);
+    delaySamples = static_cast<float>(static_cast<double>(std::max(0.0f, milliseconds)) * 0.001 * rate);
 }
 
 inline LatencyLine::Tap LatencyLine::tap() noexcept

@@ -5,22 +5,22 @@
 #include <cmath>
 #include <cstdint>
 
-// Phase-accumulator oscillator of the voice's three sources. The voice writes the fields
-// directly: sampleRate when preparing, frequency every sample, waveform and phaseOffset every
-// block, and phase = phaseOffset at a fresh note start.
+// Phase-accumulator oscillator of the voice's three sources. The voice prepares it for a rate
+// and writes the fields directly: frequency every sample, waveform and phaseOffset every block,
+// and phase = phaseOffset at a fresh note start.
 struct Oscillator
 {
-    double sampleRate = 44100.0;
     double phase = 0.0;       // 0 (inclusive) .. 1 (exclusive)
     float phaseOffset = 0.0f; // 0..1, where a fresh note start puts the phase
     float frequency = 110.0f; // Hz
     int32_t waveform = 0;     // 0 saw, 1 square, 2 sine, 3 triangle, anything else silence
 
+    // Sets the rate; the phase and the settings stay.
+    void prepare(double newSampleRate) noexcept { rate = newSampleRate; }
+    double sampleRate() const noexcept { return rate; }
+
     // Returns the sample at the present phase, then advances the phase by one sample.
-    float renderNextSample() noexcept
-    {
-        return renderWithIncrement(static_cast<double>(frequency) / sampleRate);
-    }
+    float renderNextSample() noexcept { return renderWithIncrement(static_cast<double>(frequency) / rate); }
 
     // The same with the phase increment frequency / sampleRate given, for a caller that keeps it
     // while the frequency stays.
@@ -29,11 +29,14 @@ struct Oscillator
     // Moves the phase on as that many renders would, at the present frequency, in one step:
     // the same phase up to the rounding of the per-sample sums.
     void advancePhase(int64_t samples) noexcept;
+
+private:
+    double rate = 44100.0;
 };
 
 inline void Oscillator::advancePhase(int64_t samples) noexcept
 {
-    const double dt = static_cast<double>(frequency) / sampleRate;
+    const double dt = static_cast<double>(frequency) / rate;
     double next = phase + static_cast<double>(samples) * dt;
     if (next >= 1.0)
         next -= std::floor(next);

@@ -2,6 +2,23 @@
 
 #include <algorithm>
 
+void Voice::prepare(double newSampleRate)
+{
+    rate = newSampleRate;
+    for (Oscillator* osc : { &osc1, &osc2, &sub })
+        osc->prepare(newSampleRate);
+    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
+        f->prepare(newSampleRate);
+    for (DecayEnvelope* e : { &osc1Env, &osc2Env, &subEnv, &filterAEnv, &filterBEnv, &ampEnv })
+        e->prepare(newSampleRate);
+    setGlideLength(static_cast<float>(0.06 * newSampleRate));
+    osc1Delay.prepare(newSampleRate);
+    osc2Delay.prepare(newSampleRate);
+    // The lines start empty: writes put off before belong to the old buffers.
+    osc1Deferred.clear();
+    osc2Deferred.clear();
+}
+
 void Voice::startFresh(float frequency)
 {
     currentFreq = frequency;

@@ -5,6 +5,7 @@
 #include "engine/DiodeLadderFilter.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
+#include "engine/VoiceChainMemo.h"
 
 #include <cstdint>
 
@@ -63,7 +64,6 @@ struct Voice
     float targetFreq = 0.0f;
     float glideSamplesLeft = 0.0f;
     float glideSamplesTotal = 2646.0f;
-    double sampleRate = 44100.0;
     float accentAmount = 0.5f;
     bool accent = false;
 
@@ -74,6 +74,16 @@ struct Voice
     // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
     DeferredWrites osc1Deferred;
     DeferredWrites osc2Deferred;
+
+    // The chain's remembered pan gains, detune ratios and drive terms, kept from block to block
+    // (a fresh memo each block would work them out again every block).
+    VoiceChain::Memo chainMemo;
+
+    // Sets the rate of every unit: the oscillators, filters, envelopes and delay lines (which it
+    // allocates and empties: not real-time safe). Puts the glide at its 60 ms default and forgets
+    // delay-line writes put off for the old lines. The note, phases and settings stay.
+    void prepare(double newSampleRate);
+    double sampleRate() const noexcept { return rate; }
 
     // Note operations of the note input.
     void startFresh(float frequency);
@@ -97,4 +107,7 @@ struct Voice
             samplesLeft -= 1.0f;
         }
     }
+
+private:
+    double rate = 44100.0;
 };

@@ -1,6 +1,6 @@
 #include "engine/VoiceChain.h"
 
-#include "engine/OnePoleSkip.h"
+#include "engine/SilentStretch.h"
 
 namespace VoiceChain
 {
@@ -11,187 +11,6 @@ float gainReductionDb(float gain) noexcept
 
 namespace
 {
-// The steps left in a smoother's ramp. JUCE keeps the count protected; a pointer to the member,
-// taken in a derived class, reads it from any smoother.
-struct SmootherSteps : Smoother
-{
-    static int left(const Smoother& s) noexcept { return s.*(&SmootherSteps::countdown); }
-};
-
-// The value getNextValue returned last: the target once the ramp is done.
-float lastValue(const Smoother& s) noexcept
-{
-    return s.isSmoothing() ? s.getCurrentValue() : s.getTargetValue();
-}
-
-bool envelopeAtRest(const DecayEnvelope& e) noexcept
-{
-    return e.value == 0.0f && (e.stage == DecayEnvelope::idle || e.stage == DecayEnvelope::release);
-}
-
-bool ladderAtRest(const DiodeLadderFilter& f) noexcept
-{
-    return f.stage[0] == 0.0f && f.stage[1] == 0.0f && f.stage[2] == 0.0f && f.stage[3] == 0.0f;
-}
-
-// The targets a filter pair's cutoff smoother gives over a silent stretch (its envelope at rest),
-// as a ramp. False when a moving cutoff leaves 20..18000 Hz, where the cutoff law bends.
-bool silentCutoffTargets(const Smoother& cutoff, float envMod, OnePoleSkip::Ramp& ramp) noexcept
-{
-    const int steps = SmootherSteps::left(cutoff);
-    if (steps <= 0)
-    {
-        const double target = filterCutoff(0.0f, envMod, cutoff.getTargetValue());
-        ramp = { target, target, 0 };
-        return true;
-    }
-    const float from = cutoff.getCurrentValue();
-    const float to = cutoff.getTargetValue();
-    const auto inside = [](float hz) { return hz >= 20.0f && hz <= 18000.0f; };
-    ramp = { from, to, steps };
-    return inside(from) && inside(to);
-}
-
-// A silent voice: every envelope at rest, no glide, both ladders at rest, so that until the next
-// note every sample is exactly 0 and only the slow states move. Fills the cutoff ramps.
-bool silent(const Voice& v, const Parts& parts, OnePoleSkip::Ramp& rampA, OnePoleSkip::Ramp& rampB) noexcept
-{
-    for (const DecayEnvelope* e :
-         { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
-        if (!envelopeAtRest(*e))
-            return false;
-    if (v.glideSamplesLeft > 0.0f)
-        return false;
-    for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
-        if (!ladderAtRest(*f))
-            return false;
-    return silentCutoffTargets(parts.filterACutoff, v.filterAEnvMod, rampA)
-           && silentCutoffTargets(parts.filterBCutoff, v.filterBEnvMod, rampB);
-}
-
-void skipPairCutoff(DiodeLadderFilter& left, DiodeLadderFilter& right, int n, const OnePoleSkip::Ramp& ramp,
-                    float resonance) noexcept
-{
-    // Both filters of a pair get the same targets; when they also start alike they end alike.
-    const bool alike = left.cutoff == right.cutoff && left.cutoffCoef == right.cutoffCoef;
-    left.skipCutoff(n, ramp);
-    if (alike)
-    {
-        right.cutoff = left.cutoff;
-        right.targetCutoff = left.targetCutoff;
-    }
-    else
-    {
-        right.skipCutoff(n, ramp);
-    }
-    left.resonance = std::clamp(resonance, 0.0f, 1.0f);
-    right.resonance = left.resonance;
-}
-
-void skipDrifts(Voice& v, int n) noexcept
-{
-    DiodeLadderFilter* const filters[4] = { &v.filterALeft, &v.filterARight, &v.filterBLeft,
-                                            &v.filterBRight };
-    const DiodeLadderFilter first = *filters[0];
-    filters[0]->skipDrift(n);
-    for (int i = 1; i < 4; ++i)
-    {
-        DiodeLadderFilter& f = *filters[i];
-        if (f.driftsLike(first))
-        {
-            f.rngState = filters[0]->rngState;
-            f.driftTarget = filters[0]->driftTarget;
-            f.drift = filters[0]->drift;
-            f.driftCounter = filters[0]->driftCounter;
-        }
-        else
-        {
-            f.skipDrift(n);
-        }
-    }
-}
-
-// At an input of 0 the gain climbs back towards 1 until a step no longer moves it; from there
-// on every step leaves it where it is. Returns the lowest gain of the stretch.
-float settleLimiter(SimpleLimiter& limiter, int n) noexcept
-{
-    float lowest = 1.0f;
-    for (int i = 0; i < n; ++i)
-    {
-        const float before = limiter.gain;
-        limiter.process(0.0f);
-        lowest = std::min(lowest, limiter.gain);
-        if (limiter.gain == before)
-            break;
-    }
-    return lowest;
-}
-
-// A follower of a level that stays 0 falls by the same factor every sample.
-void decayFollower(float& follower, int n, std::atomic<float>& published) noexcept
-{
-    if (follower > 0.0f)
-        follower = static_cast<float>(follower * OnePoleSkip::decay(0.0006f, n));
-    published.store(follower, std::memory_order_relaxed);
-}
-
-// The silent stretch in one go: what the per-sample chain would leave behind, with the outputs
-// all 0. The filters' draws, the envelopes and the limiters move exactly as sample by sample;
-// phases, smoothers, cutoff and drift smoothing and the followers in closed form.
-void skipSilence(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
-                 const OnePoleSkip::Ramp& rampA, const OnePoleSkip::Ramp& rampB, const Meters& meters,
-                 Memo& memo) noexcept
-{
-    const int n = to - from;
-
-    for (DecayEnvelope* e : { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
-        e->stage = DecayEnvelope::idle; // a release from 0 goes idle at its first tick
-
-    v.osc1.frequency = detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq;
-    v.osc1Deferred.defer(v.osc1Delay, v.osc1, v.osc1Level, v.osc1Enabled, n);
-    if (v.osc1Enabled)
-        v.osc1.advancePhase(n);
-    v.osc2.frequency = detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq;
-    v.osc2Deferred.defer(v.osc2Delay, v.osc2, v.osc2Level, v.osc2Enabled, n);
-    if (v.osc2Enabled)
-        v.osc2.advancePhase(n);
-    if (v.subEnabled)
-    {
-        v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);
-        v.sub.advancePhase(n);
-    }
-    v.lastOsc1Sample = v.lastOsc2Sample = v.lastSubSample = 0.0f;
-
-    for (Smoother* s : { &parts.filterACutoff, &parts.filterAResonance, &parts.filterADrive,
-                         &parts.filterBCutoff, &parts.filterBResonance, &parts.filterBDrive, &parts.subPan,
-                         &parts.volume, &parts.osc1Pan, &parts.osc2Pan })
-        s->skip(n);
-    v.filterACutoff = lastValue(parts.filterACutoff);
-    v.filterAResonance = lastValue(parts.filterAResonance);
-    v.filterADriveGain = 1.0f + 11.0f * lastValue(parts.filterADrive);
-    v.filterBCutoff = lastValue(parts.filterBCutoff);
-    v.filterBResonance = lastValue(parts.filterBResonance);
-    v.filterBDriveGain = 1.0f + 11.0f * lastValue(parts.filterBDrive);
-    v.subPan = lastValue(parts.subPan);
-    v.osc1Pan = lastValue(parts.osc1Pan);
-    v.osc2Pan = lastValue(parts.osc2Pan);
-
-    skipPairCutoff(v.filterALeft, v.filterARight, n, rampA, v.filterAResonance);
-    skipPairCutoff(v.filterBLeft, v.filterBRight, n, rampB, v.filterBResonance);
-    skipDrifts(v, n);
-
-    const float lowest = std::min(settleLimiter(parts.limiterLeft, n), settleLimiter(parts.limiterRight, n));
-    meters.lowestGain = std::min(meters.lowestGain, lowest);
-
-    decayFollower(parts.osc1Follower, n, parts.osc1Level);
-    decayFollower(parts.osc2Follower, n, parts.osc2Level);
-    decayFollower(parts.subFollower, n, parts.subLevel);
-    decayFollower(parts.masterFollower, n, parts.masterLevel);
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        juce::FloatVectorOperations::clear(buffer.getWritePointer(ch, from), n);
-}
-
 using DiodeLadderKernel::Float4;
 
 // What the filters and the stages after them need of one sample, worked out ahead of them.
@@ -200,6 +19,7 @@ struct FilterFeed
     Float4 input; // bus A left and right, bus B left and right
     Float4 targetCutoff;
     Float4 resonance;
+    DiodeLadderFilterBank::SampleCoefficients coefficients;
     float dryLeft, dryRight;
     float ampEnvelope, volume, driveA, driveB;
 };
@@ -468,14 +288,21 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     SourceStage sources(v, parts, memo);
     OutputStage output(v, parts, meters, memo, buffer);
 
-    // The filters' chain of dependent operations is long and the same sample's other work can
-    // hardly run beside it: the sources of the next few samples can. So the run goes in chunks,
-    // the sources working one chunk ahead of the filters and the output stage.
+    // The filters' stages are a long chain of dependent operations, and the same sample's other
+    // work can hardly run beside it: the sources and the filters' coefficients of the next few
+    // samples can. So the run goes in chunks: the sources and coefficients work one chunk ahead,
+    // the stages of the current chunk run beside them, and the output stage takes the chunk after
+    // its stages are done, in a loop of its own that waits for nothing.
     constexpr int chunk = 16;
     FilterFeed feeds[2][chunk];
+    Float4 lastStages[chunk];
     const int n = to - from;
     for (int j = 0; j < std::min(chunk, n); ++j)
-        feeds[0][j] = sources.next(delay1, delay2);
+    {
+        FilterFeed& f = feeds[0][j];
+        f = sources.next(delay1, delay2);
+        f.coefficients = DiodeLadderFilterBank::prepareSample(filters, f.targetCutoff, f.resonance);
+    }
 
     int turn = 0;
     for (int start = 0; start < n; start += chunk, turn ^= 1)
@@ -486,13 +313,23 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
         FilterFeed* const upcoming = feeds[turn ^ 1];
         for (int j = 0; j < length; ++j)
         {
+            // The stages' operations wait on one another; issued all at once they would fill the
+            // processor's queues and hold back the independent work behind them. Issued in three
+            // parts between the pieces of the next chunk's work, they leave room for it.
+            auto inFlight = DiodeLadderKernel::stagesFront(filters.stages, current[j].input,
+                                                           current[j].coefficients.step);
             if (j < ahead)
                 upcoming[j] = sources.next(delay1, delay2);
-            const FilterFeed& feed = current[j];
-            filters.targetCutoff = feed.targetCutoff;
-            filters.resonance = feed.resonance;
-            output.take(feed, DiodeLadderFilterBank::process(filters, feed.input), from + start + j);
+            DiodeLadderKernel::stagesMiddle(filters.stages, inFlight, current[j].coefficients.step);
+            if (j < ahead)
+                upcoming[j].coefficients = DiodeLadderFilterBank::prepareSample(
+                    filters, upcoming[j].targetCutoff, upcoming[j].resonance);
+            lastStages[j] =
+                DiodeLadderKernel::stagesBack(filters.stages, inFlight, current[j].coefficients.step);
         }
+        for (int j = 0; j < length; ++j)
+            output.take(current[j], DiodeLadderFilterBank::output(lastStages[j], current[j].coefficients),
+                        from + start + j);
     }
 
     DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
@@ -511,10 +348,18 @@ void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, i
 {
     if (to <= from)
         return;
-    OnePoleSkip::Ramp rampA, rampB;
-    if (silence == Silence::skip && silent(v, parts, rampA, rampB))
-        skipSilence(v, parts, buffer, from, to, rampA, rampB, meters, memo);
-    else
-        renderSounding(v, parts, buffer, from, to, meters, memo);
+    SilentStretch::Ramps ramps;
+    switch (silence == Silence::skip ? SilentStretch::quietness(v, parts, ramps) : SilentStretch::Quiet::no)
+    {
+        case SilentStretch::Quiet::silent:
+            SilentStretch::skip(v, parts, buffer, from, to, ramps, meters, memo);
+            break;
+        case SilentStretch::Quiet::ringing:
+            SilentStretch::ringOut(v, parts, buffer, from, to, meters, memo);
+            break;
+        case SilentStretch::Quiet::no:
+            renderSounding(v, parts, buffer, from, to, meters, memo);
+            break;
+    }
 }
 } // namespace VoiceChain

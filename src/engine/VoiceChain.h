@@ -10,6 +10,7 @@
 #include "engine/DiodeLadderKernel.h"
 #include "engine/SimpleLimiter.h"
 #include "engine/Voice.h"
+#include "engine/VoiceChainMemo.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -26,30 +27,6 @@ constexpr float pi = 3.14159265358979323846f;
 
 // The limiters' largest reduction in dB for the lowest gain they reached.
 float gainReductionDb(float gain) noexcept;
-
-// Values that depend only on slowly changing inputs, remembered by their exact input so that a
-// repeat costs a comparison and gives the very same result.
-struct Memo
-{
-    static constexpr float none = std::numeric_limits<float>::quiet_NaN();
-
-    struct Pan
-    {
-        float pan = none, left = 0.0f, right = 0.0f;
-    };
-    struct Exp2
-    {
-        float exponent = none, value = 1.0f;
-    };
-    struct Drive
-    {
-        float gain = none, bias = 0.0f, tanhBias = 0.0f, makeUp = 1.0f;
-    };
-
-    Pan osc1Pan, osc2Pan, subPan;
-    Exp2 osc1Detune, osc2Detune;
-    Drive driveA, driveB;
-};
 
 inline const Memo::Pan& panGains(Memo::Pan& memo, float pan) noexcept
 {
@@ -164,7 +141,7 @@ struct Increment
         if (!(osc.frequency == frequency))
         {
             frequency = osc.frequency;
-            dt = static_cast<double>(osc.frequency) / osc.sampleRate;
+            dt = static_cast<double>(osc.frequency) / osc.sampleRate();
         }
         return dt;
     }
@@ -220,10 +197,10 @@ struct Meters
     float& lowestGain;
 };
 
-// How a run treats a silent voice (every envelope at rest, no glide, both ladders at rest): its
-// samples are all exactly 0 until the next note, so `skip` moves what still changes (phases,
-// smoothers, cutoff smoothing, drift, limiter gains, level followers) over the whole run in one
-// go, while `render` runs it sample by sample like any other.
+// How a run treats a quiet voice (every envelope at rest, no glide): its samples are all exactly
+// 0 until the next note, so `skip` moves what still changes over the whole run in one go (and
+// steps only the filters when they still ring; see SilentStretch.h), while `render` runs it
+// sample by sample like any other.
 enum class Silence
 {
     skip,

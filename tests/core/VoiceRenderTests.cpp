@@ -327,11 +327,11 @@ TEST(VoiceRender, PrepareSetsTheRateOfEveryUnitAndKeepsTheNote)
     fx.prepare(48000.0, 256);
     auto& p = fx.proc();
     auto& v = fx.voice();
-    EXPECT_EQ(v.sampleRate, 48000.0);
-    EXPECT_EQ(v.osc1.sampleRate, 48000.0);
-    EXPECT_EQ(v.sub.sampleRate, 48000.0);
-    EXPECT_EQ(v.filterBRight.sampleRate, 48000.0);
-    EXPECT_EQ(v.ampEnv.sampleRate, 48000.0);
+    EXPECT_EQ(v.sampleRate(), 48000.0);
+    EXPECT_EQ(v.osc1.sampleRate(), 48000.0);
+    EXPECT_EQ(v.sub.sampleRate(), 48000.0);
+    EXPECT_EQ(v.filterBRight.sampleRate(), 48000.0);
+    EXPECT_EQ(v.ampEnv.sampleRate(), 48000.0);
     EXPECT_EQ(v.osc2Delay.buffer.size(), 24004u);
     EXPECT_FLOAT_EQ(v.glideSamplesTotal, 2880.0f);
     EXPECT_EQ(p.seqClock.sampleRate, 48000.0);

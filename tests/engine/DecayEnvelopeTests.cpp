@@ -10,7 +10,7 @@ namespace
 DecayEnvelope makeEnvelope(float decaySeconds)
 {
     DecayEnvelope env;
-    env.sampleRate = 44100.0;
+    env.prepare(44100.0);
     env.setTimes(0.003f, decaySeconds, 0.01f);
     return env;
 }

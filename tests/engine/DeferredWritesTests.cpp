@@ -28,7 +28,8 @@ float worstDifference(const std::vector<Stretch>& script)
     direct.prepare(48000.0);
     deferredLine.prepare(48000.0);
     Oscillator a, b;
-    a.sampleRate = b.sampleRate = 48000.0;
+    a.prepare(48000.0);
+    b.prepare(48000.0);
     a.phase = b.phase = 0.3;
     DeferredWrites deferred;
     float worst = 0.0f;

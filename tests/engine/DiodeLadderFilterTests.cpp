@@ -31,7 +31,7 @@ struct PlainLadder
     {
         auto& s = state;
         const float fc = s.advanceCutoff();
-        const float g = std::tan(2.0f * 3.14159265f * fc / (2.0f * static_cast<float>(s.sampleRate)));
+        const float g = std::tan(2.0f * 3.14159265f * fc / (2.0f * static_cast<float>(s.sampleRate())));
         const float G = g / (1.0f + g);
         const float t = std::clamp((fc - 100.0f) / 3900.0f, 0.0f, 1.0f);
         const float r = s.resonance;
@@ -236,7 +236,7 @@ TEST(DiodeLadderFilter, PrepareResetsStateButKeepsSettingsAndGenerator)
     f.targetCutoff = 700.0f;
     f.prepare(96000.0);
 
-    EXPECT_EQ(f.sampleRate, 96000.0);
+    EXPECT_EQ(f.sampleRate(), 96000.0);
     for (const float s : f.stage)
         EXPECT_EQ(s, 0.0f);
     EXPECT_EQ(f.cutoff, 700.0f);

@@ -39,7 +39,7 @@ TEST(LatencyLine, PrepareSizesTheBufferForHalfASecond)
         EXPECT_EQ(line.buffer.size(), c.size);
         EXPECT_EQ(line.writeIndex, 0);
         EXPECT_EQ(line.delaySamples, 12.5f);
-        EXPECT_EQ(line.sampleRate, c.rate);
+        EXPECT_EQ(line.sampleRate(), c.rate);
     }
 }
 

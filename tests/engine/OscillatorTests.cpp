@@ -11,7 +11,7 @@ Oscillator makeOscillator(int waveform, double sampleRate, float frequency, doub
 {
     Oscillator osc;
     osc.waveform = waveform;
-    osc.sampleRate = sampleRate;
+    osc.prepare(sampleRate);
     osc.frequency = frequency;
     osc.phase = phase;
     return osc;

@@ -44,7 +44,7 @@ TEST_P(UnitStability, OscillatorsAtTheirHighestPitch)
         for (const float frequency : { 0.0f, 20000.0f, highest, 2.0f * highest })
         {
             Oscillator osc;
-            osc.sampleRate = rate();
+            osc.prepare(rate());
             osc.waveform = waveform;
             osc.frequency = frequency;
             for (int i = 0; i < samples(0.25); ++i)
@@ -103,7 +103,7 @@ TEST_P(UnitStability, EnvelopesAtShortestAndLongestTimes)
     for (const float seconds : { 0.0005f, 0.002f, 30.0f })
     {
         DecayEnvelope env;
-        env.sampleRate = rate();
+        env.prepare(rate());
         env.setTimes(seconds, seconds, seconds);
         for (int i = 0; i < samples(0.5); ++i)
         {

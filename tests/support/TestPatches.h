@@ -57,4 +57,56 @@ inline void gateOnlyStep(RenderFixture& fx, int gatedStep)
     for (int i = 0; i < 64; ++i)
         fx.setParam(ParamIdBuilder::step(i, "_gate"), i == gatedStep ? 1.0f : 0.0f);
 }
+// Everything that keeps moving while the voice is silent: running oscillators feeding synced
+// delays (a note's first 250 ms read back into the silence), LFOs on both cutoffs (ramping
+// smoothers), a looping envelope on a pan, the other on the accent, and the filters' drift.
+inline void setUpMovingPatch(RenderFixture& fx)
+{
+    fx.setParam(ParamIDs::osc1Enabled, 1.0f);
+    fx.setParam(ParamIDs::osc2Enabled, 1.0f);
+    fx.setParam(ParamIDs::osc2Waveform, 1.0f);
+    fx.setParam(ParamIDs::osc2Detune, 0.13f);
+    fx.setParam(ParamIDs::subEnabled, 1.0f);
+    fx.setParam(ParamIDs::osc1Route, 1.0f);
+    fx.setParam(ParamIDs::osc2Route, 2.0f);
+    fx.setParam(ParamIDs::subRoute, 0.0f);
+    fx.setParam(ParamIDs::filterAResonance, 0.3f);
+    fx.setParam(ParamIDs::filterBResonance, 0.2f);
+    fx.setParam(ParamIDs::filterADrive, 0.4f);
+    fx.setParam(ParamIDs::filterBDecay, 0.05f);
+    fx.setParam(ParamIDs::filterADecay, 0.08f);
+    fx.setParam("osc1LatencySync", 1.0f);
+    fx.setParam("osc1LatencyRate", 8.0f); // 1/8 at 120 bpm: 250 ms
+    fx.setParam("osc2Latency", 37.0f);
+    fx.setParam("seqBpm", 120.0f);
+    fx.setParam(ParamIdBuilder::lfo(0, "_waveform"), 0.0f);
+    fx.setParam(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
+    fx.setParam(ParamIdBuilder::lfo(0, "_rateHz"), 1.7f);
+    fx.setParam(ParamIdBuilder::lfo(1, "_waveform"), 6.0f);
+    fx.setParam(ParamIdBuilder::env(0, "_loop"), 1.0f);
+    fx.setParam(ParamIdBuilder::env(0, "_attack"), 0.03f);
+    fx.setParam(ParamIdBuilder::env(0, "_decay"), 0.2f);
+    fx.setParam(ParamIdBuilder::env(0, "_release"), 0.3f);
+    fx.route(0, ParamIDs::filterACutoff, 0.4f);
+    fx.route(1, ParamIDs::filterBCutoff, -0.3f);
+    fx.route(2, ParamIDs::osc1Pan, 0.5f);
+    fx.route(3, ParamIDs::accent, 0.6f);
+    for (auto& lfo : fx.proc().lfos)
+        lfo.random.setSeed(1234);
+}
+// The moving patch played by the sequencer: 1/16 at 120 bpm, 6000 samples a step at 48 kHz, two
+// gated steps (the first sliding into the second), then fourteen silent ones.
+inline void setUpSequencerGaps(RenderFixture& fx)
+{
+    setUpMovingPatch(fx);
+    fx.setParam("seqRate", 1.0f);
+    fx.setParam("patternLength", 16.0f);
+    for (int i = 0; i < 16; ++i)
+    {
+        fx.setParam(ParamIdBuilder::step(i, "_gate"), i < 2 ? 1.0f : 0.0f);
+        fx.setParam(ParamIdBuilder::step(i, "_slide"), i == 0 ? 1.0f : 0.0f);
+        fx.setParam(ParamIdBuilder::step(i, "_noteClass"), static_cast<float>(i % 12));
+    }
+    fx.setParam("seqRun", 1.0f);
+}
 } // namespace test_patches

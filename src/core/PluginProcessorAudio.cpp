@@ -433,14 +433,21 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
     seqInput.numSamples = numSamples;
     const SeqBlockStart seqStart = seqClock.beginBlock(seqInput);
 
-    // Only a running clock plays the steps, and only those within the pattern (the clock reads no
-    // other): a stopped block leaves them alone, a running one refreshes the steps it can reach.
+    // Only a running clock plays the steps, and only those it can start in this block: a stopped
+    // block leaves them alone, a running one refreshes the few it can reach (each step is
+    // refreshed in the block that starts it, so an edit is heard at the step's next turn).
     if (seqStart.running)
-        for (int i = 0; i < seqClock.patternLength; ++i)
+    {
+        const auto reachable = seqClock.stepsStartingWithin(numSamples);
+        for (int k = 0; k < reachable.count; ++k)
+        {
+            const int i = (reachable.first + k) % seqClock.patternLength;
             seqSteps[static_cast<size_t>(i)] =
                 SeqStep::fromRaw(plain(rawValues.stepNoteClass[i]), plain(rawValues.stepOctave[i]),
                                  plain(rawValues.stepGate[i]), plain(rawValues.stepAccent[i]),
                                  plain(rawValues.stepSlide[i]), plain(rawValues.stepTie[i]));
+        }
+    }
 
     // MIDI is not read while the sequencer runs, so keys released meanwhile would stay "held" and
     // make every later note glide without attack: a run starts with an empty stack.

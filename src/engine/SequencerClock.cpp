@@ -92,6 +92,19 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
     return result;
 }
 
+SequencerClock::StepRun SequencerClock::stepsStartingWithin(int samples) const noexcept
+{
+    const int length = patternLength;
+    const int first = (currentStep.load(std::memory_order_relaxed) + 1) % length;
+    // A swung step lasts at least 0.7 of a straight one (swing is at most 1); the step under way
+    // may end at any sample. Two more than the samples' worth of shortest steps covers both.
+    const double shortest = samplesPerStep * (1.0 - static_cast<double>(0.3f * swing));
+    if (!(shortest >= 1.0))
+        return { first, length };
+    const double starts = 2.0 + static_cast<double>(samples) / shortest;
+    return { first, starts >= static_cast<double>(length) ? length : static_cast<int>(starts) };
+}
+
 SeqEvent SequencerClock::nextStep(const SeqStep* steps, int tuneOffset) noexcept
 {
     const int length = patternLength;

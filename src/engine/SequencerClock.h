@@ -15,8 +15,9 @@
 //     2. const auto start = seqClock.beginBlock(input);
 //        start.started is true on the first block of a run: the caller clears what a run makes
 //        stale (the held-note stack) there.
-//     3. if start.running: seqSteps[i] = SeqStep::fromRaw(...) for the steps below patternLength
-//        (the clock plays no other; a stopped block need not copy any);
+//     3. if start.running: seqSteps[i] = SeqStep::fromRaw(...) for the steps stepsStartingWithin
+//        (numSamples) names (the clock plays no other in this block; a stopped block need not
+//        copy any);
 //     4. if start.running: for every sample i, first seqClock.advance(seqSteps, tuneOffset), act on
 //        the returned event (noteStart: fresh start or glide, then accent, LFO and envelope note
 //        start; noteEnd: note end; tie and none: nothing), then render sample i. MIDI is not read.
@@ -129,6 +130,16 @@ struct SequencerClock
     // next step begins on the host's grid line; between jumps each block takes the host's phase,
     // so the clock never drifts from the host however long the track.
     SeqBlockStart beginBlock(const SeqBlockInput& input) noexcept;
+
+    // The pattern indices, from `first` on and wrapping at patternLength, of every step that the
+    // next `samples` samples can start: no more than one after the current step at any sample,
+    // then one per shortest (swung) step. After beginBlock these are all the steps the block reads.
+    struct StepRun
+    {
+        int first = 0;
+        int count = 0;
+    };
+    StepRun stepsStartingWithin(int samples) const noexcept;
 
     // One sample of a running block, called before the sample is rendered.
     SeqEvent advance(const SeqStep (&steps)[seqStepCount], int tuneOffset) noexcept

@@ -315,3 +315,72 @@ TEST(SequencerClock, RunningRuleStartAndStop)
     EXPECT_EQ(rig.hits.back().sample, rig.now - 10);
     EXPECT_FALSE(rig.hits.back().event.legato);
 }
+
+// The processor copies only the steps the clock names at a block's start; every step the block
+// then starts must be among them, whatever the rate, swing, pattern, tempo changes, block sizes and
+// host jumps.
+TEST(SequencerClockReach, EveryStepABlockStartsIsNamedAtItsStart)
+{
+    struct Case
+    {
+        const char* name;
+        float rate;
+        float swing;
+        float length;
+        std::vector<double> tempi;
+        std::vector<int> blocks;
+        bool followsHost;
+    };
+    const Case cases[] {
+        { "free 1/16", 1.0f, 0.0f, 64.0f, { 120.0 }, { 512 }, false },
+        { "free 1/32 full swing, tiny blocks", 2.0f, 1.0f, 64.0f, { 300.0 }, { 1, 3, 32 }, false },
+        { "free 1/32 fast, long blocks", 2.0f, 1.0f, 16.0f, { 999.0 }, { 4096, 333 }, false },
+        { "free tempo jumps", 1.0f, 0.5f, 7.0f, { 60.0, 300.0, 121.0 }, { 64, 700 }, false },
+        { "free one-step pattern", 2.0f, 0.8f, 1.0f, { 300.0 }, { 2048 }, false },
+        { "host 1/16 swing", 1.0f, 0.6f, 64.0f, { 128.0 }, { 256, 31 }, true },
+        { "host 1/32 fast, jumps", 2.0f, 1.0f, 5.0f, { 280.0, 140.0 }, { 1024, 17 }, true },
+    };
+
+    constexpr double sampleRate = 48000.0;
+    for (const auto& c : cases)
+    {
+        SequencerClock clock;
+        clock.updateSettings(c.rate, c.swing, c.length, c.tempi.front());
+        clock.prepare(sampleRate);
+        SeqStep steps[seqStepCount] {};
+        for (auto& step : steps)
+            step.gate = true;
+
+        double ppq = 0.25;
+        int started = 0;
+        for (size_t b = 0; b < 600; ++b)
+        {
+            const int numSamples = c.blocks[b % c.blocks.size()];
+            const double bpm = c.tempi[b % c.tempi.size()];
+            clock.updateSettings(c.rate, c.swing, c.length, bpm);
+
+            SeqBlockInput input;
+            input.numSamples = numSamples;
+            input.runSwitch = !c.followsHost;
+            input.synced = c.followsHost;
+            input.hostPlaying = c.followsHost;
+            input.hasHostPpq = c.followsHost;
+            input.hostPpq = (b % 37 == 36) ? ppq + 3.3 : ppq; // now and then the host jumps
+            ppq = input.hostPpq + static_cast<double>(numSamples) * bpm / (60.0 * sampleRate);
+
+            ASSERT_TRUE(clock.beginBlock(input).running) << c.name;
+            const auto reach = clock.stepsStartingWithin(numSamples);
+            const int length = clock.patternLength;
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto event = clock.advance(steps, 0);
+                if (event.kind == SeqEvent::Kind::none)
+                    continue;
+                ++started;
+                EXPECT_LT((event.step - reach.first + length) % length, reach.count)
+                    << c.name << ", block " << b << ", step " << event.step;
+            }
+        }
+        EXPECT_GT(started, 0) << c.name;
+    }
+}

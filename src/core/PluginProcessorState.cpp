@@ -62,14 +62,42 @@ bool hasUnendedReference(const juce::String& text)
     return text.indexOfChar(lastSemicolon + 1, '&') >= 0;
 }
 
-// A "value" such as "nan" reads as NaN, which no range clamps: the parameter and the host would
-// hold NaN from then on. Such a value counts as missing, so its parameter returns to its default.
-void dropNanValues(juce::XmlElement& xml, const juce::AudioProcessorValueTreeState& tree)
+// A "value" that reads as NaN or infinity ("nan", "inf", "1e999", ...) is no value a parameter can
+// hold, and NaN passes every range clamp: the parameter and the host would hold NaN from then on.
+// It is read as the parameter tree reads it (a number, then a float).
+bool holdsFiniteNumber(const juce::String& text)
 {
-    for (auto* child : xml.getChildIterator())
-        if (child->hasAttribute("value") && std::isnan(child->getStringAttribute("value").getDoubleValue())
-            && tree.getParameter(child->getStringAttribute("id")) != nullptr)
-            child->removeAttribute("value");
+    return std::isfinite(static_cast<float>(text.getDoubleValue()));
+}
+
+// Every element keeps every attribute of the text, a "value" given twice included, and the
+// parameter tree takes them all over and writes them all out again. So every "value" of every
+// element is looked at: the non-finite ones are dropped, and an element left without one keeps
+// none, which returns its parameter to its default.
+void dropNonFiniteValues(juce::XmlElement& element)
+{
+    static const juce::Identifier value { "value" };
+    juce::String firstFinite;
+    bool anyNonFinite = false;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        if (element.getAttributeName(i) != value.toString())
+            continue;
+        const auto text = element.getAttributeValue(i);
+        if (!holdsFiniteNumber(text))
+            anyNonFinite = true;
+        else if (firstFinite.isEmpty())
+            firstFinite = text;
+    }
+    if (anyNonFinite)
+    {
+        while (element.hasAttribute(value))
+            element.removeAttribute(value);
+        if (firstFinite.isNotEmpty())
+            element.setAttribute(value, firstFinite);
+    }
+    for (auto* child : element.getChildIterator())
+        dropNonFiniteValues(*child);
 }
 } // namespace
 
@@ -77,7 +105,11 @@ void QuarvoAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     const auto state = parameters.copyState();
     if (const auto xml = state.createXml())
+    {
+        // A parameter a host set to NaN is not written out as "nan".
+        dropNonFiniteValues(*xml);
         copyXmlToBinary(*xml, destData);
+    }
 }
 
 void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
@@ -90,7 +122,7 @@ void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes
         // Compared by hand: the framework's tag test asserts on a case-only match.
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase("PARAMETERS"))
         {
-            dropNanValues(*xml, parameters);
+            dropNonFiniteValues(*xml);
             parameters.replaceState(juce::ValueTree::fromXml(*xml));
             stateRestored.store(true);
         }

@@ -1,13 +1,17 @@
 #include "core/PluginProcessor.h"
+#include "core/PresetFile.h"
 #include "support/ExpectedParameters.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/ProcessorHelpers.h"
+#include "support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <future>
+#include <limits>
 #include <thread>
 
 using namespace testing_support;
@@ -78,6 +82,24 @@ protected:
     QuarvoAudioProcessor processor;
     std::vector<float> valuesBefore;
 };
+
+// Every "value" attribute of every element of a saved blob, duplicates included, is a finite number.
+void expectEveryValueFinite(const juce::MemoryBlock& blob)
+{
+    const auto xml = juce::parseXML(juce::String(textOf(blob)));
+    ASSERT_NE(xml, nullptr);
+    for (auto* element : xml->getChildIterator())
+    {
+        for (int i = 0; i < element->getNumAttributes(); ++i)
+        {
+            if (element->getAttributeName(i) == "value")
+            {
+                EXPECT_TRUE(std::isfinite(element->getAttributeValue(i).getFloatValue()))
+                    << element->getStringAttribute("id") << " " << element->getAttributeValue(i);
+            }
+        }
+    }
+}
 } // namespace
 
 TEST(StateBlobFormat, AFreshBlobHoldsEveryDefaultOnOneLine)
@@ -212,18 +234,90 @@ TEST_F(StateBlob, ValuesOutsideTheRangeAreClamped)
     EXPECT_FLOAT_EQ(plain(processor, "seqRate"), 0.0f);
 }
 
-TEST_F(StateBlob, NanValuesReturnTheirParametersToTheDefault)
+// Values that read as NaN or infinity, however the text gives them, return their parameter to its
+// default; the rest of the same text is restored, the sound stays finite and no later save writes
+// such a value again, not even for an element no parameter reads.
+TEST(StateBlobValues, NonFiniteValuesReturnTheirParameterToItsDefaultWhateverTheText)
 {
-    restoreState(
-        processor,
-        blobAround(
-            R"(<PARAMETERS><PARAM id="tune" value="nan"/><PARAM id="s1_gate" value="NaN"/><PARAM id="volume" value="inf"/><PARAM id="ghost" value="nan"/></PARAMETERS>)"));
-    EXPECT_FLOAT_EQ(plain(processor, "volume"), 1.0f);
-    expectAllDefaultsBut("volume");
+    struct Target
+    {
+        const char* id;
+        const char* legal; // a value the parameter can hold, away from its default
+    };
+    const Target targets[] {
+        { "volume", "0.25" }, { "waveform", "2" }, { "osc2Enabled", "1" }, { "modRoute0Depth", "-0.6" }
+    };
 
-    const auto text = textOf(saveState(processor));
-    EXPECT_EQ(text.find(R"(id="tune" value="nan")"), std::string::npos);
-    EXPECT_NE(text.find(R"(id="ghost" value="nan")"), std::string::npos); // foreign content is kept
+    struct Case
+    {
+        const char* element; // {id} and {legal} are filled in
+        bool legalWins;      // the element's legal value is restored; else the parameter's default
+    };
+    const Case cases[] {
+        { R"(<PARAM id="{id}" value="nan" value="{legal}"/>)", true },
+        { R"(<PARAM id="{id}" value="{legal}" value="nan"/>)", true },
+        { R"(<PARAM id="{id}" value="nan" value="nan"/>)", false },
+        { R"(<PARAM id="{id}" value="{legal}"/><PARAM id="{id}" value="nan"/>)", false },
+        { R"(<PARAM id="{id}" value="nan"/>)", false },
+        { R"(<PARAM id="{id}" value="NaN"/>)", false },
+        { R"(<PARAM id="{id}" value=" nan"/>)", false },
+        { R"(<PARAM id="{id}" value="inf"/>)", false },
+        { R"(<PARAM id="{id}" value="-inf"/>)", false },
+        { R"(<PARAM id="{id}" value="1e999"/>)", false },
+        { R"(<PARAM id="{id}" value="-1e999"/>)", false },
+    };
+
+    const auto tempFolder = juce::File::createTempFile("nonfinite");
+    ASSERT_TRUE(tempFolder.createDirectory());
+    for (const auto& target : targets)
+        for (const auto& c : cases)
+            for (const bool viaPresetFile : { false, true })
+            {
+                const auto element =
+                    juce::String(c.element).replace("{id}", target.id).replace("{legal}", target.legal);
+                SCOPED_TRACE(element + (viaPresetFile ? " (preset file)" : ""));
+                // The route sends LFO 1 to the volume, so the route depth is heard.
+                const auto text =
+                    R"(<PARAMETERS><PARAM id="tune" value="-3"/>)" + element
+                    + R"(<PARAM id="modRoute0Target" value="18"/><PARAM id="ghost" value="nan"/></PARAMETERS>)";
+                auto blob = blobAround(text.toStdString());
+                if (viaPresetFile)
+                {
+                    const auto file = tempFolder.getChildFile("state.quarvopreset");
+                    ASSERT_TRUE(PresetFile::write(file, blob));
+                    const auto read = PresetFile::read(file);
+                    ASSERT_TRUE(read.has_value());
+                    blob = *read;
+                }
+
+                RenderFixture fx;
+                restoreState(fx.proc(), blob);
+
+                for (auto* p : fx.proc().getParameters())
+                    EXPECT_TRUE(std::isfinite(p->getValue())) << p->getName(64);
+                auto* param = fx.proc().parameters.getParameter(target.id);
+                const float expected = c.legalWins
+                                           ? param->convertTo0to1(juce::String(target.legal).getFloatValue())
+                                           : param->getDefaultValue();
+                EXPECT_EQ(param->getValue(), expected);
+                EXPECT_FLOAT_EQ(plain(fx.proc(), "tune"), -3.0f);
+                EXPECT_FLOAT_EQ(plain(fx.proc(), "modRoute0Target"), 18.0f);
+
+                fx.prepare();
+                fx.noteOn(36, 110);
+                EXPECT_TRUE(render_measure::allFinite(fx.render(22050)));
+
+                expectEveryValueFinite(saveState(fx.proc()));
+            }
+    tempFolder.deleteRecursively();
+}
+
+// A host may set any number, NaN included; the saved state still holds none.
+TEST(StateBlobValues, AParameterAHostSetToNanIsNotWrittenOut)
+{
+    QuarvoAudioProcessor processor;
+    processor.getParameters()[0]->setValue(std::numeric_limits<float>::quiet_NaN());
+    expectEveryValueFinite(saveState(processor));
 }
 
 TEST_F(StateBlob, InvalidBlobsChangeNothingButTheRoutingsAreRebuilt)

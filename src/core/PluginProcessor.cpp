@@ -75,4 +75,12 @@ void QuarvoAudioProcessor::setParamNormalized(const juce::String& id, float plai
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
 }
 
-void QuarvoAudioProcessor::releaseResources() {}
+void QuarvoAudioProcessor::releaseResources()
+{
+    restRequested.store(true);
+}
+
+void QuarvoAudioProcessor::reset()
+{
+    restRequested.store(true);
+}

@@ -5,6 +5,7 @@
 #include "engine/Lfo.h"
 #include "engine/ModEnvelope.h"
 #include "engine/ModMatrix.h"
+#include "engine/OutputFade.h"
 #include "engine/SequencerClock.h"
 #include "engine/SimpleLimiter.h"
 #include "engine/Voice.h"
@@ -38,9 +39,18 @@ public:
 
     const juce::String getName() const override;
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
+    // A host's reset, from any thread at any moment: the next block puts the engine to rest, so
+    // that no sound runs on and no key stays held that the host will never release.
+    // releaseResources does the same; prepareToPlay forgets the held keys.
+    void reset() override;
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    // While the host bypasses the instrument: the output fades out over a few milliseconds, then
+    // the engine is put to rest (held keys forgotten, voice silent, sequencer stopped) and stays
+    // there, silent and idle, until the bypass ends and the output fades back in.
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -130,6 +140,7 @@ public:
     // Audio thread only.
     std::array<Lfo, 2> lfos;
     std::array<ModEnvelope, 2> modEnvelopes;
+    OutputFade bypassFade;
 
     // Shared: every reader and writer holds its lock, briefly.
     ModMatrix modMatrix;
@@ -170,6 +181,16 @@ public:
     RawParameterValues rawValues;
 
 private:
+    // Audio thread: one block of the engine, before the bypass fade.
+    void renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    // Audio thread: held keys forgotten, voice and modulation envelopes silent, sequencer stopped,
+    // the published levels at silence.
+    void bringEngineToRest() noexcept;
+    void restIfRequested() noexcept;
+
+    // Set by reset() and releaseResources() on any thread, taken by the next block.
+    std::atomic<bool> restRequested { false };
+
     // The parameters of the modulation targets, by their index in modRouteTargetChoices (0 is
     // "None"), so the audio thread finds a routed target's range without a lookup by ID.
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};

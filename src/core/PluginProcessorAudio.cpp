@@ -333,6 +333,12 @@ void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int num
     p.voice.setAccent(false);
 }
 
+// A meter's level: silence reads -120 dB.
+float peakDecibels(float peak) noexcept
+{
+    return 20.0f * std::log10(std::max(0.000001f, peak));
+}
+
 // Meter accumulators of one block.
 struct BlockRender
 {
@@ -406,9 +412,61 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
     prepareSmoother(filterBDriveSmoother, rawValues.filterBDrive);
 
     heldNotes.reserve(maxHeldNotes);
+    bypassFade.prepare(sampleRate);
+    // The note sounding keeps its envelopes, but no key the host held before counts as held now:
+    // it may never send its release.
+    heldNotes.clear();
 }
 
 void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    restIfRequested();
+    renderBlock(buffer, midi);
+    bypassFade.rampTo(1.0f, buffer);
+}
+
+// Keys released while bypassed never reach the engine (hosts need not even send them), and a
+// frozen voice or sequencer step would sound again afterwards: the engine rests instead, which
+// also makes a bypassed instrument cost next to nothing.
+void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    restIfRequested();
+    if (bypassFade.isSilent())
+    {
+        buffer.clear();
+        uiInputLevelDb.store(peakDecibels(0.0f));
+        uiOutputLevelDb.store(peakDecibels(0.0f));
+        uiGainReductionDb.store(0.0f);
+        return;
+    }
+    renderBlock(buffer, midi);
+    bypassFade.rampTo(0.0f, buffer);
+    if (bypassFade.isSilent())
+        bringEngineToRest();
+}
+
+void QuarvoAudioProcessor::restIfRequested() noexcept
+{
+    if (restRequested.exchange(false))
+        bringEngineToRest();
+}
+
+void QuarvoAudioProcessor::bringEngineToRest() noexcept
+{
+    heldNotes.clear();
+    voice.silence();
+    for (auto& env : modEnvelopes)
+        env.silence();
+    seqClock.stop();
+    limiterLeft.gain = limiterRight.gain = 1.0f;
+
+    osc1LevelFollower = osc2LevelFollower = subLevelFollower = masterLevelFollower = 0.0f;
+    for (auto& level : uiOscLevel)
+        level.store(0.0f);
+    uiMasterLevel.store(0.0f);
+}
+
+void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
@@ -492,7 +550,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
         renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
 
-    uiInputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakBefore)));
-    uiOutputLevelDb.store(20.0f * std::log10(std::max(0.000001f, meters.peakAfter)));
+    uiInputLevelDb.store(peakDecibels(meters.peakBefore));
+    uiOutputLevelDb.store(peakDecibels(meters.peakAfter));
     uiGainReductionDb.store(VoiceChain::gainReductionDb(meters.lowestGain));
 }

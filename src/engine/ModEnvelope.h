@@ -40,6 +40,12 @@ struct ModEnvelope
     void noteStart() noexcept;
     // Note end: release, unless the envelope loops.
     void noteEnd() noexcept;
+    // Idle at 0, as a fresh envelope stands.
+    void silence() noexcept
+    {
+        stage = idle;
+        value = 0.0f;
+    }
 
     int stage = idle;
     double sampleRate = 44100.0;

@@ -44,8 +44,7 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
     const bool shouldRun = input.synced ? input.hostPlaying : input.runSwitch;
     if (!shouldRun)
     {
-        running.store(false);
-        lastHostPpqValid = false;
+        stop();
         return result;
     }
 
@@ -90,6 +89,12 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
         result.resynced = true;
     }
     return result;
+}
+
+void SequencerClock::stop() noexcept
+{
+    running.store(false);
+    lastHostPpqValid = false;
 }
 
 SequencerClock::StepRun SequencerClock::stepsStartingWithin(int samples) const noexcept

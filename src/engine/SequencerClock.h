@@ -131,6 +131,9 @@ struct SequencerClock
     // so the clock never drifts from the host however long the track.
     SeqBlockStart beginBlock(const SeqBlockInput& input) noexcept;
 
+    // Stops the clock as a stopped transport does: the next running block starts a new run.
+    void stop() noexcept;
+
     // The pattern indices, from `first` on and wrapping at patternLength, of every step that the
     // next `samples` samples can start: no more than one after the current step at any sample,
     // then one per shortest (swung) step. After beginBlock these are all the steps the block reads.

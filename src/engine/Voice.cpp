@@ -52,6 +52,20 @@ void Voice::release()
     ampEnv.enterRelease();
 }
 
+void Voice::silence() noexcept
+{
+    for (DecayEnvelope* e : { &osc1Env, &osc2Env, &subEnv, &filterAEnv, &filterBEnv, &ampEnv })
+    {
+        e->stage = DecayEnvelope::idle;
+        e->value = 0.0f;
+    }
+    glideSamplesLeft = 0.0f;
+    accent = false;
+    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
+        std::fill(std::begin(f->stage), std::end(f->stage), 0.0f);
+    lastOsc1Sample = lastOsc2Sample = lastSubSample = 0.0f;
+}
+
 void Voice::setGlideLength(float samples)
 {
     glideSamplesTotal = samples;

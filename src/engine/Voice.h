@@ -91,6 +91,11 @@ struct Voice
     void release();
     void setAccent(bool accented) { accent = accented; }
 
+    // Puts the voice to rest as a long silence leaves it: every envelope idle at 0, no glide, no
+    // accent, the ladders' stages at 0. Settings, rates, phases and delay lines stay; nothing
+    // allocates. For a host's reset and bypass.
+    void silence() noexcept;
+
     // A glide length that shrinks below what is left of a running glide would make the pull
     // negative and send the pitch off to infinity, so the samples left follow it down.
     void setGlideLength(float samples);

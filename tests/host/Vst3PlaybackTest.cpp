@@ -65,3 +65,34 @@ TEST(Vst3Playback, MidiNotePlaysAndItsReleaseFallsBackToSilence)
 
     plugin->releaseResources();
 }
+
+// The host bypasses the plug-in while a key is held and releases the key meanwhile; once the
+// bypass ends, the next key sounds as loud as the first did, not as a glide onto a silent voice.
+TEST(Vst3Playback, AKeyReleasedWhileBypassedLeavesTheNextKeySounding)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE(bypass, nullptr);
+    plugin->setPlayConfigDetails(0, 2, 44100.0, 512);
+    plugin->prepareToPlay(44100.0, 512);
+
+    juce::MidiBuffer noteOn;
+    noteOn.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);
+    const float first = renderPeak(*plugin, 20, noteOn);
+    ASSERT_GT(first, 0.05f);
+
+    bypass->setValue(1.0f);
+    renderPeak(*plugin, 4);
+    juce::MidiBuffer noteOff;
+    noteOff.addEvent(juce::MidiMessage::noteOff(1, 45), 0);
+    EXPECT_EQ(renderPeak(*plugin, 10, noteOff), 0.0f);
+    bypass->setValue(0.0f);
+    EXPECT_EQ(renderPeak(*plugin, 4), 0.0f);
+
+    juce::MidiBuffer next;
+    next.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);
+    EXPECT_GT(renderPeak(*plugin, 20, next), 0.8f * first);
+
+    plugin->releaseResources();
+}

@@ -109,7 +109,10 @@ public:
             for (const auto event : pending)
                 if (event.samplePosition >= start && event.samplePosition < start + n)
                     midi.addEvent(event.data, event.numBytes, event.samplePosition - start);
-            processor->processBlock(blockBuffer, midi);
+            if (bypassed)
+                processor->processBlockBypassed(blockBuffer, midi);
+            else
+                processor->processBlock(blockBuffer, midi);
             for (int ch = 0; ch < numChannels; ++ch)
                 out.copyFrom(ch, start, blockBuffer, ch, 0, n);
         }
@@ -129,6 +132,8 @@ public:
     int blockSize() const { return block; }
 
     FakePlayHead playHead;
+    // Whether render() plays the blocks as a host's bypass does.
+    bool bypassed = false;
 
 private:
     std::unique_ptr<QuarvoAudioProcessor> processor;

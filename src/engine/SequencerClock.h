@@ -36,8 +36,8 @@ struct SeqStep
     bool slide = false; // the next gated step glides from this one
     bool tie = false;   // continue the sounding note; wins over the gate
 
-    // From the plain parameter values: numbers truncated, switches on above 0.5. Inline: the
-    // block copies all 64 steps, which shows at small block sizes.
+    // From the plain parameter values: numbers truncated, switches on above 0.5. Inline: a running
+    // block copies every step it can start (stepsStartingWithin), which shows at small block sizes.
     static SeqStep fromRaw(float noteClass, float octave, float gate, float accent, float slide,
                            float tie) noexcept
     {

@@ -1,48 +1,13 @@
-// Counts heap allocations made through operator new while a block is processed. Replacing the
-// global operator new is program-wide, so it counts only while the test thread asks it to.
+// A block must not allocate: the audio thread may not wait on the heap. Counted through the
+// replaced operator new (support/AllocationCounter.h) while the test thread processes a block.
 
+#include "support/AllocationCounter.h"
 #include "support/RenderFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> allocationCount { 0 };
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (countAllocations)
-        allocationCount.fetch_add(1);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// The library's temporary buffers (std::stable_sort) come from the nothrow form; left to the
-// sanitizer's own version, they would be freed here by a function that did not allocate them.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (countAllocations)
-        allocationCount.fetch_add(1);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -62,11 +27,9 @@ int allocationsDuring(RenderFixture& fx, int blocks, int blockLength, bool withN
             if (b % 3 == 0)
                 midi.addEvent(juce::MidiMessage::noteOff(2, 40 + (b % 12)), 120);
         }
-        allocationCount = 0;
-        countAllocations = true;
+        const CountAllocationsOnThisThread counting;
         fx.processRaw(buffer, midi);
-        countAllocations = false;
-        total += allocationCount.load();
+        total += static_cast<int>(counting.allocations());
     }
     return total;
 }
@@ -100,12 +63,11 @@ void busyPatch(RenderFixture& fx)
 TEST(AudioThread, BlockProcessingAllocatesNothing)
 {
     // The counter itself must see an allocation, or the zeros below would prove nothing.
-    allocationCount = 0;
-    countAllocations = true;
-    auto probe = std::make_unique<std::vector<int>>(16);
-    countAllocations = false;
-    ASSERT_GT(allocationCount.load(), 0);
-    probe.reset();
+    {
+        const CountAllocationsOnThisThread counting;
+        auto probe = std::make_unique<std::vector<int>>(16);
+        ASSERT_GT(counting.allocations(), 0u);
+    }
 
     struct Case
     {

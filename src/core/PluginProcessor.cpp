@@ -14,6 +14,14 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     for (int i = 1; i < numModRouteTargetChoices; ++i)
         modTargetParameters[static_cast<size_t>(i)] = parameters.getParameter(modRouteTargetChoices[i]);
 
+    RouteParameterValues routeValues;
+    for (size_t r = 0; r < routeValues.target.size(); ++r)
+    {
+        routeValues.target[r] = rawValues.modRouteTarget[r];
+        routeValues.depth[r] = rawValues.modRouteDepth[r];
+    }
+    modMatrix.followRouteParameters(routeValues);
+
     // The note stack grows on the audio thread otherwise; 128 covers every MIDI note.
     heldNotes.reserve(128);
 

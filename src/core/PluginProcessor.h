@@ -28,7 +28,8 @@
 //   `modEnvelopes`, the smoothers and the level followers). The window never reads these.
 // - Published for the window: the `ui*` atomics and the sequencer clock's `currentStep` and
 //   `running`, written by the audio thread, read by the window without a lock.
-// - Shared under its lock: `modMatrix`.
+// - Shared: `modMatrix`, edited under its lock, read by the audio thread through lock-free
+//   snapshots.
 // - Message thread only: the editor-state fields, the preset and genre lists (read-only after
 //   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
@@ -76,14 +77,14 @@ public:
     // Replaces the routings of the four sources by those the route parameters define.
     void materializeDefaultModRoutings();
 
-    // The block's modulated plain value of one parameter. No allocation: safe on the audio thread.
-    float getModulatedValue(const juce::String& targetId, float baseValue,
-                            const float* modSourceValues) const;
+    // The modulated plain value of one parameter for the given source values, from the routing
+    // list as it stands: the arithmetic each block applies. Not for the audio thread, which reads
+    // the list's published snapshot instead.
+    float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues);
 
-    // The same for a caller that already holds modMatrix.lock, so that one hold serves every target
-    // of a block.
-    float getModulatedValueLocked(const juce::String& targetId, float baseValue,
-                                  const float* modSourceValues) const;
+    // Audio thread: the same for a modulation target, from the block's snapshot of the list.
+    float getModulatedValue(const RoutingSnapshot& routes, ModTarget target, float baseValue,
+                            const float* modSourceValues) const noexcept;
 
     // Which part of the pattern the randomizer rewrites; the sound is rewritten for every scope.
     enum class RandomizeScope
@@ -142,8 +143,9 @@ public:
     std::array<ModEnvelope, 2> modEnvelopes;
     OutputFade bypassFade;
 
-    // Shared: every reader and writer holds its lock, briefly.
-    ModMatrix modMatrix;
+    // Shared: the window and the preset and state code edit it under its lock; the audio thread
+    // reads its published snapshots without waiting (see ModMatrix).
+    ModMatrix modMatrix { modRouteTargetChoices };
 
     // Audio thread only.
     using LinearSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
@@ -194,8 +196,7 @@ private:
     // The parameters of the modulation targets, by their index in modRouteTargetChoices (0 is
     // "None"), so the audio thread finds a routed target's range without a lookup by ID.
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
-
-    juce::RangedAudioParameter* findModTargetParameter(const juce::String& targetId) const noexcept;
+    static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)
 };

@@ -1,10 +1,9 @@
 // The audio thread's side of the processor: preparation, the block driver and MIDI note input;
-// the per-sample signal chain lives in engine/VoiceChain.h. Nothing here allocates or locks,
-// except the routing list's lock, held once per block while the parameters are transferred.
+// the per-sample signal chain lives in engine/VoiceChain.h. Nothing here allocates, locks or
+// waits for another thread.
 
 #include "core/PluginProcessor.h"
 
-#include "core/ParamIDs.h"
 #include "engine/VoiceChain.h"
 
 #include <algorithm>
@@ -194,43 +193,43 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
 {
     const auto& raw = p.rawValues;
     Voice& voice = p.voice;
-    // Every target reads the same routing list: one hold of its lock for the whole transfer.
-    const juce::ScopedLock routingsHeld(p.modMatrix.lock);
-    const auto modulated = [&p, mod](const juce::String& id, const std::atomic<float>* value) {
-        return p.getModulatedValueLocked(id, value->load(), mod);
+    // Every target reads the same snapshot of the routing list, taken without waiting.
+    const RoutingSnapshot& routes = p.modMatrix.snapshotForBlock();
+    const auto modulated = [&p, &routes, mod](ModTarget target, const std::atomic<float>* value) {
+        return p.getModulatedValue(routes, target, value->load(), mod);
     };
     // The envelopes' fixed attack and release times.
     constexpr float attack3ms = 0.003f, release10ms = 0.01f, attack2ms = 0.002f, release50ms = 0.05f;
 
     voice.osc1.waveform = asIndex(raw.waveform);
-    voice.osc1.phaseOffset = frac(modulated(ParamIDs::phase, raw.phase));
+    voice.osc1.phaseOffset = frac(modulated(ModTarget::phase, raw.phase));
     voice.osc2Enabled = isOn(raw.osc2Enabled);
     voice.osc2.waveform = asIndex(raw.osc2Waveform);
-    voice.osc2Level = modulated(ParamIDs::osc2Level, raw.osc2Level);
-    voice.osc2Detune = modulated(ParamIDs::osc2Detune, raw.osc2Detune);
-    voice.osc2.phaseOffset = frac(modulated(ParamIDs::osc2Phase, raw.osc2Phase));
-    voice.osc1Level = modulated(ParamIDs::osc1Level, raw.osc1Level);
+    voice.osc2Level = modulated(ModTarget::osc2Level, raw.osc2Level);
+    voice.osc2Detune = modulated(ModTarget::osc2Detune, raw.osc2Detune);
+    voice.osc2.phaseOffset = frac(modulated(ModTarget::osc2Phase, raw.osc2Phase));
+    voice.osc1Level = modulated(ModTarget::osc1Level, raw.osc1Level);
     voice.osc1Enabled = isOn(raw.osc1Enabled);
-    voice.osc1Detune = modulated(ParamIDs::osc1Detune, raw.osc1Detune);
-    setEnvelopeTimes(voice.ampEnv, attack3ms, modulated(ParamIDs::decay, raw.decay), release10ms);
-    voice.accentAmount = modulated(ParamIDs::accent, raw.accent);
+    voice.osc1Detune = modulated(ModTarget::osc1Detune, raw.osc1Detune);
+    setEnvelopeTimes(voice.ampEnv, attack3ms, modulated(ModTarget::decay, raw.decay), release10ms);
+    voice.accentAmount = modulated(ModTarget::accent, raw.accent);
 
-    const float slideMs = modulated(ParamIDs::slideTime, raw.slideTime);
+    const float slideMs = modulated(ModTarget::slideTime, raw.slideTime);
     voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate()));
 
-    const float thresholdDb = modulated(ParamIDs::limiterThreshold, raw.limiterThreshold);
+    const float thresholdDb = modulated(ModTarget::limiterThreshold, raw.limiterThreshold);
     p.limiterLeft.setThresholdDb(thresholdDb);
     p.limiterRight.setThresholdDb(thresholdDb);
 
-    const float tune = modulated(ParamIDs::tune, raw.tune);
+    const float tune = modulated(ModTarget::tune, raw.tune);
 
-    setEnvelopeTimes(voice.osc1Env, attack3ms, modulated(ParamIDs::osc1Decay, raw.osc1Decay), release10ms);
-    setEnvelopeTimes(voice.osc2Env, attack3ms, modulated(ParamIDs::osc2Decay, raw.osc2Decay), release10ms);
+    setEnvelopeTimes(voice.osc1Env, attack3ms, modulated(ModTarget::osc1Decay, raw.osc1Decay), release10ms);
+    setEnvelopeTimes(voice.osc2Env, attack3ms, modulated(ModTarget::osc2Decay, raw.osc2Decay), release10ms);
     voice.subEnabled = isOn(raw.subEnabled);
     voice.sub.waveform = asIndex(raw.subWaveform) == 0 ? 2 : 3;
-    voice.subLevel = modulated(ParamIDs::subLevel, raw.subLevel);
+    voice.subLevel = modulated(ModTarget::subLevel, raw.subLevel);
     voice.subOctaveShift = asIndex(raw.subOctave) - 1;
-    setEnvelopeTimes(voice.subEnv, attack3ms, modulated(ParamIDs::subDecay, raw.subDecay), release10ms);
+    setEnvelopeTimes(voice.subEnv, attack3ms, modulated(ModTarget::subDecay, raw.subDecay), release10ms);
 
     const auto route = [](const std::atomic<float>* value) {
         const int r = asIndex(value);
@@ -240,25 +239,25 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.osc2Route = route(raw.osc2Route);
     voice.subRoute = route(raw.subRoute);
 
-    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ParamIDs::filterADecay, raw.filterADecay),
+    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ModTarget::filterADecay, raw.filterADecay),
                      release50ms);
-    voice.filterAEnvMod = modulated(ParamIDs::filterAEnvMod, raw.filterAEnvMod);
-    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ParamIDs::filterBDecay, raw.filterBDecay),
+    voice.filterAEnvMod = modulated(ModTarget::filterAEnvMod, raw.filterAEnvMod);
+    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ModTarget::filterBDecay, raw.filterBDecay),
                      release50ms);
-    voice.filterBEnvMod = modulated(ParamIDs::filterBEnvMod, raw.filterBEnvMod);
+    voice.filterBEnvMod = modulated(ModTarget::filterBEnvMod, raw.filterBEnvMod);
 
-    setSmootherTarget(p.filterACutoffSmoother, modulated(ParamIDs::filterACutoff, raw.filterACutoff));
+    setSmootherTarget(p.filterACutoffSmoother, modulated(ModTarget::filterACutoff, raw.filterACutoff));
     setSmootherTarget(p.filterAResonanceSmoother,
-                      modulated(ParamIDs::filterAResonance, raw.filterAResonance));
-    setSmootherTarget(p.filterADriveSmoother, modulated(ParamIDs::filterADrive, raw.filterADrive));
-    setSmootherTarget(p.filterBCutoffSmoother, modulated(ParamIDs::filterBCutoff, raw.filterBCutoff));
+                      modulated(ModTarget::filterAResonance, raw.filterAResonance));
+    setSmootherTarget(p.filterADriveSmoother, modulated(ModTarget::filterADrive, raw.filterADrive));
+    setSmootherTarget(p.filterBCutoffSmoother, modulated(ModTarget::filterBCutoff, raw.filterBCutoff));
     setSmootherTarget(p.filterBResonanceSmoother,
-                      modulated(ParamIDs::filterBResonance, raw.filterBResonance));
-    setSmootherTarget(p.filterBDriveSmoother, modulated(ParamIDs::filterBDrive, raw.filterBDrive));
-    setSmootherTarget(p.subPanSmoother, modulated(ParamIDs::subPan, raw.subPan));
-    setSmootherTarget(p.volumeSmoother, modulated(ParamIDs::volume, raw.volume));
-    setSmootherTarget(p.osc1PanSmoother, modulated(ParamIDs::osc1Pan, raw.osc1Pan));
-    setSmootherTarget(p.osc2PanSmoother, modulated(ParamIDs::osc2Pan, raw.osc2Pan));
+                      modulated(ModTarget::filterBResonance, raw.filterBResonance));
+    setSmootherTarget(p.filterBDriveSmoother, modulated(ModTarget::filterBDrive, raw.filterBDrive));
+    setSmootherTarget(p.subPanSmoother, modulated(ModTarget::subPan, raw.subPan));
+    setSmootherTarget(p.volumeSmoother, modulated(ModTarget::volume, raw.volume));
+    setSmootherTarget(p.osc1PanSmoother, modulated(ModTarget::osc1Pan, raw.osc1Pan));
+    setSmootherTarget(p.osc2PanSmoother, modulated(ModTarget::osc2Pan, raw.osc2Pan));
 
     voice.osc1Delay.setDelayMs(delayMilliseconds(raw.osc1Latency, raw.osc1LatencySync, raw.osc1LatencyRate,
                                                  raw.osc1LatencyTriplet, blockTempo));

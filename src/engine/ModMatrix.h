@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/RoutingSnapshot.h"
+
 #include <juce_core/juce_core.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -14,21 +17,52 @@ struct ModRouting
     float depth = 0.0f;
 };
 
-// The processor's routing list, shared by the audio thread (which reads it every block) and
-// the message thread (the knobs and the rebuild from the route parameters, which edit it).
+// Where the list finds each source's route-parameter pair: the target (an index into the list of
+// targets, 0 and anything out of range meaning none) and the depth.
+struct RouteParameterValues
+{
+    std::array<const std::atomic<float>*, RoutingSnapshot::numSources> target {};
+    std::array<const std::atomic<float>*, RoutingSnapshot::numSources> depth {};
+};
+
+// The processor's routing list: the knobs add, re-weight and remove routings, the route
+// parameters define one routing per source, and the audio thread applies them every block.
 //
-// - Every reader and writer holds `lock`, and only while it copies, searches or edits.
-// - Nothing allocates while holding `lock`: edits that append make room first, and copies
-//   are sized before the lock is taken, so the audio thread never waits for the allocator.
-// - At most one routing per (source, target), never an empty target, insertion order kept.
-// - Every edit below moves the revision, so a reader that keeps a copy (a knob) re-reads the
-//   list only after an edit and takes the lock for nothing in between.
+// Threads:
+// - Writers and readers of the list (the knobs on the message thread, preset and state code on
+//   whichever thread a host or the window calls it): every public function below but
+//   snapshotForBlock. They hold `lock`, and only one another waits for it.
+// - The audio thread calls snapshotForBlock() alone, once per block. It never takes `lock`,
+//   never allocates and never waits: every edit builds a fresh RoutingSnapshot in a slot of its
+//   own and publishes it with one atomic exchange, and the block picks up the newest with
+//   another (three slots: one being written, one published, one in use by the block).
+//
+// Route parameters: whenever a source's route-parameter pair moves (host automation, a host's
+// generic editor, undo, a preset), that source's routings are replaced by the one the pair
+// defines, exactly as rebuildFromRouteParameters() does for all four, knob-made routings of that
+// source included; the other sources are untouched. Both sides follow the parameters on their own:
+// the block compares the pairs with what its snapshot stands for and rebuilds that source in the
+// snapshot at once, without the lock; the list catches up at its next edit or read, the revision
+// included, so the knobs see the change at their next tick.
+//
+// Invariants of the list: insertion order kept, at most one routing per (source, target), never an
+// empty target. Every change moves the revision, so a reader that keeps a copy (a knob) re-reads
+// the list only after a change.
 class ModMatrix
 {
 public:
-    ModMatrix() = default;
+    // targetIds: the choices of a route target, "None" first; a routing's target is applied when
+    // it is one of them (its index keys the snapshot).
+    explicit ModMatrix(juce::StringArray targetIds = {});
     ModMatrix(const ModMatrix&) = delete;
     ModMatrix& operator=(const ModMatrix&) = delete;
+
+    // Set once, before any other thread uses the list.
+    void followRouteParameters(const RouteParameterValues& values);
+
+    // Replaces every routing of each source by the one its route-parameter pair defines (none for
+    // a target outside 1..the number of targets - 1), in one change.
+    void rebuildFromRouteParameters();
 
     // Replaces every routing of the source by {source, targetId, depth}, or by none when
     // targetId is empty.
@@ -46,31 +80,42 @@ public:
     bool removeRouting(int source, const juce::String& targetId);
 
     // A copy of the routings that drive targetId, in list order.
-    std::vector<ModRouting> getRoutingsFor(const juce::String& targetId) const;
+    std::vector<ModRouting> getRoutingsFor(const juce::String& targetId);
 
-    // Calls visit(const ModRouting&) for each routing of targetId, in list order, under the
-    // lock, without copying them. The visitor must neither allocate nor lock anything else.
-    template <typename Visitor>
-    void forEachRoutingFor(const juce::String& targetId, Visitor&& visit) const
-    {
-        const juce::ScopedLock sl(lock);
-        for (const auto& routing : routings)
-            if (routing.targetId == targetId)
-                visit(routing);
-    }
+    // A copy of the whole list.
+    std::vector<ModRouting> getRoutings();
 
-    // Moves with every edit above; read without the lock, from any thread.
-    std::uint32_t getRevision() const noexcept { return revision.load(std::memory_order_acquire); }
+    // Moves with every change of the list; costs no lock while the route parameters stand still.
+    std::uint32_t getRevision();
 
-    std::vector<ModRouting> routings;
+    // Audio thread only: the newest published routings, with any route pair that moved since
+    // applied. Valid until the next call.
+    const RoutingSnapshot& snapshotForBlock() noexcept;
+
+    // Held by every writer and reader above; never by the audio thread.
     juce::CriticalSection lock;
 
 private:
-    // Called under the lock after each edit.
-    void edited() noexcept { revision.fetch_add(1, std::memory_order_release); }
+    RoutingSnapshot::Route currentRoute(int source) const noexcept;
+    bool routeParametersMoved() const noexcept;
+    // Under the lock: the sources whose pairs moved are rebuilt; true when the list changed.
+    bool catchUpLocked();
+    void replaceSourceLocked(int source, const RoutingSnapshot::Route& route);
+    // Under the lock, after every change: the revision moves and a snapshot is published.
+    void publishLocked() noexcept;
 
-    // Makes room for one more routing, allocating outside the lock.
-    void reserveForOneMore();
+    const juce::StringArray targetIds;
+    RouteParameterValues routeValues;
+    bool followsRouteParameters = false;
 
+    std::vector<ModRouting> routings;
+    // The pairs the list's source routings stand for, readable without the lock.
+    std::array<std::atomic<std::uint64_t>, RoutingSnapshot::numSources> listRoutes {};
     std::atomic<std::uint32_t> revision { 0 };
+
+    std::array<RoutingSnapshot, 3> slots {};
+    int writerSlot = 0;                   // under the lock
+    int blockSlot = 1;                    // the audio thread's
+    std::atomic<int> publishedSlot { 2 }; // with freshBit when the block has not taken it yet
+    static constexpr int freshBit = 4;
 };

@@ -18,34 +18,37 @@ std::vector<std::pair<int, juce::String>> pairsOf(const std::vector<ModRouting>&
 }
 
 using Pairs = std::vector<std::pair<int, juce::String>>;
+
+// A list holding these routings, in this order.
+void fill(ModMatrix& matrix, const std::vector<ModRouting>& routings)
+{
+    for (const auto& r : routings)
+        matrix.toggleRouting(r.source, r.targetId, r.depth);
+}
 } // namespace
 
 TEST(ModMatrix, SetSingleRoutingReplacesOnlyThatSourcesRoutings)
 {
     ModMatrix matrix;
-    matrix.routings = {
-        { 1, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "osc1Pan", 0.3f }, { 2, "tune", 0.4f }
-    };
+    fill(matrix, { { 1, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "osc1Pan", 0.3f }, { 2, "tune", 0.4f } });
 
     matrix.setSingleRouting(1, "volume", 0.9f);
-    EXPECT_EQ(pairsOf(matrix.routings), (Pairs { { 0, "decay" }, { 2, "tune" }, { 1, "volume" } }));
-    EXPECT_FLOAT_EQ(matrix.routings.back().depth, 0.9f);
+    EXPECT_EQ(pairsOf(matrix.getRoutings()), (Pairs { { 0, "decay" }, { 2, "tune" }, { 1, "volume" } }));
+    EXPECT_FLOAT_EQ(matrix.getRoutings().back().depth, 0.9f);
 
     matrix.setSingleRouting(1, {}, 0.5f);
-    EXPECT_EQ(pairsOf(matrix.routings), (Pairs { { 0, "decay" }, { 2, "tune" } }));
+    EXPECT_EQ(pairsOf(matrix.getRoutings()), (Pairs { { 0, "decay" }, { 2, "tune" } }));
 
     // Stored as given, without range checks.
     matrix.setSingleRouting(7, "accent", 3.0f);
-    EXPECT_EQ(matrix.routings.back().source, 7);
-    EXPECT_EQ(matrix.routings.back().depth, 3.0f);
+    EXPECT_EQ(matrix.getRoutings().back().source, 7);
+    EXPECT_EQ(matrix.getRoutings().back().depth, 3.0f);
 }
 
 TEST(ModMatrix, GetRoutingsForCopiesMatchesInInsertionOrder)
 {
     ModMatrix matrix;
-    matrix.routings = {
-        { 3, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "tune", -0.3f }, { 0, "Tune", 0.4f }
-    };
+    fill(matrix, { { 3, "tune", 0.1f }, { 0, "decay", 0.2f }, { 1, "tune", -0.3f }, { 0, "Tune", 0.4f } });
     const auto found = matrix.getRoutingsFor("tune");
     EXPECT_EQ(pairsOf(found), (Pairs { { 3, "tune" }, { 1, "tune" } }));
     EXPECT_FLOAT_EQ(found[1].depth, -0.3f);
@@ -62,18 +65,35 @@ TEST(ModRouteTargets, IndexLookupOfWritersReadsUnknownTargetsAsNone)
     EXPECT_EQ(modRouteTargetIndex({}), 0);
 }
 
-TEST(DefaultRoutings, RouteParametersTakeEffectAtTheNextRebuild)
+// A route pair moved by anyone (a host, its generic editor, undo) replaces that source's routings,
+// knob-made ones included, as the rebuild would; the other sources keep theirs, and readers that
+// keep a copy see the revision move.
+TEST(DefaultRoutings, AMovedRoutePairReplacesThatSourcesRoutingsAtOnce)
 {
     QuarvoAudioProcessor processor;
-    processor.setParamNormalized("modRoute0Target", 3.0f);
-    EXPECT_TRUE(routingsOf(processor).empty());
+    addKnobRouting(processor, 0, "tune", 0.5f);
+    addKnobRouting(processor, 1, "osc1Pan", 0.4f);
+    addKnobRouting(processor, 0, "decay", 0.2f);
 
-    processor.materializeDefaultModRoutings();
-    const auto routings = routingsOf(processor);
-    ASSERT_EQ(routings.size(), 1u);
-    EXPECT_EQ(routings[0].source, 0);
-    EXPECT_EQ(routings[0].targetId, "filterACutoff");
-    EXPECT_FLOAT_EQ(routings[0].depth, 0.3f);
+    const auto revision = processor.modMatrix.getRevision();
+    processor.setParamNormalized("modRoute0Target", 3.0f);
+    EXPECT_NE(processor.modMatrix.getRevision(), revision);
+    auto routings = routingsOf(processor);
+    EXPECT_EQ(pairsOf(routings), (Pairs { { 1, "osc1Pan" }, { 0, "filterACutoff" } }));
+    EXPECT_FLOAT_EQ(routings[1].depth, 0.3f);
+
+    processor.setParamNormalized("modRoute0Depth", -0.8f);
+    routings = routingsOf(processor);
+    ASSERT_EQ(routings.size(), 2u);
+    EXPECT_FLOAT_EQ(routings[1].depth, -0.8f);
+
+    processor.setParamNormalized("modRoute0Target", 0.0f);
+    EXPECT_EQ(pairsOf(routingsOf(processor)), (Pairs { { 1, "osc1Pan" } }));
+
+    // A pair that does not move leaves the knobs' routings alone.
+    addKnobRouting(processor, 0, "volume", 0.6f);
+    processor.setParamNormalized("modRoute0Target", 0.0f);
+    EXPECT_EQ(pairsOf(routingsOf(processor)), (Pairs { { 1, "osc1Pan" }, { 0, "volume" } }));
 }
 
 TEST(DefaultRoutings, RebuildDiscardsKnobRoutingsAndKeepsOnePerSource)

@@ -53,8 +53,7 @@ inline std::vector<float> normalisedValues(juce::AudioProcessor& p)
 
 inline std::vector<ModRouting> routingsOf(QuarvoAudioProcessor& p)
 {
-    const juce::ScopedLock sl(p.modMatrix.lock);
-    return p.modMatrix.routings;
+    return p.modMatrix.getRoutings();
 }
 
 // Routings as the knobs make them: in the list only, not in the route parameters. Both go

@@ -6,47 +6,15 @@
 #include "EditorFixture.h"
 
 #include "core/ParamIDs.h"
+#include "support/LockHolder.h"
 #include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
 
 using EditorFixture::OpenWindow;
 
 namespace
 {
-// Holds a lock on its own thread until released, or until it gives up after `patience`.
-class LockHolder
-{
-public:
-    LockHolder(juce::CriticalSection& lock, int patienceMs)
-        : thread([this, &lock, patienceMs] {
-              const juce::ScopedLock held(lock);
-              holding = true;
-              gaveUp = !released.wait(patienceMs);
-          })
-    {
-        while (!holding)
-            std::this_thread::yield();
-    }
-
-    // Lets go of the lock; true if the holder was still waiting to be released.
-    bool release()
-    {
-        released.signal();
-        thread.join();
-        return !gaveUp;
-    }
-
-private:
-    juce::WaitableEvent released;
-    std::atomic<bool> holding { false };
-    std::atomic<bool> gaveUp { false };
-    std::thread thread;
-};
-
 TEST(WindowRoutingLock, AnOpenWindowDoesNotTakeTheLockWhileNobodyEdits)
 {
     EditorFixture::rememberZoom(100);

@@ -11,7 +11,10 @@ add_library(zelkor_fp_strict INTERFACE)
 target_compile_options(zelkor_fp_strict INTERFACE -ffp-contract=off -fno-fast-math)
 
 add_library(zelkor_sanitizers INTERFACE)
-if(ZELKOR_SANITIZE)
+if(ZELKOR_SANITIZE STREQUAL "thread")
+    target_compile_options(zelkor_sanitizers INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(zelkor_sanitizers INTERFACE -fsanitize=thread)
+elseif(ZELKOR_SANITIZE)
     target_compile_options(zelkor_sanitizers INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(zelkor_sanitizers INTERFACE -fsanitize=address,undefined)

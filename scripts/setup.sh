@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what ZELKOR needs on Debian 12 (when run as root), then builds the Release bundle,
-# the tests, the benchmarks and the tools, and installs the bundle into ~/.vst3.
+# the tests, the benchmarks and the tools, the tests again under the sanitizers, and installs the
+# bundle into ~/.vst3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,6 +36,10 @@ cmake --build build/release -j"$jobs"
 # Unit, processor and GUI tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZELKOR_SANITIZE=ON -DZELKOR_BUILD_PLUGIN=OFF
 cmake --build build/sanitize -j"$jobs"
+
+# The processor, engine and generator tests again with ThreadSanitizer (no window, no bundle).
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELKOR_SANITIZE=thread -DZELKOR_BUILD_PLUGIN=OFF
+cmake --build build/tsan -j"$jobs"
 
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/ZELKOR.vst3"

@@ -11,6 +11,8 @@ fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 jobs=$(nproc)
 ctest --test-dir build/release --output-on-failure -j"$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+ctest --test-dir build/tsan --output-on-failure -j"$jobs"

@@ -168,3 +168,14 @@ void QuarvoAudioProcessorEditor::selectListedCustomPreset(const juce::File& file
         presetBox.setSelectedId(static_cast<int>(listed - customPresetFiles.begin()) + 1,
                                 juce::dontSendNotification);
 }
+
+// With the preset box's selection cleared silently first, the refill has no selection to empty
+// and so leaves no deferred notification behind.
+void QuarvoAudioProcessorEditor::showCustomPresetsWithoutApplying()
+{
+    const int customId = genreBox.getNumItems();
+    presetBox.setSelectedId(0, juce::dontSendNotification);
+    genreBox.setSelectedId(customId, juce::dontSendNotification);
+    processor.presetGenreIndex = customId - 1;
+    populatePresetBoxForGenre();
+}

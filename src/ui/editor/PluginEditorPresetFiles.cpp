@@ -93,15 +93,10 @@ void QuarvoAudioProcessorEditor::newPatchClicked()
         parameter->setValueNotifyingHost(parameter->getDefaultValue());
     processor.materializeDefaultModRoutings();
 
-    // Show the (empty or not) custom list without applying any of it: with the preset box's
-    // selection cleared silently first, its refill leaves no deferred notification.
-    const int customId = genreBox.getNumItems();
-    if (genreBox.getSelectedId() == customId)
-        return;
-    presetBox.setSelectedId(0, juce::dontSendNotification);
-    genreBox.setSelectedId(customId, juce::dontSendNotification);
-    processor.presetGenreIndex = customId - 1;
-    populatePresetBoxForGenre();
+    // The (empty or not) custom list is shown without applying any of it; when it is shown
+    // already, the preset bar stays as it is.
+    if (genreBox.getSelectedId() != genreBox.getNumItems())
+        showCustomPresetsWithoutApplying();
 }
 
 void QuarvoAudioProcessorEditor::promptForName(const juce::String& title, const juce::String& defaultName,

@@ -164,9 +164,9 @@ std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile()
 void QuarvoAudioProcessorEditor::selectListedCustomPreset(const juce::File& file)
 {
     const auto listed = std::find(customPresetFiles.begin(), customPresetFiles.end(), file);
-    if (listed != customPresetFiles.end())
-        presetBox.setSelectedId(static_cast<int>(listed - customPresetFiles.begin()) + 1,
-                                juce::dontSendNotification);
+    const int itemId =
+        listed != customPresetFiles.end() ? static_cast<int>(listed - customPresetFiles.begin()) + 1 : 0;
+    presetBox.setSelectedId(itemId, juce::dontSendNotification);
 }
 
 // With the preset box's selection cleared silently first, the refill has no selection to empty

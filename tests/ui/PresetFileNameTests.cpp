@@ -2,7 +2,7 @@
 // that legal file names drop ("Bass, dark", "A/B", "a#b"), names longer than a file name may be,
 // and extensions written in capitals. Each case acts through the window's own functions on a
 // folder of preset files, then checks the bytes of every file in the folder and, once the
-// deferred notification of the refilled preset box has run, the sound in force.
+// messages that follow have run, the sound in force.
 #include "PresetWindowFixture.h"
 
 #include "core/ParamIDs.h"
@@ -227,7 +227,8 @@ protected:
                 answerPrompt(c.answer);
                 break;
         }
-        EditorFixture::pumpMessages(30); // the preset box's deferred notification
+        // Rename and Delete refill a box that had a selection: its deferred notification follows.
+        EditorFixture::pumpMessages(30);
     }
 
     std::map<float, juce::MemoryBlock> statesByTune;

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <utility>
+#include <vector>
+
 using testing_support::addKnobRouting;
 using testing_support::normalisedValues;
 using testing_support::routingsOf;
@@ -21,6 +25,36 @@ juce::File chosenFile(const juce::String& name)
     return juce::File(folder.getFullPathName() + "/" + name);
 }
 
+// Where "Save As" starts: the preset files in the folder (by name, with their tune), whether the
+// custom list is shown with its first preset chosen (else the first genre is), what is typed and
+// the name the new preset is listed under, and whether the window closes right after the answer.
+struct SaveAsCase
+{
+    const char* name; // the test's name
+    std::vector<std::pair<juce::String, float>> presets;
+    bool fromCustomList;
+    juce::String answer;
+    juce::String listedName;
+    bool closeAfterAnswer;
+};
+
+// Failures name the case.
+void PrintTo(const SaveAsCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::vector<std::pair<juce::String, float>> acidAndZap { { "Acid", -9.0f }, { "Zap", 2.0f } };
+
+// "Acid" is what a refill of the custom list selects first; each new name sorts after it.
+const SaveAsCase saveAsCases[] {
+    { "FromAGenre", acidAndZap, false, "Night Drive", "Night Drive", false },
+    { "FromAGenreClosingTheWindow", acidAndZap, false, "Night/Drive", "NightDrive", true },
+    { "WhileAnotherCustomPresetIsChosen", acidAndZap, true, "Night Drive", "Night Drive", false },
+    { "WhileAnotherCustomPresetIsChosenClosingTheWindow", acidAndZap, true, "Night Drive", "Night Drive",
+      true },
+    { "FromTheEmptyCustomList", {}, true, "Night Drive", "Night Drive", false },
+};
 } // namespace
 
 class PresetFiles : public PresetWindow
@@ -151,13 +185,63 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
     EXPECT_EQ(processor.presetGenreIndex, 5);
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Night Drive" }));
     EXPECT_EQ(probe().presetBox().getText(), "Night Drive");
-    // The genre change applied the refill's own choice; the deferred notification follows.
-    EXPECT_EQ(processor.lastPresetName, "Acid");
-    EditorFixture::pumpMessages(30);
-    EXPECT_EQ(processor.lastPresetName, "Night Drive");
-    EXPECT_TRUE(processor.lastPresetIsCustom);
-    EXPECT_EQ(normalisedValues(processor), saved);
+    // Loaded at once, and nothing follows that would load another.
+    for (const bool messagesPumped : { false, true })
+    {
+        if (messagesPumped)
+            EditorFixture::pumpMessages(30);
+        EXPECT_EQ(processor.lastPresetName, "Night Drive") << messagesPumped;
+        EXPECT_TRUE(processor.lastPresetIsCustom) << messagesPumped;
+        EXPECT_EQ(normalisedValues(processor), saved) << messagesPumped;
+    }
 }
+
+class SaveAsFrom : public PresetWindow, public ::testing::WithParamInterface<SaveAsCase>
+{
+};
+
+// What the host hears from the answer on, the messages that follow included, are the saved
+// sound's own values only: no other preset is applied on the way, for a moment or for good.
+TEST_P(SaveAsFrom, NothingButTheSavedPresetIsApplied)
+{
+    const auto& c = GetParam();
+    for (const auto& [name, tune] : c.presets)
+        putPreset(name, stateWith({ { ParamIDs::tune, tune } }));
+    openWindow();
+    if (c.fromCustomList)
+        choose(probe().genreBox(), customPresetsId); // loads "Acid", when there is one
+    processor.setParamNormalized(ParamIDs::tune, 6.0f);
+    const auto saved = normalisedValues(processor);
+    addKnobRouting(processor, 0, ParamIDs::osc1Pan); // not in the saved state
+    const HeardParameterChanges heard(processor);
+
+    editor().saveAsClicked();
+    answerPrompt(c.answer);
+    if (c.closeAfterAnswer)
+        closeWindow();
+    EditorFixture::pumpMessages(30);
+
+    EXPECT_EQ(heard.awayFrom(saved), juce::String());
+    EXPECT_EQ(normalisedValues(processor), saved);
+    EXPECT_TRUE(routingsOf(processor).empty()) << "the saved file was loaded, its routings rebuilt";
+    EXPECT_EQ(processor.presetGenreIndex, customPresetsId - 1);
+    EXPECT_EQ(processor.lastPresetName, c.listedName);
+    EXPECT_TRUE(processor.lastPresetIsCustom);
+
+    if (c.closeAfterAnswer)
+        openWindow();
+    EXPECT_EQ(probe().genreBox().getText(), "Custom Presets");
+    const int selected = probe().presetBox().getSelectedId();
+    ASSERT_GT(selected, 0);
+    EXPECT_EQ(probe().customPresetFiles()[static_cast<size_t>(selected - 1)].getFileName(),
+              c.listedName + PresetFile::extension);
+    EXPECT_EQ(probe().presetBox().getText(), c.listedName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveAsFrom, ::testing::ValuesIn(saveAsCases),
+                         [](const ::testing::TestParamInfo<SaveAsCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 TEST_F(PresetFiles, SaveAsWhileTheEmptyCustomListIsShownSelectsTheNewPresetAtOnce)
 {
@@ -181,8 +265,7 @@ TEST_F(PresetFiles, SaveAsNamesTheFileByItsLegalNameInsideTheFolder)
     answerPrompt("A/B");
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "AB", "Acid" }));
     EXPECT_EQ(probe().presetBox().getText(), "AB");
-    EditorFixture::pumpMessages(30);
-    EXPECT_EQ(processor.lastPresetName, "AB");
+    EXPECT_EQ(processor.lastPresetName, "AB") << "loaded at once";
 
     // "~" would be the home folder to a plain child lookup: it stays in the folder.
     editor().saveAsClicked();

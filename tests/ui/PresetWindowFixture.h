@@ -2,7 +2,8 @@
 
 // A processor with its window open for preset-bar tests: no first start, an empty
 // custom-presets folder, and helpers to put preset files there, to act on the boxes and the
-// dialogs as a user does and to count how often a factory preset is applied.
+// dialogs as a user does, to count how often a factory preset is applied and to hear the
+// parameter changes a host hears.
 
 #include "EditorFixture.h"
 #include "core/PresetFile.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PresetWindow : public ::testing::Test
@@ -131,4 +133,53 @@ private:
     void parameterGestureChanged(int, bool) override {}
 
     juce::RangedAudioParameter* parameter;
+};
+
+// Every parameter change the host hears from the processor, in order: the parameter's index and
+// its new normalised value.
+class HeardParameterChanges : private juce::AudioProcessorListener
+{
+public:
+    explicit HeardParameterChanges(juce::AudioProcessor& processorToHear)
+        : processor(processorToHear)
+    {
+        processor.addListener(this);
+    }
+
+    ~HeardParameterChanges() override { processor.removeListener(this); }
+
+    // The heard changes that set a parameter to another value than `values` (normalised, in
+    // host order) holds: empty when there are none, else how many and the first, in plain values.
+    juce::String awayFrom(const std::vector<float>& values) const
+    {
+        int count = 0;
+        juce::String first;
+        for (const auto& [index, value] : changes)
+        {
+            const auto expected = values[static_cast<size_t>(index)];
+            if (value == expected)
+                continue;
+            if (count++ == 0)
+            {
+                const auto& parameter =
+                    dynamic_cast<juce::RangedAudioParameter&>(*processor.getParameters()[index]);
+                first = parameter.getParameterID() + " set to "
+                        + juce::String(parameter.convertFrom0to1(value)) + " instead of "
+                        + juce::String(parameter.convertFrom0to1(expected));
+            }
+        }
+        return count == 0 ? juce::String() : "changes away: " + juce::String(count) + ", the first: " + first;
+    }
+
+    std::vector<std::pair<int, float>> changes;
+
+private:
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        changes.emplace_back(index, value);
+    }
+
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
 };

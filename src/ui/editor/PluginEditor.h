@@ -245,8 +245,12 @@ private:
     PresetLibrary customPresets() const;
     // The listed file of the preset box's item while the custom list is shown.
     std::optional<juce::File> selectedCustomPresetFile() const;
-    // Selects, silently, the item that lists this file; nothing when none does.
+    // Selects, silently, the item that lists this file; no item when none does.
     void selectListedCustomPreset(const juce::File& file);
+    // Puts the genre box on "Custom Presets" (remembered) and refills the preset box from the
+    // folder with its remembered or first item selected, applying nothing, neither now nor by a
+    // deferred notification.
+    void showCustomPresetsWithoutApplying();
     // Replaces the running file dialog by a new one, whose choice goes to `completion`.
     void launchFileChooser(const juce::String& title, int dialogFlags,
                            void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));

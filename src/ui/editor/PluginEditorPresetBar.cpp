@@ -164,7 +164,18 @@ std::optional<juce::File> QuarvoAudioProcessorEditor::selectedCustomPresetFile()
 void QuarvoAudioProcessorEditor::selectListedCustomPreset(const juce::File& file)
 {
     const auto listed = std::find(customPresetFiles.begin(), customPresetFiles.end(), file);
-    if (listed != customPresetFiles.end())
-        presetBox.setSelectedId(static_cast<int>(listed - customPresetFiles.begin()) + 1,
-                                juce::dontSendNotification);
+    const int itemId =
+        listed != customPresetFiles.end() ? static_cast<int>(listed - customPresetFiles.begin()) + 1 : 0;
+    presetBox.setSelectedId(itemId, juce::dontSendNotification);
+}
+
+// With the preset box's selection cleared silently first, the refill has no selection to empty
+// and so leaves no deferred notification behind.
+void QuarvoAudioProcessorEditor::showCustomPresetsWithoutApplying()
+{
+    const int customId = genreBox.getNumItems();
+    presetBox.setSelectedId(0, juce::dontSendNotification);
+    genreBox.setSelectedId(customId, juce::dontSendNotification);
+    processor.presetGenreIndex = customId - 1;
+    populatePresetBoxForGenre();
 }

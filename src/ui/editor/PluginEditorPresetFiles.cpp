@@ -93,15 +93,10 @@ void QuarvoAudioProcessorEditor::newPatchClicked()
         parameter->setValueNotifyingHost(parameter->getDefaultValue());
     processor.materializeDefaultModRoutings();
 
-    // Show the (empty or not) custom list without applying any of it: with the preset box's
-    // selection cleared silently first, its refill leaves no deferred notification.
-    const int customId = genreBox.getNumItems();
-    if (genreBox.getSelectedId() == customId)
-        return;
-    presetBox.setSelectedId(0, juce::dontSendNotification);
-    genreBox.setSelectedId(customId, juce::dontSendNotification);
-    processor.presetGenreIndex = customId - 1;
-    populatePresetBoxForGenre();
+    // The (empty or not) custom list is shown without applying any of it; when it is shown
+    // already, the preset bar stays as it is.
+    if (genreBox.getSelectedId() != genreBox.getNumItems())
+        showCustomPresetsWithoutApplying();
 }
 
 void QuarvoAudioProcessorEditor::promptForName(const juce::String& title, const juce::String& defaultName,
@@ -153,18 +148,13 @@ void QuarvoAudioProcessorEditor::saveCurrentPresetAs(const juce::String& name)
     if (!written)
         return;
 
-    // Show the custom list at once: the genre change handler refills it (with the new file) and
-    // applies its restored selection.
-    const int customId = genreBox.getNumItems();
-    if (genreBox.getSelectedId() != customId)
-        genreBox.setSelectedId(customId, juce::sendNotificationSync);
-    else
-        genreChanged();
-
-    // The refill emptied a box that had a selection, so a deferred notification follows and
-    // loads the item selected here: the file just written, whose listed name may differ from
-    // the typed one ("A/B" is listed as "AB").
+    // The list, refilled with the new file, applies nothing of its own; then the item of the
+    // file just written, whose listed name may differ from the typed one ("A/B" is listed as
+    // "AB"), is chosen and loaded as a user's choice is. So the saved preset is the only one
+    // applied, all of it before this returns.
+    showCustomPresetsWithoutApplying();
     selectListedCustomPreset(*written);
+    presetSelected();
 }
 
 void QuarvoAudioProcessorEditor::renamePresetClicked()

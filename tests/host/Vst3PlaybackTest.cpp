@@ -1,3 +1,4 @@
+#include "BundleInstance.h"
 #include "support/JuceTestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,17 +12,6 @@
 // Plays MIDI into the built bundle through JUCE's VST3 hosting, as a host would.
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadBundle()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
-}
-
 float renderPeak(juce::AudioPluginInstance& plugin, int blocks, juce::MidiBuffer midi = {})
 {
     juce::AudioBuffer<float> buffer(2, 512);
@@ -45,10 +35,8 @@ float renderPeak(juce::AudioPluginInstance& plugin, int blocks, juce::MidiBuffer
 // The host's transport stands (no position), so MIDI drives the voice with the default patch.
 TEST(Vst3Playback, MidiNotePlaysAndItsReleaseFallsBackToSilence)
 {
-    auto plugin = loadBundle();
+    auto plugin = preparedBundleInstance();
     ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
-    plugin->setPlayConfigDetails(0, 2, 44100.0, 512);
-    plugin->prepareToPlay(44100.0, 512);
 
     EXPECT_EQ(renderPeak(*plugin, 4), 0.0f);
 
@@ -70,12 +58,10 @@ TEST(Vst3Playback, MidiNotePlaysAndItsReleaseFallsBackToSilence)
 // bypass ends, the next key sounds as loud as the first did, not as a glide onto a silent voice.
 TEST(Vst3Playback, AKeyReleasedWhileBypassedLeavesTheNextKeySounding)
 {
-    auto plugin = loadBundle();
+    auto plugin = preparedBundleInstance();
     ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
     auto* bypass = plugin->getBypassParameter();
     ASSERT_NE(bypass, nullptr);
-    plugin->setPlayConfigDetails(0, 2, 44100.0, 512);
-    plugin->prepareToPlay(44100.0, 512);
 
     juce::MidiBuffer noteOn;
     noteOn.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);

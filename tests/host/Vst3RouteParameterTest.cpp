@@ -1,3 +1,4 @@
+#include "BundleInstance.h"
 #include "support/JuceTestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -14,23 +15,6 @@ namespace
 {
 constexpr int blockLength = 512;
 constexpr int blocks = 80;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
-    if (found.isEmpty())
-        return nullptr;
-    juce::String error;
-    auto plugin = format.createInstanceFromDescription(*found[0], 44100.0, blockLength, error);
-    if (plugin != nullptr)
-    {
-        plugin->setPlayConfigDetails(0, 2, 44100.0, blockLength);
-        plugin->prepareToPlay(44100.0, blockLength);
-    }
-    return plugin;
-}
 
 // The host's handle on one of our parameters: the client names it by a hash of its string ID.
 juce::AudioProcessorParameter& parameter(juce::AudioPluginInstance& plugin, const juce::String& id)
@@ -90,14 +74,14 @@ const auto nothing = [](juce::AudioPluginInstance&) {};
 
 TEST(Vst3RouteParameters, SetByTheHostTheyAreHeardAsTheReopenedProjectPlaysThem)
 {
-    auto unroutedPlugin = loadPrepared();
+    auto unroutedPlugin = preparedBundleInstance(44100.0, blockLength);
     ASSERT_NE(unroutedPlugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
     const auto unrouted = play(*unroutedPlugin, 0, nothing);
 
     // The project: the same patch with the route, saved by one instance.
     juce::MemoryBlock project;
     {
-        auto saving = loadPrepared();
+        auto saving = preparedBundleInstance(44100.0, blockLength);
         play(*saving, 0, [](juce::AudioPluginInstance& p) { setRoute(p, 18, 1.0f); });
         saving->getStateInformation(project);
     }
@@ -105,10 +89,10 @@ TEST(Vst3RouteParameters, SetByTheHostTheyAreHeardAsTheReopenedProjectPlaysThem)
     for (const int at : { 0, 20 })
     {
         SCOPED_TRACE(at == 0 ? "before playback" : "during playback");
-        auto setting = loadPrepared();
+        auto setting = preparedBundleInstance(44100.0, blockLength);
         const auto bySetting =
             play(*setting, at, [](juce::AudioPluginInstance& p) { setRoute(p, 18, 1.0f); });
-        auto reopening = loadPrepared();
+        auto reopening = preparedBundleInstance(44100.0, blockLength);
         const auto byReopening = play(*reopening, at, [&project](juce::AudioPluginInstance& p) {
             p.setStateInformation(project.getData(), static_cast<int>(project.getSize()));
         });
@@ -122,7 +106,7 @@ TEST(Vst3RouteParameters, SetByTheHostTheyAreHeardAsTheReopenedProjectPlaysThem)
 
 TEST(Vst3RouteParameters, DepthZeroOrNoTargetFromTheHostSilencesTheModulation)
 {
-    auto unroutedPlugin = loadPrepared();
+    auto unroutedPlugin = preparedBundleInstance(44100.0, blockLength);
     ASSERT_NE(unroutedPlugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
     const auto unrouted = play(*unroutedPlugin, 0, nothing);
 
@@ -131,7 +115,7 @@ TEST(Vst3RouteParameters, DepthZeroOrNoTargetFromTheHostSilencesTheModulation)
          { std::tuple { "depth 0", 18, 0.0f }, std::tuple { "target None", 0, 1.0f } })
     {
         SCOPED_TRACE(what);
-        auto plugin = loadPrepared();
+        auto plugin = preparedBundleInstance(44100.0, blockLength);
         setRoute(*plugin, 18, 1.0f);
         const auto played =
             play(*plugin, takenBack, [target = target, depth = depth](juce::AudioPluginInstance& p) {

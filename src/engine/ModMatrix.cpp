@@ -22,6 +22,7 @@ std::vector<ModRouting>::iterator findRouting(std::vector<ModRouting>& routings,
 ModMatrix::ModMatrix(juce::StringArray targetIdsToApply)
     : targetIds(std::move(targetIdsToApply))
 {
+    // No other thread knows the list yet: the empty snapshot goes out without the lock.
     publishLocked();
 }
 
@@ -126,6 +127,7 @@ const RoutingSnapshot& ModMatrix::snapshotForBlock() noexcept
 
 void ModMatrix::rebuildFromRouteParameters()
 {
+    // A list that follows no parameters has a "None" pair for every source.
     const juce::ScopedLock sl(lock);
     for (int r = 0; r < RoutingSnapshot::numSources; ++r)
         replaceSourceLocked(r, followsRouteParameters ? currentRoute(r) : Route {});

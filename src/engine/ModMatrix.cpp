@@ -75,11 +75,22 @@ bool ModMatrix::catchUpLocked()
     return changed;
 }
 
-void ModMatrix::replaceSourceLocked(int source, const Route& route)
+void ModMatrix::catchUpAndPublishLocked()
+{
+    if (catchUpLocked())
+        publishLocked();
+}
+
+void ModMatrix::removeSourceLocked(int source)
 {
     routings.erase(std::remove_if(routings.begin(), routings.end(),
                                   [source](const ModRouting& r) { return r.source == source; }),
                    routings.end());
+}
+
+void ModMatrix::replaceSourceLocked(int source, const Route& route)
+{
+    removeSourceLocked(source);
     if (route.target > 0)
         routings.push_back({ source, targetIds[route.target], route.depth() });
     if (source >= 0 && source < RoutingSnapshot::numSources)
@@ -138,9 +149,7 @@ void ModMatrix::setSingleRouting(int source, const juce::String& targetId, float
 {
     const juce::ScopedLock sl(lock);
     catchUpLocked();
-    routings.erase(std::remove_if(routings.begin(), routings.end(),
-                                  [source](const ModRouting& r) { return r.source == source; }),
-                   routings.end());
+    removeSourceLocked(source);
     if (targetId.isNotEmpty())
         routings.push_back({ source, targetId, depth });
     publishLocked();
@@ -189,8 +198,7 @@ bool ModMatrix::removeRouting(int source, const juce::String& targetId)
 std::vector<ModRouting> ModMatrix::getRoutingsFor(const juce::String& targetId)
 {
     const juce::ScopedLock sl(lock);
-    if (catchUpLocked())
-        publishLocked();
+    catchUpAndPublishLocked();
     std::vector<ModRouting> result;
     for (const auto& routing : routings)
         if (routing.targetId == targetId)
@@ -201,8 +209,7 @@ std::vector<ModRouting> ModMatrix::getRoutingsFor(const juce::String& targetId)
 std::vector<ModRouting> ModMatrix::getRoutings()
 {
     const juce::ScopedLock sl(lock);
-    if (catchUpLocked())
-        publishLocked();
+    catchUpAndPublishLocked();
     return routings;
 }
 
@@ -211,8 +218,7 @@ std::uint32_t ModMatrix::getRevision()
     if (routeParametersMoved())
     {
         const juce::ScopedLock sl(lock);
-        if (catchUpLocked())
-            publishLocked();
+        catchUpAndPublishLocked();
     }
     return revision.load(std::memory_order_acquire);
 }

@@ -100,6 +100,8 @@ private:
     bool routeParametersMoved() const noexcept;
     // Under the lock: the sources whose pairs moved are rebuilt; true when the list changed.
     bool catchUpLocked();
+    void catchUpAndPublishLocked();
+    void removeSourceLocked(int source);
     void replaceSourceLocked(int source, const RoutingSnapshot::Route& route);
     // Under the lock, after every change: the revision moves and a snapshot is published.
     void publishLocked() noexcept;

@@ -27,6 +27,24 @@ inline void runFor(int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+// Runs the message loop until condition() holds or timeoutSeconds pass; true when it held. The
+// bound is generous: it only keeps a test that waits for something that never comes from hanging.
+template <typename Condition>
+bool waitUntil(Condition&& condition, double timeoutSeconds = 30.0)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutSeconds * 1000.0;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() >= end)
+            return condition();
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
 // Waits for each message and dispatches it; the window's timers keep it returning.
 inline void waitFor(double seconds)
 {

@@ -280,8 +280,9 @@ struct OutputStage
 void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
                     const Meters& meters, Memo& memo) noexcept
 {
-    v.osc1Deferred.beforeWrites(v.osc1Delay);
-    v.osc2Deferred.beforeWrites(v.osc2Delay);
+    const int n = to - from;
+    v.osc1Deferred.beforeWrites(v.osc1Delay, n);
+    v.osc2Deferred.beforeWrites(v.osc2Delay, n);
 
     auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
     LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
@@ -296,7 +297,6 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     constexpr int chunk = 16;
     FilterFeed feeds[2][chunk];
     Float4 lastStages[chunk];
-    const int n = to - from;
     for (int j = 0; j < std::min(chunk, n); ++j)
     {
         FilterFeed& f = feeds[0][j];

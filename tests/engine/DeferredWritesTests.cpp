@@ -50,7 +50,7 @@ float worstDifference(const std::vector<Stretch>& script)
                 b.advancePhase(s.samples);
             continue;
         }
-        deferred.beforeWrites(deferredLine);
+        deferred.beforeWrites(deferredLine, s.samples);
         for (int i = 0; i < s.samples; ++i)
         {
             const float x = s.enabled ? a.renderNextSample() * s.level : 0.0f;
@@ -60,6 +60,17 @@ float worstDifference(const std::vector<Stretch>& script)
         deferred.afterWrites(deferredLine, s.samples);
     }
     return worst;
+}
+// Silent stretches of 100 samples, each with other settings, then sound read at a delay
+// reaching back into all of them.
+std::vector<Stretch> manyChanges(int changes)
+{
+    std::vector<Stretch> script;
+    for (int i = 0; i < changes; ++i)
+        script.push_back({ 100, true, 0.0f, i % 4, 55.0f * static_cast<float>(1 + i % 3),
+                           0.2f + 0.1f * static_cast<float>(i % 5), i % 7 != 0 });
+    script.push_back({ 4000, false, static_cast<float>(100 * changes) - 50.25f });
+    return script;
 }
 } // namespace
 
@@ -86,6 +97,8 @@ TEST(DeferredWrites, ReadsBackWhatThePutOffStretchesWouldHaveWritten)
             { 2000, false, 3000.0f },
             { 8000, true, 0.0f },
             { 12000, false, 9999.9f } } },
+        { "more settings changes in a silence than the room for stretches",
+          manyChanges(3 * DeferredWrites::maxStretches) },
         { "blocks of silence one after another",
           { { 512, true, 0.0f }, { 512, true, 0.0f }, { 512, true, 0.0f }, { 2000, false, 1400.0f } } },
     };
@@ -99,6 +112,81 @@ TEST(DeferredWrites, AnUnpreparedLineDefersNothing)
     Oscillator osc;
     DeferredWrites deferred;
     deferred.defer(line, osc, 1.0f, true, 100);
-    EXPECT_EQ(deferred.count, 0);
+    EXPECT_EQ(deferred.stretches(), 0);
+    EXPECT_EQ(deferred.deferredSamples(line), 0);
     EXPECT_EQ(line.writeIndex, 0);
+}
+
+namespace
+{
+// How many of the line's samples a call rewrote: the work it did, whatever the machine.
+template <typename Call>
+int samplesRewritten(LatencyLine& line, Call&& call)
+{
+    const std::vector<float> before = line.buffer;
+    call();
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != line.buffer[i] ? 1 : 0;
+    return changed;
+}
+
+// A silence long enough to fill the line, its settings changing every block, as automation moving
+// a level while nothing plays does.
+struct ChangingSilence
+{
+    static constexpr double rate = 192000.0;
+    static constexpr int block = 64;
+    LatencyLine line;
+    Oscillator osc;
+    DeferredWrites deferred;
+
+    ChangingSilence()
+    {
+        line.prepare(rate);
+        osc.prepare(rate);
+        osc.waveform = 2;
+    }
+
+    // Returns the most samples any one block rewrote.
+    int silence(int blocks, bool changeEveryBlock)
+    {
+        int most = 0;
+        for (int b = 0; b < blocks; ++b)
+        {
+            const float level = changeEveryBlock ? 0.5f + 0.25f * static_cast<float>(b % 2) : 0.5f;
+            most = std::max(most,
+                            samplesRewritten(line, [&] { deferred.defer(line, osc, level, true, block); }));
+            osc.advancePhase(block);
+        }
+        return most;
+    }
+};
+} // namespace
+
+// However long the silence and however often its settings changed, a block pays for a bounded
+// piece of it: a run renders what its reads reach, and a full list of stretches renders only its
+// shortest to make room.
+TEST(DeferredWrites, NoBlockRendersTheWholeSilence)
+{
+    const int lineLength = static_cast<int>(ChangingSilence::rate * 0.5) + 4;
+    for (const bool changing : { false, true })
+    {
+        SCOPED_TRACE(changing ? "level changing every block" : "settings steady");
+        ChangingSilence s;
+        // Deferring: nothing rendered until the room for stretches is full, then at most a
+        // stretch of a line's length over the room.
+        EXPECT_LE(s.silence(2 * lineLength / ChangingSilence::block, changing),
+                  lineLength / DeferredWrites::maxStretches);
+        EXPECT_LE(s.deferred.stretches(), DeferredWrites::maxStretches);
+
+        for (const float delay :
+             { 0.0f, 100.5f, 0.4f * static_cast<float>(lineLength), static_cast<float>(lineLength) })
+        {
+            s.line.delaySamples = delay;
+            const int rendered =
+                samplesRewritten(s.line, [&] { s.deferred.beforeWrites(s.line, ChangingSilence::block); });
+            EXPECT_LE(rendered, ChangingSilence::block + 1) << "delay " << delay;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include "core/ModRouteTargets.h"
 #include "core/PluginProcessor.h"
 
+#include <cmath>
+
 namespace
 {
 // Moves a plain value within its parameter's normalised range by each routing's share, in list
@@ -16,6 +18,10 @@ float modulate(const juce::RangedAudioParameter& param, float baseValue, const T
         const int source = juce::jlimit(0, 3, term.source);
         v = v + (term.depth * modSourceValues[source]) * 0.5f;
     }
+    // A routing's depth can come from anywhere a host or the window sets it; jlimit would pass a
+    // NaN on, so a sum that is not finite leaves the value unmodulated.
+    if (!std::isfinite(v))
+        return baseValue;
     return param.convertFrom0to1(juce::jlimit(0.0f, 1.0f, v));
 }
 } // namespace

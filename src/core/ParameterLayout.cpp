@@ -229,7 +229,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout QuarvoAudioProcessor::create
     static const juce::StringArray latencyRateChoices = toStringArray(ChoiceLists::syncRates);
 
     Params params;
-    params.reserve(RawParameterValues::numPointers);
+    params.reserve(RawParameterValues::numSlots);
     LayoutBuilder builder { params };
 
     addFixedParameters(builder, routeChoices, latencyRateChoices);

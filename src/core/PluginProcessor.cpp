@@ -6,10 +6,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    rawValues.forEachSlot([this](const juce::String& id, std::atomic<float>*& slot) {
-        slot = parameters.getRawParameterValue(id);
-        jassert(slot != nullptr);
-    });
+    rawValues.bindTo(parameters);
 
     for (int i = 1; i < numModRouteTargetChoices; ++i)
         modTargetParameters[static_cast<size_t>(i)] = parameters.getParameter(modRouteTargetChoices[i]);

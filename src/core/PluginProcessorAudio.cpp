@@ -37,17 +37,18 @@ float frac(float x) noexcept
     return x - std::floor(x);
 }
 
-bool isOn(const std::atomic<float>* p) noexcept
+// Every parameter the block reads goes through one of these: each reads a finite value.
+bool isOn(const RawParameter& p) noexcept
 {
-    return p->load() > 0.5f;
+    return p.load() > 0.5f;
 }
-int asIndex(const std::atomic<float>* p) noexcept
+int asIndex(const RawParameter& p) noexcept
 {
-    return static_cast<int>(p->load());
+    return static_cast<int>(p.load());
 }
-float plain(const std::atomic<float>* p) noexcept
+float plain(const RawParameter& p) noexcept
 {
-    return p->load();
+    return p.load();
 }
 
 // Halves away from zero: 0.5 gives 1, -0.5 gives -1.
@@ -68,9 +69,8 @@ void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float relea
 }
 
 // The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
-float delayMilliseconds(const std::atomic<float>* timeMs, const std::atomic<float>* sync,
-                        const std::atomic<float>* rate, const std::atomic<float>* triplet,
-                        double blockTempo) noexcept
+float delayMilliseconds(const RawParameter& timeMs, const RawParameter& sync, const RawParameter& rate,
+                        const RawParameter& triplet, double blockTempo) noexcept
 {
     if (!isOn(sync))
         return plain(timeMs);
@@ -195,8 +195,8 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     Voice& voice = p.voice;
     // Every target reads the same snapshot of the routing list, taken without waiting.
     const RoutingSnapshot& routes = p.modMatrix.snapshotForBlock();
-    const auto modulated = [&p, &routes, mod](ModTarget target, const std::atomic<float>* value) {
-        return p.getModulatedValue(routes, target, value->load(), mod);
+    const auto modulated = [&p, &routes, mod](ModTarget target, const RawParameter& value) {
+        return p.getModulatedValue(routes, target, value.load(), mod);
     };
     // The envelopes' fixed attack and release times.
     constexpr float attack3ms = 0.003f, release10ms = 0.01f, attack2ms = 0.002f, release50ms = 0.05f;
@@ -231,7 +231,7 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.subOctaveShift = asIndex(raw.subOctave) - 1;
     setEnvelopeTimes(voice.subEnv, attack3ms, modulated(ModTarget::subDecay, raw.subDecay), release10ms);
 
-    const auto route = [](const std::atomic<float>* value) {
+    const auto route = [](const RawParameter& value) {
         const int r = asIndex(value);
         return r == 1 || r == 2 ? r : 0;
     };
@@ -264,6 +264,21 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     voice.osc2Delay.setDelayMs(delayMilliseconds(raw.osc2Latency, raw.osc2LatencySync, raw.osc2LatencyRate,
                                                  raw.osc2LatencyTriplet, blockTempo));
     return tune;
+}
+
+// Every value the block takes is finite, but a smoother or a level follower that once held a
+// non-finite value would keep it, and sound it, for good: such a one starts again from rest.
+void restartNonFinite(QuarvoAudioProcessor& p) noexcept
+{
+    for (Smoother* s : { &p.volumeSmoother, &p.osc1PanSmoother, &p.osc2PanSmoother, &p.subPanSmoother,
+                         &p.filterACutoffSmoother, &p.filterAResonanceSmoother, &p.filterADriveSmoother,
+                         &p.filterBCutoffSmoother, &p.filterBResonanceSmoother, &p.filterBDriveSmoother })
+        if (!std::isfinite(s->getCurrentValue()))
+            s->setCurrentAndTargetValue(s->getTargetValue());
+    for (float* follower :
+         { &p.osc1LevelFollower, &p.osc2LevelFollower, &p.subLevelFollower, &p.masterLevelFollower })
+        if (!std::isfinite(*follower))
+            *follower = 0.0f;
 }
 
 void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool legato)
@@ -395,9 +410,9 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
         env.sampleRate = sampleRate;
 
     const int rampSteps = static_cast<int>(std::floor(0.02 * sampleRate));
-    const auto prepareSmoother = [rampSteps](Smoother& smoother, const std::atomic<float>* value) {
+    const auto prepareSmoother = [rampSteps](Smoother& smoother, const RawParameter& value) {
         smoother.reset(rampSteps);
-        smoother.setCurrentAndTargetValue(value->load());
+        smoother.setCurrentAndTargetValue(value.load());
     };
     prepareSmoother(volumeSmoother, rawValues.volume);
     prepareSmoother(osc1PanSmoother, rawValues.osc1Pan);
@@ -477,6 +492,7 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     runModulationSources(*this, transport, numSamples, modSourceValues);
 
     const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
+    restartNonFinite(*this);
 
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);

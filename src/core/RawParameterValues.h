@@ -1,11 +1,17 @@
 #pragma once
 
 #include "core/ParamIDs.h"
+#include "engine/RawParameter.h"
 
 #include <juce_core/juce_core.h>
 
 #include <atomic>
 #include <iterator>
+
+namespace juce
+{
+class AudioProcessorValueTreeState;
+}
 
 // The fixed parameters, each named once: RawParameterValues gets a pointer member of each name,
 // bound to the parameter whose ID is ParamIDs::<name>.
@@ -26,46 +32,49 @@
     X(seqRun) X(seqSync) X(seqRate) X(seqBpm) X(swing) X(patternLength)
 // clang-format on
 
-// One cached pointer per parameter to the plain value the parameter tree keeps, so the audio
-// thread reads every parameter without a lookup or a lock. Filled once at construction.
+// One cached pointer per parameter to the plain value the parameter tree keeps, with the
+// parameter's default, so the audio thread reads every parameter without a lookup or a lock and
+// never takes a non-finite value (RawParameter::load). Filled once at construction.
 struct RawParameterValues
 {
-    using Ptr = std::atomic<float>*;
+    using Slot = RawParameter;
 
-#define ZELKOR_DECLARE_POINTER(name) Ptr name = nullptr;
-    ZELKOR_FIXED_PARAMETERS(ZELKOR_DECLARE_POINTER)
-#undef ZELKOR_DECLARE_POINTER
+#define ZELKOR_DECLARE_SLOT(name) Slot name {};
+    ZELKOR_FIXED_PARAMETERS(ZELKOR_DECLARE_SLOT)
+#undef ZELKOR_DECLARE_SLOT
 
-    Ptr modRouteTarget[4] {}, modRouteDepth[4] {};
+    Slot modRouteTarget[4] {}, modRouteDepth[4] {};
 
-    Ptr lfoWaveform[2] {}, lfoSync[2] {}, lfoRetrigger[2] {}, lfoRateHz[2] {}, lfoSyncRate[2] {},
+    Slot lfoWaveform[2] {}, lfoSync[2] {}, lfoRetrigger[2] {}, lfoRateHz[2] {}, lfoSyncRate[2] {},
         lfoTriplet[2] {};
 
-    Ptr lfoPtX[2][16] {}, lfoPtY[2][16] {}, lfoPtCurve[2][16] {}, lfoPtActive[2][16] {};
+    Slot lfoPtX[2][16] {}, lfoPtY[2][16] {}, lfoPtCurve[2][16] {}, lfoPtActive[2][16] {};
 
-    Ptr envAttack[2] {}, envDecay[2] {}, envSustain[2] {}, envRelease[2] {}, envLoop[2] {};
+    Slot envAttack[2] {}, envDecay[2] {}, envSustain[2] {}, envRelease[2] {}, envLoop[2] {};
 
-    Ptr stepNoteClass[64] {}, stepOctave[64] {}, stepGate[64] {}, stepAccent[64] {}, stepSlide[64] {},
+    Slot stepNoteClass[64] {}, stepOctave[64] {}, stepGate[64] {}, stepAccent[64] {}, stepSlide[64] {},
         stepTie[64] {};
 
-    static constexpr int numPointers = 607;
+    static constexpr int numSlots = 607;
 
-    // Calls slot(id, pointerReference) for every pointer: the fixed parameters in the list's
+    // Binds every slot to its parameter in the tree, which must hold them all.
+    void bindTo(juce::AudioProcessorValueTreeState& parameters);
+
+    // Calls slot(id, slotReference) for every slot: the fixed parameters in the list's
     // order, then the families.
     template <typename Fn>
     void forEachSlot(Fn&& slot);
 };
 
-// Every member is a pointer, and numPointers counts them all.
-static_assert(sizeof(RawParameterValues)
-              == RawParameterValues::numPointers * sizeof(RawParameterValues::Ptr));
+// Every member is a slot, and numSlots counts them all.
+static_assert(sizeof(RawParameterValues) == RawParameterValues::numSlots * sizeof(RawParameterValues::Slot));
 
 template <typename Fn>
 void RawParameterValues::forEachSlot(Fn&& slot)
 {
-#define ZELKOR_VISIT_POINTER(name) slot(ParamIDs::name, name);
-    ZELKOR_FIXED_PARAMETERS(ZELKOR_VISIT_POINTER)
-#undef ZELKOR_VISIT_POINTER
+#define ZELKOR_VISIT_SLOT(name) slot(ParamIDs::name, name);
+    ZELKOR_FIXED_PARAMETERS(ZELKOR_VISIT_SLOT)
+#undef ZELKOR_VISIT_SLOT
 
     for (int r = 0; r < 4; ++r)
         slot(ParamIdBuilder::modRouteTarget(r), modRouteTarget[r]);
@@ -84,7 +93,7 @@ void RawParameterValues::forEachSlot(Fn&& slot)
     perIndex(ParamIdBuilder::lfo, LfoField::syncRate, lfoSyncRate);
     perIndex(ParamIdBuilder::lfo, LfoField::triplet, lfoTriplet);
 
-    const auto perPoint = [&slot](const char* field, Ptr(&ptrs)[2][16]) {
+    const auto perPoint = [&slot](const char* field, Slot(&ptrs)[2][16]) {
         for (int n = 0; n < 2; ++n)
             for (int k = 0; k < 16; ++k)
                 slot(ParamIdBuilder::lfoPoint(n, k, field), ptrs[n][k]);

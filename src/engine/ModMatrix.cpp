@@ -44,9 +44,9 @@ void ModMatrix::followRouteParameters(const RouteParameterValues& values)
 Route ModMatrix::currentRoute(int source) const noexcept
 {
     const auto r = static_cast<size_t>(source);
-    const int index = static_cast<int>(routeValues.target[r]->load());
+    const int index = static_cast<int>(routeValues.target[r].load());
     const bool isTarget = index >= 1 && index < targetIds.size();
-    return Route::of(isTarget ? index : 0, routeValues.depth[r]->load());
+    return Route::of(isTarget ? index : 0, routeValues.depth[r].load());
 }
 
 bool ModMatrix::routeParametersMoved() const noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RawParameter.h"
 #include "engine/RoutingSnapshot.h"
 
 #include <juce_core/juce_core.h>
@@ -21,8 +22,8 @@ struct ModRouting
 // targets, 0 and anything out of range meaning none) and the depth.
 struct RouteParameterValues
 {
-    std::array<const std::atomic<float>*, RoutingSnapshot::numSources> target {};
-    std::array<const std::atomic<float>*, RoutingSnapshot::numSources> depth {};
+    std::array<RawParameter, RoutingSnapshot::numSources> target {};
+    std::array<RawParameter, RoutingSnapshot::numSources> depth {};
 };
 
 // The processor's routing list: the knobs add, re-weight and remove routings, the route

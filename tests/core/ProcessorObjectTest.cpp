@@ -77,16 +77,19 @@ TEST(ProcessorObject, StartsAtTheLayoutDefaultsWithItsInitialMembers)
     EXPECT_GE(processor.heldNotes.capacity(), 128u);
 }
 
+// Each slot reads its own parameter, and falls back on that parameter's default: what a fresh
+// instance holds.
 TEST(ProcessorObject, EveryRawValuePointsAtItsParametersValue)
 {
     QuarvoAudioProcessor processor;
     std::set<juce::String> ids;
     int count = 0;
-    processor.rawValues.forEachSlot([&](const juce::String& id, std::atomic<float>*& slot) {
+    processor.rawValues.forEachSlot([&](const juce::String& id, RawParameter& slot) {
         ++count;
         ids.insert(id);
-        EXPECT_NE(slot, nullptr) << id;
-        EXPECT_EQ(slot, processor.parameters.getRawParameterValue(id)) << id;
+        EXPECT_NE(slot.value, nullptr) << id;
+        EXPECT_EQ(slot.value, processor.parameters.getRawParameterValue(id)) << id;
+        EXPECT_EQ(slot.fallback, slot.value->load()) << id;
     });
     EXPECT_EQ(count, 607);
 
@@ -96,13 +99,15 @@ TEST(ProcessorObject, EveryRawValuePointsAtItsParametersValue)
     EXPECT_EQ(ids, layoutIds);
 
     // A few named pointers, to catch a slot wired to the wrong ID.
-    EXPECT_EQ(processor.rawValues.filterBDrive, processor.parameters.getRawParameterValue("filterBDrive"));
-    EXPECT_EQ(processor.rawValues.lfoPtCurve[1][9],
+    EXPECT_EQ(processor.rawValues.filterBDrive.value,
+              processor.parameters.getRawParameterValue("filterBDrive"));
+    EXPECT_EQ(processor.rawValues.lfoPtCurve[1][9].value,
               processor.parameters.getRawParameterValue("lfo1_pt9_curve"));
-    EXPECT_EQ(processor.rawValues.stepTie[63], processor.parameters.getRawParameterValue("s63_tie"));
-    EXPECT_EQ(processor.rawValues.modRouteDepth[2],
+    EXPECT_EQ(processor.rawValues.stepTie[63].value, processor.parameters.getRawParameterValue("s63_tie"));
+    EXPECT_EQ(processor.rawValues.modRouteDepth[2].value,
               processor.parameters.getRawParameterValue("modRoute2Depth"));
-    EXPECT_EQ(processor.rawValues.envRelease[0], processor.parameters.getRawParameterValue("env0_release"));
+    EXPECT_EQ(processor.rawValues.envRelease[0].value,
+              processor.parameters.getRawParameterValue("env0_release"));
 }
 
 TEST(ProcessorObject, ParamIdConstantsNameTheFirst51Parameters)
@@ -139,13 +144,13 @@ TEST(ProcessorObject, SetParamNormalizedTakesAPlainValue)
 
     processor.setParamNormalized("osc1Route", 2.0f);
     EXPECT_EQ(processor.parameters.getParameter("osc1Route")->getValue(), 1.0f);
-    EXPECT_EQ(processor.rawValues.osc1Route->load(), 2.0f);
+    EXPECT_EQ(processor.rawValues.osc1Route.load(), 2.0f);
 
     processor.setParamNormalized("tune", 20.0f); // clamped to the range
-    EXPECT_EQ(processor.rawValues.tune->load(), 12.0f);
+    EXPECT_EQ(processor.rawValues.tune.load(), 12.0f);
 
     processor.setParamNormalized("seqRun", 1.0f);
-    EXPECT_EQ(processor.rawValues.seqRun->load(), 1.0f);
+    EXPECT_EQ(processor.rawValues.seqRun.load(), 1.0f);
 
     juce::MemoryBlock before;
     processor.getStateInformation(before);

@@ -85,17 +85,17 @@ std::vector<int> sequencerNoteStarts(QuarvoAudioProcessor& p, const std::vector<
     int position = 0;
     for (const int n : blocks)
     {
-        clock.updateSettings(raw.seqRate->load(), raw.swing->load(), raw.patternLength->load(),
-                             static_cast<double>(raw.seqBpm->load()));
+        clock.updateSettings(raw.seqRate.load(), raw.swing.load(), raw.patternLength.load(),
+                             static_cast<double>(raw.seqBpm.load()));
         SeqBlockInput input;
-        input.runSwitch = raw.seqRun->load() > 0.5f;
+        input.runSwitch = raw.seqRun.load() > 0.5f;
         input.numSamples = n;
         if (clock.beginBlock(input).running)
         {
             for (int i = 0; i < clock.patternLength; ++i)
                 steps[static_cast<size_t>(i)] = SeqStep::fromRaw(
-                    raw.stepNoteClass[i]->load(), raw.stepOctave[i]->load(), raw.stepGate[i]->load(),
-                    raw.stepAccent[i]->load(), raw.stepSlide[i]->load(), raw.stepTie[i]->load());
+                    raw.stepNoteClass[i].load(), raw.stepOctave[i].load(), raw.stepGate[i].load(),
+                    raw.stepAccent[i].load(), raw.stepSlide[i].load(), raw.stepTie[i].load());
             for (int i = 0; i < n; ++i)
                 if (clock.advance(steps, 0).kind == SeqEvent::Kind::noteStart)
                     starts.push_back(position + i);

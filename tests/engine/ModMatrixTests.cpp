@@ -115,8 +115,8 @@ TEST(ModMatrixSnapshot, TheBlockSeesEveryEditAndEveryMovedRoutePair)
     RouteParameterValues values;
     for (size_t r = 0; r < 4; ++r)
     {
-        values.target[r] = &routeTarget[r];
-        values.depth[r] = &routeDepth[r];
+        values.target[r] = { &routeTarget[r], 0.0f };
+        values.depth[r] = { &routeDepth[r], 0.0f };
     }
     ModMatrix matrix(targets);
     matrix.followRouteParameters(values);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 // Plays MIDI into the built bundle through JUCE's VST3 hosting, as a host would.
@@ -80,5 +81,39 @@ TEST(Vst3Playback, AKeyReleasedWhileBypassedLeavesTheNextKeySounding)
     next.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 0);
     EXPECT_GT(renderPeak(*plugin, 20, next), 0.8f * first);
 
+    plugin->releaseResources();
+}
+
+// A host's automation sends NaN on each parameter in turn, the bypass included, while a key is
+// held; the value then returns. The output stays finite, and the next note sounds.
+TEST(Vst3Playback, NaNFromTheHostOnAnyParameterLeavesTheOutputFinite)
+{
+    auto plugin = preparedBundleInstance();
+    ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+
+    // Each NaN arrives with a fresh note, so that it meets a sounding voice.
+    juce::MidiBuffer freshNote;
+    freshNote.addEvent(juce::MidiMessage::noteOff(1, 45), 0);
+    freshNote.addEvent(juce::MidiMessage::noteOn(1, 45, static_cast<juce::uint8>(110)), 1);
+
+    int tried = 0;
+    for (auto* param : plugin->getParameters())
+    {
+        if (param->getName(64).startsWith("MIDI CC"))
+            continue;
+        ++tried;
+        const float before = param->getValue();
+        param->setValue(std::numeric_limits<float>::quiet_NaN());
+        renderPeak(*plugin, 1, freshNote);
+        param->setValue(before);
+        renderPeak(*plugin, 1);
+        if (HasFailure())
+        {
+            ADD_FAILURE() << "after NaN on " << param->getName(64);
+            break;
+        }
+    }
+    EXPECT_EQ(tried, 608);
+    EXPECT_GT(renderPeak(*plugin, 4, freshNote), 0.05f);
     plugin->releaseResources();
 }

@@ -41,12 +41,7 @@ class BareParameterTree
     Host host;
 
 public:
-    BareParameterTree()
-    {
-        values.forEachSlot([this](const juce::String& id, std::atomic<float>*& slot) {
-            slot = parameters.getRawParameterValue(id);
-        });
-    }
+    BareParameterTree() { values.bindTo(parameters); }
 
     // As a host, a preset or the randomizer writes it: plain value, listeners and host notified.
     void setParam(const juce::String& id, float plainValue)

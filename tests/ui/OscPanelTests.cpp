@@ -86,7 +86,7 @@ TEST(OscPanel, EasesTowardItsLevelSourceOnlyWithAPlateToShowItOn)
 TEST(OscPanel, LooksLitWhileItsSectionIsOn)
 {
     BareParameterTree fixture;
-    OscPanel panel(OscPanelView { fixture.values.osc2Enabled }, "OSC 2");
+    OscPanel panel(OscPanelView { fixture.values.osc2Enabled.value }, "OSC 2");
     const OscPanelFixture inside(panel);
     panel.setSize(200, 100);
     const auto titlePixel = [&panel] {

@@ -13,7 +13,7 @@ KnobView knob(QuarvoAudioProcessor& processor)
 FilterPanelView filterPanel(QuarvoAudioProcessor& processor)
 {
     const auto& values = processor.rawValues;
-    return { knob(processor), { values.osc1Route, values.osc2Route, values.subRoute } };
+    return { knob(processor), { values.osc1Route.value, values.osc2Route.value, values.subRoute.value } };
 }
 
 LimiterMeterView limiterMeter(QuarvoAudioProcessor& processor)
@@ -40,30 +40,30 @@ BreakpointView breakpoints(QuarvoAudioProcessor& processor, int lfoIndex)
     const auto& raw = processor.rawValues;
     std::array<BreakpointView::Slot, CustomCurve::maxPoints> slots {};
     for (size_t slot = 0; slot < slots.size(); ++slot)
-        slots[slot] = { raw.lfoPtX[n][slot], raw.lfoPtY[n][slot], raw.lfoPtCurve[n][slot],
-                        raw.lfoPtActive[n][slot] };
+        slots[slot] = { raw.lfoPtX[n][slot].value, raw.lfoPtY[n][slot].value, raw.lfoPtCurve[n][slot].value,
+                        raw.lfoPtActive[n][slot].value };
     return { processor.parameters, slots, processor.uiLfoPhase[n] };
 }
 
 EnvelopeView envelope(QuarvoAudioProcessor& processor, int envIndex)
 {
     const size_t n = envIndex == 0 ? 0 : 1;
-    return { processor.parameters, processor.rawValues.envSustain[n], processor.rawValues.envLoop[n],
-             processor.uiEnvStage[n], processor.uiEnvLevel[n] };
+    return { processor.parameters, processor.rawValues.envSustain[n].value,
+             processor.rawValues.envLoop[n].value, processor.uiEnvStage[n], processor.uiEnvLevel[n] };
 }
 
 LfoShapeView lfoShape(QuarvoAudioProcessor& processor, int lfoIndex)
 {
     const size_t n = lfoIndex == 0 ? 0 : 1;
-    return { processor.rawValues.lfoWaveform[n], processor.uiLfoPhase[n] };
+    return { processor.rawValues.lfoWaveform[n].value, processor.uiLfoPhase[n] };
 }
 
 ModSourcePanelView modSourcePanel(QuarvoAudioProcessor& processor)
 {
     const auto& raw = processor.rawValues;
     return { processor.parameters,
-             { raw.lfoWaveform[0], raw.lfoWaveform[1] },
-             { raw.lfoSync[0], raw.lfoSync[1] },
+             { raw.lfoWaveform[0].value, raw.lfoWaveform[1].value },
+             { raw.lfoSync[0].value, raw.lfoSync[1].value },
              { envelope(processor, 0), envelope(processor, 1) },
              { lfoShape(processor, 0), lfoShape(processor, 1) },
              { breakpoints(processor, 0), breakpoints(processor, 1) } };

@@ -15,10 +15,10 @@ State read(const RawParameterValues& values, int playedStep, int currentPage)
     state.currentPage = currentPage;
     for (int i = 0; i < 64; ++i)
     {
-        if (!isOn(values.stepGate[i]))
+        if (!isOn(values.stepGate[i].value))
             continue;
         state.gates |= std::uint64_t { 1 } << i;
-        if (isOn(values.stepAccent[i]))
+        if (isOn(values.stepAccent[i].value))
             state.accents |= std::uint64_t { 1 } << i;
     }
     return state;

@@ -122,10 +122,10 @@ void StepSequencerComponent::refreshNoteLabels()
 
 float StepSequencerComponent::noteClassOf(int step) const
 {
-    return ParameterAccess::plainValue(view.values.stepNoteClass[step]);
+    return ParameterAccess::plainValue(view.values.stepNoteClass[step].value);
 }
 
 bool StepSequencerComponent::useFlats() const
 {
-    return ParameterAccess::isOn(view.values.useFlats);
+    return ParameterAccess::isOn(view.values.useFlats.value);
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <atomic>
+#include <cmath>
+
+// One parameter's plain value where the parameter tree keeps it, read without a lock. A host's
+// automation can carry NaN (the framework's VST3 client passes normalised values through
+// unchecked), and one non-finite value taken into the engine would go on sounding through its
+// smoothers, filters and followers: load() reads such a value as the parameter's default until a
+// finite value comes. Infinities never arrive (the parameters clamp them into their ranges), but
+// they read as the default all the same.
+struct RawParameter
+{
+    std::atomic<float>* value = nullptr;
+    float fallback = 0.0f;
+
+    float load() const noexcept
+    {
+        const float v = value->load();
+        return std::isfinite(v) ? v : fallback;
+    }
+};

@@ -46,7 +46,13 @@ struct Change
     const char* name;
     // Made on the message thread's side between two blocks; MIDI for the next block goes in midi.
     std::function<void(QuarvoAudioProcessor&, juce::MidiBuffer&)> make;
+    double silence = silenceSeconds;
 };
+
+void noteOn(QuarvoAudioProcessor&, juce::MidiBuffer& midi)
+{
+    midi.addEvent(juce::MidiMessage::noteOn(1, 40, static_cast<juce::uint8>(90)), 0);
+}
 
 void set(QuarvoAudioProcessor& p, const juce::String& id, float plainValue)
 {
@@ -77,17 +83,16 @@ const std::vector<Change>& changes()
           } },
         { "switch", [](QuarvoAudioProcessor& p, juce::MidiBuffer&) { set(p, "osc2Enabled", 0.0f); } },
         { "detune", [](QuarvoAudioProcessor& p, juce::MidiBuffer&) { set(p, "osc2Detune", 0.5f); } },
-        { "note",
-          [](QuarvoAudioProcessor&, juce::MidiBuffer& midi) {
-              midi.addEvent(juce::MidiMessage::noteOn(1, 40, static_cast<juce::uint8>(90)), 0);
-          } },
+        { "note", noteOn },
+        // What a note's start costs by itself: the same note after a short rest, its caches warm.
+        { "note_after_short_rest", noteOn, 0.1 },
         { "note_longest_latency",
           [](QuarvoAudioProcessor& p, juce::MidiBuffer& midi) {
               // The slowest synced delay at the lowest tempo: the longest reach into the past.
               set(p, "osc1LatencySync", 1.0f);
               set(p, "osc1LatencyRate", 0.0f);
               set(p, "seqBpm", 40.0f);
-              midi.addEvent(juce::MidiMessage::noteOn(1, 40, static_cast<juce::uint8>(90)), 0);
+              noteOn(p, midi);
           } },
         { "randomize",
           [](QuarvoAudioProcessor& p, juce::MidiBuffer&) {
@@ -141,7 +146,7 @@ Round playRound(const Change& change, double sampleRate, int blockSize)
     for (int b = 0; b < blocksOf(noteSeconds); ++b)
         busy.push_back(timedBlock());
     midi.addEvent(juce::MidiMessage::noteOff(1, 45), 0);
-    for (int b = 0; b < blocksOf(silenceSeconds); ++b)
+    for (int b = 0; b < blocksOf(change.silence); ++b)
         timedBlock();
 
     change.make(*p, midi);

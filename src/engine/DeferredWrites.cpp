@@ -2,33 +2,12 @@
 
 #include <algorithm>
 
-bool DeferredWrites::Stretch::continuedBy(const Oscillator& osc, float oscLevel, bool oscEnabled,
-                                          int64_t now) const noexcept
+void DeferredWrites::beginStretch(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled,
+                                  int n) noexcept
 {
-    return end() == now && enabled == oscEnabled && level == oscLevel && source.frequency == osc.frequency
-           && source.waveform == osc.waveform && source.sampleRate() == osc.sampleRate();
-}
-
-void DeferredWrites::defer(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled,
-                           int n) noexcept
-{
-    if (line.buffer.empty() || n <= 0)
-        return;
-    if (stretchCount > 0
-        && stretchList[static_cast<size_t>(stretchCount - 1)].continuedBy(osc, oscLevel, oscEnabled, written))
-    {
-        stretchList[static_cast<size_t>(stretchCount - 1)].count += n;
-    }
-    else
-    {
-        if (stretchCount == maxStretches)
-            makeRoom(line);
-        stretchList[static_cast<size_t>(stretchCount++)] = { osc, oscLevel, oscEnabled, written, n };
-    }
-    const auto size = static_cast<int64_t>(line.buffer.size());
-    line.writeIndex = static_cast<int32_t>((static_cast<int64_t>(line.writeIndex) + n) % size);
-    written += n;
-    dropOverwritten(line);
+    if (stretchCount == maxStretches)
+        makeRoom(line);
+    stretchList[static_cast<size_t>(stretchCount++)] = { osc, oscLevel, oscEnabled, written, n };
 }
 
 void DeferredWrites::beforeWrites(LatencyLine& line, int n) noexcept
@@ -71,19 +50,11 @@ int64_t DeferredWrites::deferredSamples(const LatencyLine& line) const noexcept
     return total;
 }
 
-int64_t DeferredWrites::oldestHeld(const LatencyLine& line) const noexcept
+void DeferredWrites::dropOldest(int64_t oldest) noexcept
 {
-    return written - static_cast<int64_t>(line.buffer.size());
-}
-
-void DeferredWrites::dropOverwritten(const LatencyLine& line) noexcept
-{
-    const int64_t oldest = oldestHeld(line);
     int dropped = 0;
     while (dropped < stretchCount && stretchList[static_cast<size_t>(dropped)].end() <= oldest)
         ++dropped;
-    if (dropped == 0)
-        return;
     std::copy(stretchList.begin() + dropped, stretchList.begin() + stretchCount, stretchList.begin());
     stretchCount -= dropped;
 }

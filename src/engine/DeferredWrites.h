@@ -31,8 +31,20 @@ public:
 
     // Defers the line's next n writes: the oscillator's output times level, or zeros when not
     // enabled. osc holds the phase and settings at the first of the n samples. Only the line's
-    // write index moves now.
-    void defer(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled, int n) noexcept;
+    // write index moves now. Every silent run calls it: the common case, a stretch going on
+    // unchanged, is kept to a few comparisons.
+    void defer(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled, int n) noexcept
+    {
+        if (line.buffer.empty() || n <= 0)
+            return;
+        if (stretchCount > 0
+            && stretchList[static_cast<size_t>(stretchCount - 1)].continuedBy(osc, oscLevel, oscEnabled,
+                                                                              written))
+            stretchList[static_cast<size_t>(stretchCount - 1)].count += n;
+        else
+            beginStretch(line, osc, oscLevel, oscEnabled, n);
+        moveOn(line, n);
+    }
 
     // Before a run of n samples that writes and reads through the line's tap at its present
     // delay: renders the deferred samples those reads reach.
@@ -55,12 +67,41 @@ private:
         int64_t count = 0;
 
         int64_t end() const noexcept { return first + count; }
-        bool continuedBy(const Oscillator& osc, float oscLevel, bool oscEnabled, int64_t now) const noexcept;
+        bool continuedBy(const Oscillator& osc, float oscLevel, bool oscEnabled, int64_t now) const noexcept
+        {
+            return end() == now && enabled == oscEnabled && level == oscLevel
+                   && source.frequency == osc.frequency && source.waveform == osc.waveform
+                   && source.sampleRate() == osc.sampleRate();
+        }
     };
 
+    void beginStretch(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled,
+                      int n) noexcept;
+    // The line's write index and the time move on by n samples that were not written.
+    void moveOn(LatencyLine& line, int n) noexcept
+    {
+        const auto size = static_cast<int32_t>(line.buffer.size());
+        // Only a block of over half a second is longer than the line.
+        int32_t index = line.writeIndex + (n < size ? n : n % size);
+        if (index >= size)
+            index -= size;
+        line.writeIndex = index;
+        written += n;
+        dropOverwritten(line);
+    }
+
     // The oldest time still held in the line.
-    int64_t oldestHeld(const LatencyLine& line) const noexcept;
-    void dropOverwritten(const LatencyLine& line) noexcept;
+    int64_t oldestHeld(const LatencyLine& line) const noexcept
+    {
+        return written - static_cast<int64_t>(line.buffer.size());
+    }
+    void dropOverwritten(const LatencyLine& line) noexcept
+    {
+        if (stretchCount > 0 && stretchList[0].end() <= oldestHeld(line))
+            dropOldest(oldestHeld(line));
+    }
+    // Forgets the stretches that lie wholly before the oldest time held.
+    void dropOldest(int64_t oldest) noexcept;
     void makeRoom(LatencyLine& line) noexcept;
     // Renders the samples of times from .. to - 1 of stretch s (all within it) into the line.
     void render(LatencyLine& line, const Stretch& s, int64_t from, int64_t to) const noexcept;

@@ -193,7 +193,7 @@ TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
     editor().renamePresetClicked();
     editor().deletePresetClicked();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ(normalisedValues(processor), before);
 }

@@ -173,11 +173,11 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
     const auto saved = normalisedValues(processor);
 
     editor().saveAsClicked();
-    ASSERT_NE(probe().nameDialog(), nullptr);
-    EXPECT_EQ(probe().nameDialog()->getName(), "Save Preset As");
-    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "My Preset");
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().title, "Save Preset As");
+    EXPECT_EQ(probe().prompt()->getNameText(), "My Preset");
     answerPrompt("  Night Drive ");
-    EXPECT_EQ(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
 
     juce::MemoryBlock onDisk;
     ASSERT_TRUE(folder.getChildFile("Night Drive.quarvopreset").loadFileAsData(onDisk));
@@ -310,9 +310,9 @@ TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
     openWithZapChosen();
 
     editor().renamePresetClicked();
-    ASSERT_NE(probe().nameDialog(), nullptr);
-    EXPECT_EQ(probe().nameDialog()->getName(), "Rename Preset");
-    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "Zap");
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().title, "Rename Preset");
+    EXPECT_EQ(probe().prompt()->getNameText(), "Zap");
     answerPrompt("Acid");
     EditorFixture::pumpMessages(30);
 
@@ -363,10 +363,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     showCustomPresets();
     selectCustom("c#d");
     editor().deletePresetClicked();
-    auto* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getName(), "Delete Preset");
-    alert->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
     EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
@@ -391,8 +388,7 @@ TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
     EXPECT_FALSE(probe().renameButton().isEnabled());
     editor().renamePresetClicked();
     editor().deletePresetClicked();
-    EXPECT_EQ(probe().nameDialog(), nullptr);
-    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
 }
 
 TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
@@ -400,13 +396,16 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     openWithZapChosen();
 
     editor().deletePresetClicked();
-    ASSERT_NE(openAlert(), nullptr);
-    openAlert()->exitModalState(0); // "Cancel"
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().message, "Delete \"Zap\"? This can't be undone.");
+    EXPECT_EQ(probe().prompt()->getAnswerButton().getButtonText(), "OK");
+    EXPECT_EQ(probe().prompt()->getCancelButton().getButtonText(), "Cancel");
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 0));
     EditorFixture::pumpMessages(30);
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     editor().deletePresetClicked();
-    openAlert()->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
@@ -415,7 +414,7 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     // The last one: the list is empty and the parameters stay.
     processor.setParamNormalized(ParamIDs::tune, 5.0f);
     editor().deletePresetClicked();
-    openAlert()->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
@@ -427,17 +426,18 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
     openWindow();
     showCustomPresets();
 
+    // The questions are the window's own: they close with it, unanswered.
     editor().deletePresetClicked();
-    auto* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
+    const juce::Component::SafePointer<PromptOverlay> confirmation(probe().prompt());
+    ASSERT_NE(confirmation, nullptr);
     closeWindow();
-    alert->exitModalState(1);
+    EXPECT_EQ(confirmation, nullptr);
     EditorFixture::pumpMessages(30);
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     openWindow();
     editor().saveAsClicked();
-    probe().nameDialog()->getTextEditor("name")->setText("Late");
+    probe().prompt()->getNameField()->setText("Late");
     closeWindow();
     closeDialogs();
     EXPECT_FALSE(folder.getChildFile("Late.quarvopreset").exists());

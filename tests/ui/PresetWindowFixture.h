@@ -35,7 +35,7 @@ protected:
     QuarvoAudioProcessorEditor& editor() const { return window->editor(); }
     EditorProbe probe() const { return window->probe(); }
 
-    // Answers every open dialog with "Cancel" and lets its answer arrive.
+    // Answers every open file dialog with "Cancel" and lets its answer arrive.
     static void closeDialogs()
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
@@ -67,22 +67,22 @@ protected:
         EditorFixture::pumpMessages(20);
     }
 
-    // Types `name` into the prompt the editor holds and answers it.
+    // Types `name` into the name prompt the window shows and answers it.
     void answerPrompt(const juce::String& name, int result = 1)
     {
-        ASSERT_NE(probe().nameDialog(), nullptr);
-        probe().nameDialog()->getTextEditor("name")->setText(name);
-        probe().nameDialogFinished(result);
+        ASSERT_NE(probe().prompt(), nullptr);
+        ASSERT_NE(probe().prompt()->getNameField(), nullptr);
+        probe().prompt()->getNameField()->setText(name);
+        probe().promptAnswered(result);
     }
 
-    // The open dialog the editor does not hold (the delete confirmation).
-    static juce::AlertWindow* openAlert()
+    // Answers the confirmation the window shows (1 for its answering button, 0 for "Cancel").
+    void answerConfirmation(const juce::String& title, int result)
     {
-        auto* manager = juce::ModalComponentManager::getInstance();
-        for (int i = 0; i < manager->getNumModalComponents(); ++i)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
-                return alert;
-        return nullptr;
+        ASSERT_NE(probe().prompt(), nullptr);
+        EXPECT_EQ(probe().prompt()->getQuestion().title, title);
+        EXPECT_EQ(probe().prompt()->getNameField(), nullptr);
+        probe().promptAnswered(result);
     }
 
     static std::vector<juce::String> itemsOf(const juce::ComboBox& box)

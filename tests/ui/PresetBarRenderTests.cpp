@@ -38,4 +38,10 @@ TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirQuestions)
     render("PresetNamePrompt");
     editor().deletePresetClicked();
     render("PresetDeleteConfirmation");
+    const auto existing = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                              .getChildFile("A folder with a long name for presets")
+                              .getChildFile("Existing.quarvopreset");
+    ASSERT_TRUE(existing.create());
+    probe().saveToChosenFile(existing);
+    render("PresetReplaceQuestion");
 }

@@ -18,11 +18,22 @@ namespace
 {
 // A file beside the home folder's "Documents", joined by hand: a child lookup would read a
 // name such as "~bass.txt" as a path of its own.
+juce::File chosenFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Chosen");
+}
+
 juce::File chosenFile(const juce::String& name)
 {
-    const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Chosen");
-    folder.createDirectory();
-    return juce::File(folder.getFullPathName() + "/" + name);
+    chosenFolder().createDirectory();
+    return juce::File(chosenFolder().getFullPathName() + "/" + name);
+}
+
+juce::MemoryBlock bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
 }
 
 // Where "Save As" starts: the preset files in the folder (by name, with their tune), whether the
@@ -86,27 +97,65 @@ protected:
     }
 };
 
-TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingElse)
+// "Save" writes the chosen file with the preset extension, and asks first whenever that file
+// exists, naming it: the name as typed may be another file ("bass.txt" writes
+// "bass.quarvopreset").
+TEST_F(PresetFiles, SaveWritesUnderThePresetExtensionAndAsksBeforeReplacingThatFile)
 {
     openWindow();
     processor.setParamNormalized(ParamIDs::tune, 4.0f);
     const auto state = saveState(processor);
-    chosenFile("bass.quarvopreset").replaceWithText("an older preset");
+    const juce::MemoryBlock older("an older preset", 15);
 
-    const std::pair<const char*, const char*> cases[] {
-        { "bass.txt", "bass.quarvopreset" }, // replaces the older one without a warning
-        { "bass", "bass.quarvopreset" },
-        { "BASS.QUARVOPRESET", "BASS.QUARVOPRESET" },
-        { "~bass.txt", "~bass.quarvopreset" },
-    };
-    for (const auto& [chosen, written] : cases)
+    constexpr int notAsked = -1;
+    struct Case
     {
-        chosenFile(written).deleteFile();
-        probe().saveToChosenFile(chosenFile(chosen));
-        juce::MemoryBlock onDisk;
-        EXPECT_TRUE(chosenFile(written).loadFileAsData(onDisk)) << chosen;
-        EXPECT_EQ(onDisk, state) << chosen;
-        EXPECT_FALSE(chosenFile(chosen).existsAsFile() && juce::String(chosen) != written) << chosen;
+        const char* chosen;
+        std::vector<const char*> before; // the files in the folder beforehand
+        const char* written;
+        int answer; // to the question, or notAsked
+    };
+    const Case cases[] {
+        { "bass.txt", {}, "bass.quarvopreset", notAsked },
+        { "bass.txt", { "bass.txt" }, "bass.quarvopreset", notAsked },
+        { "bass.txt", { "bass.quarvopreset" }, "bass.quarvopreset", 1 },
+        { "bass.txt", { "bass.quarvopreset" }, "bass.quarvopreset", 0 },
+        { "bass", { "bass.quarvopreset" }, "bass.quarvopreset", 1 },
+        { "bass.quarvopreset", { "bass.quarvopreset" }, "bass.quarvopreset", 0 },
+        { "BASS.QUARVOPRESET", {}, "BASS.QUARVOPRESET", notAsked },
+        { "~bass.txt", { "~bass.quarvopreset" }, "~bass.quarvopreset", 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.chosen)
+                     + (c.answer == notAsked ? ""
+                        : c.answer == 1      ? ", Replace"
+                                             : ", Cancel"));
+        chosenFolder().deleteRecursively();
+        for (const auto* name : c.before)
+            chosenFile(name).replaceWithData(older.getData(), older.getSize());
+
+        probe().saveToChosenFile(chosenFile(c.chosen));
+        if (c.answer == notAsked)
+        {
+            EXPECT_EQ(probe().prompt(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(probe().prompt(), nullptr);
+            const auto& question = probe().prompt()->getQuestion();
+            EXPECT_EQ(question.title, "Replace File");
+            EXPECT_EQ(question.message,
+                      "\"" + juce::String(c.written) + "\" already exists in \"Chosen\". Replace it?");
+            EXPECT_EQ(question.answerText, "Replace");
+            EXPECT_EQ(bytesOf(chosenFile(c.written)), older) << "nothing written before the answer";
+            probe().promptAnswered(c.answer);
+            EXPECT_EQ(probe().prompt(), nullptr);
+        }
+
+        EXPECT_EQ(bytesOf(chosenFile(c.written)), c.answer == 0 ? older : state);
+        for (const auto* name : c.before)
+            EXPECT_TRUE(juce::String(name) == c.written || bytesOf(chosenFile(name)) == older) << name;
     }
     probe().saveToChosenFile({}); // cancelled
 

@@ -1,7 +1,7 @@
-// The window's questions (the name prompt and the delete confirmation) are overlays of the window that asks:
-// they hold that window's controls until they are answered and nothing beyond it, so that another instance's
-// window in the same process keeps working. Keys answer them: Return with the answering button, Escape with
-// "Cancel".
+// The window's questions (the name prompt, the delete confirmation, the question before "Save"
+// replaces a file) are overlays of the window that asks: they hold that window's controls until
+// they are answered and nothing beyond it, so that another instance's window in the same process
+// keeps working. Keys answer them: Return with the answering button, Escape with "Cancel".
 #include "PresetWindowFixture.h"
 #include "support/SyntheticMouse.h"
 
@@ -16,7 +16,8 @@ namespace
 enum class Question
 {
     name,
-    deletion
+    deletion,
+    replacement
 };
 
 struct QuestionCase
@@ -33,6 +34,7 @@ void PrintTo(const QuestionCase& c, std::ostream* out)
 const QuestionCase questionCases[] {
     { "NamePrompt", Question::name },
     { "DeleteConfirmation", Question::deletion },
+    { "ReplaceQuestion", Question::replacement },
 };
 
 juce::Point<float> centreOf(const juce::Component& c)
@@ -48,9 +50,18 @@ protected:
     {
         PresetWindow::SetUp();
         putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        elsewhere.createDirectory();
+        ASSERT_TRUE(existing.replaceWithText("an older preset"));
     }
 
-    // Opens the case's question in this window: "Save As", or "Delete" on the custom list's "Acid".
+    void TearDown() override
+    {
+        PresetWindow::TearDown();
+        elsewhere.deleteRecursively();
+    }
+
+    // Opens the case's question in this window: "Save As", "Delete" on the custom list's "Acid",
+    // or "Save" onto an existing file.
     void ask(Question question)
     {
         switch (question)
@@ -62,11 +73,14 @@ protected:
                 probe().genreBox().setSelectedId(customPresetsId, juce::sendNotificationSync);
                 editor().deletePresetClicked();
                 break;
+            case Question::replacement:
+                probe().saveToChosenFile(existing);
+                break;
         }
     }
 
-    // Whether the question's work is done: the new preset saved under this name, or "Acid"
-    // deleted.
+    // Whether the question's work is done: the new preset saved under this name, "Acid"
+    // deleted, the existing file replaced.
     bool done(Question question, const juce::String& name = "My Preset") const
     {
         switch (question)
@@ -75,9 +89,15 @@ protected:
                 return folder.getChildFile(name + ".quarvopreset").existsAsFile();
             case Question::deletion:
                 return !folder.getChildFile("Acid.quarvopreset").exists();
+            case Question::replacement:
+                return existing.loadFileAsString() != "an older preset";
         }
         return false;
     }
+
+    const juce::File elsewhere =
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Elsewhere");
+    const juce::File existing = elsewhere.getChildFile("Existing.quarvopreset");
 };
 
 // Two windows open at once, of two instances: while a question waits in the first, the second is

@@ -238,6 +238,7 @@ private:
     // delete confirmation's answer.
     void promptAnswered(int result);
     void saveToChosenFile(const juce::File& chosen);
+    void writeStateTo(const juce::File& file);
     void loadChosenFile(const juce::File& chosen);
     void saveCurrentPresetAs(const juce::String& name);
     void renameListedPreset(const juce::File& listedFile, const juce::String& newName);

@@ -56,20 +56,39 @@ void QuarvoAudioProcessorEditor::launchFileChooser(
 
 void QuarvoAudioProcessorEditor::saveButtonClicked()
 {
+    // The chooser's own warning would concern the name as typed, not always the file written.
     launchFileChooser("Save preset",
-                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                          | juce::FileBrowserComponent::warnAboutOverwriting,
+                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                       &QuarvoAudioProcessorEditor::saveToChosenFile);
 }
 
-// The preset bar and the remembered preset stay as they are; a failed write is not reported.
+// The file written is the chosen one with the preset extension: an existing file of that name is
+// replaced only once the user has said so.
 void QuarvoAudioProcessorEditor::saveToChosenFile(const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
+    const auto file = PresetFile::withPresetExtension(chosen);
+    if (!file.existsAsFile())
+    {
+        writeStateTo(file);
+        return;
+    }
+    const auto message = "\"" + file.getFileName() + "\" already exists in \""
+                         + file.getParentDirectory().getFileName() + "\". Replace it?";
+    ask(PromptOverlay::Question::confirmation("Replace File", message, "Replace"),
+        [this, file](int result, const juce::String&) {
+            if (result == 1)
+                writeStateTo(file);
+        });
+}
+
+// The preset bar and the remembered preset stay as they are; a failed write is not reported.
+void QuarvoAudioProcessorEditor::writeStateTo(const juce::File& file)
+{
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    PresetFile::write(PresetFile::withPresetExtension(chosen), state);
+    PresetFile::write(file, state);
 }
 
 void QuarvoAudioProcessorEditor::loadButtonClicked()

@@ -1,6 +1,7 @@
 #include "PresetWindowFixture.h"
 
 #include "core/ParamIDs.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,41 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
     choose(probe().genreBox(), customPresetsId);
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+}
+
+// A pipe or a device among the custom presets is not listed, and nothing the window does with the
+// folder opens one: opening a pipe waits for a writer for good, and the window with it. The pipe
+// sorts first, where showing the list, Rename and Delete would choose it.
+TEST_F(PresetWindow, TheCustomListLeavesOutPipesAndDevices)
+{
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 3.0f } }));
+    const NamedPipe pipe(folder.getChildFile("0 pipe.quarvopreset"));
+    ASSERT_TRUE(pipe.exists());
+    ASSERT_TRUE(
+        juce::File("/dev/null").createSymbolicLink(folder.getChildFile("1 null.quarvopreset"), false));
+    openWindow();
+
+    choose(probe().genreBox(), customPresetsId);
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Zap" }));
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+
+    choose(probe().presetBox(), 2);
+    editor().renamePresetClicked();
+    answerPrompt("Bass");
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Bass" }));
+    editor().deletePresetClicked();
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
+    EditorFixture::pumpMessages(30);
+    EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Bass" });
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+
+    // "Load" of the pipe itself: refused without opening it.
+    processor.setParamNormalized(ParamIDs::tune, 5.0f);
+    probe().loadChosenFile(pipe.file);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
+    EXPECT_FALSE(pipe.wasOpened());
 }
 
 TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)

@@ -52,8 +52,8 @@ TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
 }
 
 // A user's choice is a deferred change; "<" and ">" are immediate; selecting what is already
-// selected notifies nothing. A new genre applies its preset twice: once from the genre's own
-// handler, once more from the preset box's deferred notification of being emptied.
+// selected notifies nothing. A new genre applies its preset once, from the genre's own handler:
+// the preset box, emptied for the refill, notifies nothing of its own.
 TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
 {
     openWindow();
@@ -62,7 +62,7 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
     probe().genreBox().setSelectedId(4, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0) << "not before the message loop runs";
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(applied.count, 2);
+    EXPECT_EQ(applied.count, 1);
     EXPECT_EQ(processor.presetGenreIndex, 3);
     EXPECT_EQ(itemsOf(probe().presetBox()), factoryNamesOf(processor, "Techno"));
     EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(0));

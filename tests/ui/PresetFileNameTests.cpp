@@ -226,7 +226,7 @@ protected:
                 answerPrompt(c.answer);
                 break;
         }
-        // Rename and Delete refill a box that had a selection: its deferred notification follows.
+        // Whatever messages follow run too, so that the sound in force is the one that stays.
         EditorFixture::pumpMessages(30);
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -467,6 +468,37 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
+}
+
+// Rename, Delete and showing the custom list each apply one preset, at once and only once: a
+// sound set right after they return stays, through every message that follows.
+TEST_F(PresetFiles, RenameDeleteAndShowingTheListApplyOnePresetOnce)
+{
+    openWithZapChosen();
+    const auto appliesAcidOnce = [this](const char* action, const std::function<void()>& act) {
+        SCOPED_TRACE(action);
+        processor.setParamNormalized(ParamIDs::tune, 5.0f);
+        act();
+        EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f) << "Acid, applied at once";
+        EXPECT_EQ(processor.lastPresetName, "Acid");
+        processor.setParamNormalized(ParamIDs::tune, 9.0f);
+        EditorFixture::pumpMessages(30);
+        EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 9.0f) << "and not again";
+    };
+
+    appliesAcidOnce("Rename", [this] {
+        editor().renamePresetClicked();
+        answerPrompt("Zed");
+    });
+    selectCustom("Zed");
+    appliesAcidOnce("Delete", [this] {
+        editor().deletePresetClicked();
+        answerConfirmation("Delete Preset", 1);
+    });
+    choose(probe().genreBox(), 2);
+    appliesAcidOnce("Showing the list", [this] {
+        probe().genreBox().setSelectedId(customPresetsId, juce::sendNotificationSync);
+    });
 }
 
 TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)

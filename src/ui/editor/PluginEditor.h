@@ -58,7 +58,7 @@ public:
     void showOnboarding();
 
     // The preset bar. Refills the preset box for the genre box's genre and reselects the
-    // remembered preset silently (emptying a box that had a selection leaves a deferred change).
+    // remembered preset, all silently: it applies nothing, neither now nor later.
     void populatePresetBoxForGenre();
     // Remembers the preset box's item in the processor and applies it (factory values, or the
     // listed file of the custom item through the state restore).
@@ -256,8 +256,7 @@ private:
     // Selects, silently, the item that lists this file; no item when none does.
     void selectListedCustomPreset(const juce::File& file);
     // Puts the genre box on "Custom Presets" (remembered) and refills the preset box from the
-    // folder with its remembered or first item selected, applying nothing, neither now nor by a
-    // deferred notification.
+    // folder with its remembered or first item selected, applying nothing.
     void showCustomPresetsWithoutApplying();
     // Replaces the running file dialog by a new one, whose choice goes to `completion`.
     void launchFileChooser(const juce::String& title, int dialogFlags,

@@ -23,10 +23,13 @@ TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirQuestions)
         RenderToPng::writeImage(editor().createComponentSnapshot(header, true, 2.0f), "PresetBarCustom")
             .existsAsFile());
 
-    // Each question over the whole window, and its card close up.
+    // Each question over the whole window, at 100 % and as the window shows it at 75 %, and its
+    // card close up.
+    window->window->setZoomPercent(75);
     const auto render = [this](const juce::String& name) {
         ASSERT_NE(probe().prompt(), nullptr);
         EXPECT_TRUE(RenderToPng::writeComponent(editor(), "Editor" + name).existsAsFile());
+        EXPECT_TRUE(RenderToPng::writeComponent(*window->window, "Window75" + name).existsAsFile());
         const auto card = PromptOverlay::layoutFor(probe().prompt()->getQuestion(), editor().getWidth(),
                                                    editor().getHeight())
                               .card.expanded(16);

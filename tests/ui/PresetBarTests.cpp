@@ -199,11 +199,11 @@ TEST_F(PresetWindow, TheCustomListLeavesOutPipesAndDevices)
     choose(probe().presetBox(), 2);
     editor().renamePresetClicked();
     answerPrompt("Bass");
-    EditorFixture::pumpMessages(30);
+    handlePostedMessages();
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Bass" }));
     editor().deletePresetClicked();
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
-    EditorFixture::pumpMessages(30);
+    handlePostedMessages();
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Bass" });
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
 

@@ -482,7 +482,7 @@ TEST_F(PresetFiles, RenameDeleteAndShowingTheListApplyOnePresetOnce)
         EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f) << "Acid, applied at once";
         EXPECT_EQ(processor.lastPresetName, "Acid");
         processor.setParamNormalized(ParamIDs::tune, 9.0f);
-        EditorFixture::pumpMessages(30);
+        handlePostedMessages();
         EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 9.0f) << "and not again";
     };
 

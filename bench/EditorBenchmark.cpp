@@ -13,9 +13,14 @@
 //   fourth on the page shown); shown minus hidden is what the grid costs.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
+// - CustomPresetListing: listing a custom-presets folder of that many preset files.
+// - CustomPresetListRefill: the window's genre handler on the custom list of that many presets,
+//   as showing the list, Rename and Delete run it (refill, restore the remembered preset, apply
+//   it), with the remembered preset listed last; the messages it leaves behind are part of it.
 
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
+#include "core/PresetLibrary.h"
 #include "support/EditorProbe.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
@@ -113,6 +118,11 @@ std::unique_ptr<ZoomableEditor> openWindow(QuarvoAudioProcessor& processor)
 EditorProbe probeOf(ZoomableEditor& window)
 {
     return EditorProbe { dynamic_cast<QuarvoAudioProcessorEditor&>(window.getContent()) };
+}
+
+juce::String customPresetName(int index)
+{
+    return "Preset " + juce::String(index).paddedLeft('0', 5);
 }
 
 // Paints all of `component` into an image once per iteration.
@@ -222,6 +232,55 @@ void EditorStepGrid(benchmark::State& state)
                    + (fastest ? "20 steps/s over 4 pages" : "first preset"));
 }
 
+// A folder of `count` presets named "Preset 00000" onwards; the last holds a whole state, the
+// others a few bytes (only the preset applied is read).
+juce::File fillCustomPresets(QuarvoAudioProcessor& processor, int count)
+{
+    const auto folder = processor.getCustomPresetsDirectory();
+    juce::MemoryBlock lastState;
+    processor.getStateInformation(lastState);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto file = folder.getChildFile(customPresetName(i) + ".quarvopreset");
+        if (i == count - 1)
+            file.replaceWithData(lastState.getData(), lastState.getSize());
+        else
+            file.replaceWithText("x");
+    }
+    return folder;
+}
+
+void CustomPresetListing(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    const PresetLibrary library(fillCustomPresets(processor, static_cast<int>(state.range(0))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.list());
+    state.SetComplexityN(state.range(0));
+}
+
+void CustomPresetListRefill(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    const int count = static_cast<int>(state.range(0));
+    fillCustomPresets(processor, count);
+    processor.presetGenreIndex = 5;
+    processor.lastPresetIsCustom = true;
+    processor.lastPresetName = customPresetName(count - 1);
+    auto window = openWindow(processor);
+    auto& editor = dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent());
+    for (auto _ : state)
+    {
+        editor.genreChanged();
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 void StepGridFullRepaint(benchmark::State& state)
 {
     const GuiEnvironment environment;
@@ -242,3 +301,10 @@ BENCHMARK(EditorStepGrid)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomPresetListing)->Arg(1000)->Arg(8000)->Arg(32000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomPresetListRefill)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);

@@ -25,6 +25,11 @@ nonGuiModules=(juce_core juce_events juce_data_structures juce_cryptography juce
 guiModules=(juce_graphics juce_gui_basics juce_gui_extra juce_opengl juce_video juce_box2d
             juce_analytics juce_audio_utils juce_audio_plugin_client juce_product_unlocking)
 pluginModule=juce_audio_processors
+# The one file of ours that talks to the operating system directly: it lists and reads the user's
+# preset files without opening a pipe or a device or waiting on one, which the framework's folder
+# listing and file streams cannot.
+posixHeaders=(dirent.h fcntl.h sys/stat.h unistd.h)
+posixFile=core/RegularFile.cpp
 
 failures=0
 fail()
@@ -67,7 +72,7 @@ resolveQuoted()
 # Checks an angle-bracket include of a file in `area` (engine, generation or core).
 checkAngleInclude()
 {
-    local where=$1 area=$2 header=$3
+    local where=$1 area=$2 header=$3 file=$4
     local module=${header%%/*}
     if [[ $header == juce_* ]]; then
         if inList "$module" "${guiModules[@]}"; then
@@ -78,6 +83,9 @@ checkAngleInclude()
         elif ! inList "$module" "${nonGuiModules[@]}"; then
             fail "$where" "includes <$header>: a JUCE module this script does not know; list it above"
         fi
+    elif inList "$header" "${posixHeaders[@]}"; then
+        [[ ${file#src/} == "$posixFile" ]] ||
+            fail "$where" "includes <$header>: only $posixFile reaches the operating system directly"
     elif ! isStandardHeader "$header"; then
         fail "$where" "includes <$header>: not a standard header or a JUCE module"
     fi
@@ -120,7 +128,7 @@ for area in engine generation core; do
             [[ $line =~ $includePattern ]] || continue
             where="$file:$lineNumber"
             if [[ ${BASH_REMATCH[1]} == '<' ]]; then
-                checkAngleInclude "$where" "$area" "${BASH_REMATCH[2]}"
+                checkAngleInclude "$where" "$area" "${BASH_REMATCH[2]}" "$file"
             else
                 checkQuotedInclude "$where" "$area" "$file" "$(resolveQuoted "$file" "${BASH_REMATCH[2]}")"
             fi

@@ -1,21 +1,13 @@
 #include "core/PresetFile.h"
 
 #include "core/CheckedFileWrite.h"
+#include "core/RegularFile.h"
 
 namespace PresetFile
 {
 std::optional<juce::MemoryBlock> read(const juce::File& file)
 {
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return std::nullopt;
-
-    // One byte past the cap tells a file that is too large from one that just fits.
-    juce::MemoryBlock data;
-    in.readIntoMemoryBlock(data, static_cast<ssize_t>(maxBytes + 1));
-    if (in.getStatus().failed() || static_cast<juce::int64>(data.getSize()) > maxBytes)
-        return std::nullopt;
-    return data;
+    return RegularFile::read(file, maxBytes);
 }
 
 bool write(const juce::File& file, const juce::MemoryBlock& data)

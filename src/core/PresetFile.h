@@ -5,8 +5,9 @@
 #include <optional>
 
 // A preset file: the processor's state blob as the file's whole content, with the extension
-// ".quarvopreset". Reads are capped and writes checked, so that a huge or unreadable file
-// loads nothing and a failed write leaves the file it was to replace as it was.
+// ".quarvopreset". Reads are capped and take regular files only, and writes are checked, so that
+// a huge or unreadable file, a pipe or a device loads nothing (and nothing waits on one), and a
+// failed write leaves the file it was to replace as it was.
 // Synchronous file access: called on the message thread.
 namespace PresetFile
 {
@@ -15,7 +16,8 @@ inline constexpr const char* extension = ".quarvopreset";
 // A state is about 30 kB; anything above this is not a preset and is not read.
 inline constexpr juce::int64 maxBytes = 4 * 1024 * 1024;
 
-// The file's whole content, when it can be opened and read and holds no more than maxBytes.
+// The file's whole content, when it is a regular file (or a link to one) that can be read and
+// holds no more than maxBytes; never waits on a pipe or a device.
 std::optional<juce::MemoryBlock> read(const juce::File& file);
 
 // Writes `data` as the file's whole content: into a temporary file beside it, checked (stream

@@ -1,6 +1,7 @@
 #include "core/PresetLibrary.h"
 
 #include "core/PresetFile.h"
+#include "core/RegularFile.h"
 
 #include <algorithm>
 
@@ -19,14 +20,14 @@ PresetLibrary::PresetLibrary(juce::File presetFolder)
 
 std::vector<PresetLibrary::Entry> PresetLibrary::list() const
 {
-    // Every file, matched here rather than by a wildcard, whose letter case the framework's
-    // folder listing may or may not ignore.
+    // Regular files only: what the framework calls a file is anything but a folder, and
+    // choosing a pipe or a device would open it. The extension is matched here, in any letter case.
     std::vector<Entry> entries;
-    for (const auto& file : folder.findChildFiles(juce::File::findFiles, false, "*"))
+    for (auto& file : RegularFile::filesIn(folder))
     {
         auto name = listedNameOf(file);
         if (PresetFile::hasPresetExtension(file.getFileName()) && name.isNotEmpty())
-            entries.push_back({ std::move(name), file });
+            entries.push_back({ std::move(name), std::move(file) });
     }
     // Code-point order: every upper-case initial before every lower-case one. Equal names
     // ("Bass.QUARVOPRESET" beside "Bass.quarvopreset") keep one order whatever the folder's.
@@ -51,7 +52,7 @@ std::optional<juce::File> PresetLibrary::fileFor(const juce::String& name) const
 
 std::optional<juce::MemoryBlock> PresetLibrary::readListed(const juce::File& listedFile) const
 {
-    if (!isOwnFile(listedFile) || !listedFile.existsAsFile())
+    if (!isOwnFile(listedFile))
         return std::nullopt;
     return PresetFile::read(listedFile);
 }

@@ -25,9 +25,10 @@ public:
 
     explicit PresetLibrary(juce::File presetFolder);
 
-    // The files directly inside the folder whose names end in ".quarvopreset" in any letter case,
-    // sorted by name in code-point order, equal names by file name; a file whose name is only
-    // the extension is left out. Empty when the folder is missing or unreadable.
+    // The regular files (or links to one) directly inside the folder whose names end in
+    // ".quarvopreset" in any letter case, sorted by name in code-point order, equal names by file
+    // name; a file whose name is only the extension, a pipe, a socket or a device is left out,
+    // found so without opening it. Empty when the folder is missing or unreadable.
     std::vector<Entry> list() const;
 
     // The file a typed name stands for: the legal file name of the name (juce::File's
@@ -35,7 +36,8 @@ public:
     // empty; such a name counts as no name at all.
     std::optional<juce::File> fileFor(const juce::String& name) const;
 
-    // The content of a listed preset's file, when it is one of the folder's files and can be read.
+    // The content of a listed preset's file, when it is one of the folder's regular files and can
+    // be read; never waits on a pipe or a device.
     std::optional<juce::MemoryBlock> readListed(const juce::File& listedFile) const;
 
     // The content of the file a typed name stands for, when it exists and can be read.

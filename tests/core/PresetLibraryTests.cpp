@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/ProcessorHelpers.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,42 @@ TEST_F(PresetFolder, ListsTheFolderOwnPresetFilesByNameInCodePointOrder)
     EXPECT_EQ(listed, expected);
 
     EXPECT_TRUE(PresetLibrary(root.getChildFile("missing")).list().empty());
+}
+
+// What else a user's folder may hold under a preset's name: the list takes regular files (and
+// links to one) only, found so without opening anything, and reading any of the others neither
+// waits nor loads anything. A pipe's open would wait for a writer for good.
+TEST_F(PresetFolder, ListsAndReadsRegularFilesOnly)
+{
+    const auto acid = put("Acid.quarvopreset", "acid");
+    const auto link = [this](const juce::File& target, const char* name) {
+        const auto file = folder.getChildFile(name);
+        EXPECT_TRUE(target.createSymbolicLink(file, false)) << name;
+        return file;
+    };
+    const auto linked = link(acid, "Linked.quarvopreset");
+    const NamedPipe pipe(folder.getChildFile("0 pipe.quarvopreset"));
+    const BoundSocket socket(folder.getChildFile("Socket.quarvopreset"));
+    ASSERT_TRUE(pipe.exists());
+    ASSERT_TRUE(socket.exists());
+    const juce::File others[] {
+        pipe.file,
+        socket.file,
+        link(pipe.file, "Piped.quarvopreset"),
+        link(juce::File("/dev/null"), "Null.quarvopreset"),
+        link(juce::File("/dev/zero"), "Zero.quarvopreset"),
+        link(outside, "Elsewhere.quarvopreset"),
+        link(folder.getChildFile("Gone"), "Dangling.quarvopreset"),
+    };
+
+    EXPECT_EQ(listedNames(), (std::vector<juce::String> { "Acid", "Linked" }));
+    EXPECT_EQ(library.readListed(linked), bytes("acid"));
+    for (const auto& other : others)
+    {
+        EXPECT_FALSE(library.readListed(other).has_value()) << other.getFileName();
+        EXPECT_FALSE(PresetFile::read(other).has_value()) << other.getFileName();
+    }
+    EXPECT_FALSE(pipe.wasOpened());
 }
 
 TEST_F(PresetFolder, SavesReadsAndReplacesWholeFiles)

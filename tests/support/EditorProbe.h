@@ -105,8 +105,10 @@ public:
 
     // The running dialogs (null when none runs), and what their answers do.
     juce::FileChooser* fileChooser() const { return editor.fileChooser.get(); }
-    juce::AlertWindow* nameDialog() const { return editor.nameDialog.get(); }
-    void nameDialogFinished(int result) const { editor.nameDialogFinished(result); }
+    // The open question: the name prompt or a confirmation.
+    PromptOverlay* prompt() const { return editor.prompt.get(); }
+    // Answers the open question as its buttons do: 1 for the answering button, 0 for "Cancel".
+    void promptAnswered(int result) const { editor.promptAnswered(result); }
     void saveToChosenFile(const juce::File& chosen) const { editor.saveToChosenFile(chosen); }
     void loadChosenFile(const juce::File& chosen) const { editor.loadChosenFile(chosen); }
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-// Pictures of the header's two rows, the name prompt and the delete confirmation, to look at.
-TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirDialogs)
+// Pictures of the header's two rows and of the window's questions over it, to look at.
+TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirQuestions)
 {
     putPreset("Night Drive", stateWith({ { ParamIDs::tune, 1.0f } }));
     openWindow();
@@ -23,14 +23,28 @@ TEST_F(PresetWindow, RendersThePresetBarTheRandomizerRowAndTheirDialogs)
         RenderToPng::writeImage(editor().createComponentSnapshot(header, true, 2.0f), "PresetBarCustom")
             .existsAsFile());
 
+    // Each question over the whole window, at 100 % and as the window shows it at 75 %, and its
+    // card close up.
+    window->window->setZoomPercent(75);
+    const auto render = [this](const juce::String& name) {
+        ASSERT_NE(probe().prompt(), nullptr);
+        EXPECT_TRUE(RenderToPng::writeComponent(editor(), "Editor" + name).existsAsFile());
+        EXPECT_TRUE(RenderToPng::writeComponent(*window->window, "Window75" + name).existsAsFile());
+        const auto card = PromptOverlay::layoutFor(probe().prompt()->getQuestion(), editor().getWidth(),
+                                                   editor().getHeight())
+                              .card.expanded(16);
+        EXPECT_TRUE(
+            RenderToPng::writeImage(editor().createComponentSnapshot(card, true, 2.0f), name).existsAsFile());
+        probe().promptAnswered(0);
+    };
     editor().renamePresetClicked();
-    ASSERT_NE(probe().nameDialog(), nullptr);
-    EXPECT_TRUE(RenderToPng::writeComponent(*probe().nameDialog(), "PresetNamePrompt", 2.0f).existsAsFile());
-    probe().nameDialogFinished(0);
-
+    render("PresetNamePrompt");
     editor().deletePresetClicked();
-    auto* manager = juce::ModalComponentManager::getInstance();
-    ASSERT_EQ(manager->getNumModalComponents(), 1);
-    EXPECT_TRUE(RenderToPng::writeComponent(*manager->getModalComponent(0), "PresetDeleteConfirmation", 2.0f)
-                    .existsAsFile());
+    render("PresetDeleteConfirmation");
+    const auto existing = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
+                              .getChildFile("A folder with a long name for presets")
+                              .getChildFile("Existing.quarvopreset");
+    ASSERT_TRUE(existing.create());
+    probe().saveToChosenFile(existing);
+    render("PresetReplaceQuestion");
 }

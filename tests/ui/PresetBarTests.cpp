@@ -1,6 +1,7 @@
 #include "PresetWindowFixture.h"
 
 #include "core/ParamIDs.h"
+#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,8 @@ TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
 }
 
 // A user's choice is a deferred change; "<" and ">" are immediate; selecting what is already
-// selected notifies nothing. A new genre applies its preset twice: once from the genre's own
-// handler, once more from the preset box's deferred notification of being emptied.
+// selected notifies nothing. A new genre applies its preset once, from the genre's own handler:
+// the preset box, emptied for the refill, notifies nothing of its own.
 TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
 {
     openWindow();
@@ -61,7 +62,7 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
     probe().genreBox().setSelectedId(4, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0) << "not before the message loop runs";
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(applied.count, 2);
+    EXPECT_EQ(applied.count, 1);
     EXPECT_EQ(processor.presetGenreIndex, 3);
     EXPECT_EQ(itemsOf(probe().presetBox()), factoryNamesOf(processor, "Techno"));
     EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(0));
@@ -178,6 +179,41 @@ TEST_F(PresetWindow, TheCustomListShowsTheFolderPresetFilesAndLoadsThem)
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
 }
 
+// A pipe or a device among the custom presets is not listed, and nothing the window does with the
+// folder opens one: opening a pipe waits for a writer for good, and the window with it. The pipe
+// sorts first, where showing the list, Rename and Delete would choose it.
+TEST_F(PresetWindow, TheCustomListLeavesOutPipesAndDevices)
+{
+    putPreset("Acid", stateWith({ { ParamIDs::tune, 2.0f } }));
+    putPreset("Zap", stateWith({ { ParamIDs::tune, 3.0f } }));
+    const NamedPipe pipe(folder.getChildFile("0 pipe.quarvopreset"));
+    ASSERT_TRUE(pipe.exists());
+    ASSERT_TRUE(
+        juce::File("/dev/null").createSymbolicLink(folder.getChildFile("1 null.quarvopreset"), false));
+    openWindow();
+
+    choose(probe().genreBox(), customPresetsId);
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Zap" }));
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 2.0f);
+
+    choose(probe().presetBox(), 2);
+    editor().renamePresetClicked();
+    answerPrompt("Bass");
+    handlePostedMessages();
+    EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Bass" }));
+    editor().deletePresetClicked();
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
+    handlePostedMessages();
+    EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Bass" });
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
+
+    // "Load" of the pipe itself: refused without opening it.
+    processor.setParamNormalized(ParamIDs::tune, 5.0f);
+    probe().loadChosenFile(pipe.file);
+    EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
+    EXPECT_FALSE(pipe.wasOpened());
+}
+
 TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
 {
     openWindow();
@@ -193,7 +229,7 @@ TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
     editor().renamePresetClicked();
     editor().deletePresetClicked();
     EditorFixture::pumpMessages(30);
-    EXPECT_EQ(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ(normalisedValues(processor), before);
 }

@@ -207,18 +207,17 @@ protected:
             case Action::rename:
                 ASSERT_NO_FATAL_FAILURE(chooseBeforeActingOn(c.listedFile));
                 editor().renamePresetClicked();
-                ASSERT_NE(probe().nameDialog(), nullptr);
-                EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), probe().presetBox().getText());
+                ASSERT_NE(probe().prompt(), nullptr);
+                EXPECT_EQ(probe().prompt()->getNameText(), probe().presetBox().getText());
                 if (c.answer.isEmpty())
-                    probe().nameDialogFinished(1); // OK on the prompt as it opened
+                    probe().promptAnswered(1); // OK on the prompt as it opened
                 else
                     answerPrompt(c.answer);
                 break;
             case Action::remove:
                 ASSERT_NO_FATAL_FAILURE(chooseBeforeActingOn(c.listedFile));
                 editor().deletePresetClicked();
-                ASSERT_NE(openAlert(), nullptr);
-                openAlert()->exitModalState(1);
+                ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
                 break;
             case Action::saveAs:
                 // From a genre, with the sound to save in force.
@@ -227,7 +226,7 @@ protected:
                 answerPrompt(c.answer);
                 break;
         }
-        // Rename and Delete refill a box that had a selection: its deferred notification follows.
+        // Whatever messages follow run too, so that the sound in force is the one that stays.
         EditorFixture::pumpMessages(30);
     }
 

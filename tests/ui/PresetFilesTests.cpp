@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -18,11 +19,22 @@ namespace
 {
 // A file beside the home folder's "Documents", joined by hand: a child lookup would read a
 // name such as "~bass.txt" as a path of its own.
+juce::File chosenFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Chosen");
+}
+
 juce::File chosenFile(const juce::String& name)
 {
-    const auto folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Chosen");
-    folder.createDirectory();
-    return juce::File(folder.getFullPathName() + "/" + name);
+    chosenFolder().createDirectory();
+    return juce::File(chosenFolder().getFullPathName() + "/" + name);
+}
+
+juce::MemoryBlock bytesOf(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    return bytes;
 }
 
 // Where "Save As" starts: the preset files in the folder (by name, with their tune), whether the
@@ -86,27 +98,65 @@ protected:
     }
 };
 
-TEST_F(PresetFiles, SaveWritesTheStateUnderThePresetExtensionAndChangesNothingElse)
+// "Save" writes the chosen file with the preset extension, and asks first whenever that file
+// exists, naming it: the name as typed may be another file ("bass.txt" writes
+// "bass.quarvopreset").
+TEST_F(PresetFiles, SaveWritesUnderThePresetExtensionAndAsksBeforeReplacingThatFile)
 {
     openWindow();
     processor.setParamNormalized(ParamIDs::tune, 4.0f);
     const auto state = saveState(processor);
-    chosenFile("bass.quarvopreset").replaceWithText("an older preset");
+    const juce::MemoryBlock older("an older preset", 15);
 
-    const std::pair<const char*, const char*> cases[] {
-        { "bass.txt", "bass.quarvopreset" }, // replaces the older one without a warning
-        { "bass", "bass.quarvopreset" },
-        { "BASS.QUARVOPRESET", "BASS.QUARVOPRESET" },
-        { "~bass.txt", "~bass.quarvopreset" },
-    };
-    for (const auto& [chosen, written] : cases)
+    constexpr int notAsked = -1;
+    struct Case
     {
-        chosenFile(written).deleteFile();
-        probe().saveToChosenFile(chosenFile(chosen));
-        juce::MemoryBlock onDisk;
-        EXPECT_TRUE(chosenFile(written).loadFileAsData(onDisk)) << chosen;
-        EXPECT_EQ(onDisk, state) << chosen;
-        EXPECT_FALSE(chosenFile(chosen).existsAsFile() && juce::String(chosen) != written) << chosen;
+        const char* chosen;
+        std::vector<const char*> before; // the files in the folder beforehand
+        const char* written;
+        int answer; // to the question, or notAsked
+    };
+    const Case cases[] {
+        { "bass.txt", {}, "bass.quarvopreset", notAsked },
+        { "bass.txt", { "bass.txt" }, "bass.quarvopreset", notAsked },
+        { "bass.txt", { "bass.quarvopreset" }, "bass.quarvopreset", 1 },
+        { "bass.txt", { "bass.quarvopreset" }, "bass.quarvopreset", 0 },
+        { "bass", { "bass.quarvopreset" }, "bass.quarvopreset", 1 },
+        { "bass.quarvopreset", { "bass.quarvopreset" }, "bass.quarvopreset", 0 },
+        { "BASS.QUARVOPRESET", {}, "BASS.QUARVOPRESET", notAsked },
+        { "~bass.txt", { "~bass.quarvopreset" }, "~bass.quarvopreset", 1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.chosen)
+                     + (c.answer == notAsked ? ""
+                        : c.answer == 1      ? ", Replace"
+                                             : ", Cancel"));
+        chosenFolder().deleteRecursively();
+        for (const auto* name : c.before)
+            chosenFile(name).replaceWithData(older.getData(), older.getSize());
+
+        probe().saveToChosenFile(chosenFile(c.chosen));
+        if (c.answer == notAsked)
+        {
+            EXPECT_EQ(probe().prompt(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(probe().prompt(), nullptr);
+            const auto& question = probe().prompt()->getQuestion();
+            EXPECT_EQ(question.title, "Replace File");
+            EXPECT_EQ(question.message,
+                      "\"" + juce::String(c.written) + "\" already exists in \"Chosen\". Replace it?");
+            EXPECT_EQ(question.answerText, "Replace");
+            EXPECT_EQ(bytesOf(chosenFile(c.written)), older) << "nothing written before the answer";
+            probe().promptAnswered(c.answer);
+            EXPECT_EQ(probe().prompt(), nullptr);
+        }
+
+        EXPECT_EQ(bytesOf(chosenFile(c.written)), c.answer == 0 ? older : state);
+        for (const auto* name : c.before)
+            EXPECT_TRUE(juce::String(name) == c.written || bytesOf(chosenFile(name)) == older) << name;
     }
     probe().saveToChosenFile({}); // cancelled
 
@@ -173,11 +223,11 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
     const auto saved = normalisedValues(processor);
 
     editor().saveAsClicked();
-    ASSERT_NE(probe().nameDialog(), nullptr);
-    EXPECT_EQ(probe().nameDialog()->getName(), "Save Preset As");
-    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "My Preset");
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().title, "Save Preset As");
+    EXPECT_EQ(probe().prompt()->getNameText(), "My Preset");
     answerPrompt("  Night Drive ");
-    EXPECT_EQ(probe().nameDialog(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
 
     juce::MemoryBlock onDisk;
     ASSERT_TRUE(folder.getChildFile("Night Drive.quarvopreset").loadFileAsData(onDisk));
@@ -310,9 +360,9 @@ TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
     openWithZapChosen();
 
     editor().renamePresetClicked();
-    ASSERT_NE(probe().nameDialog(), nullptr);
-    EXPECT_EQ(probe().nameDialog()->getName(), "Rename Preset");
-    EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "Zap");
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().title, "Rename Preset");
+    EXPECT_EQ(probe().prompt()->getNameText(), "Zap");
     answerPrompt("Acid");
     EditorFixture::pumpMessages(30);
 
@@ -363,10 +413,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     showCustomPresets();
     selectCustom("c#d");
     editor().deletePresetClicked();
-    auto* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->getName(), "Delete Preset");
-    alert->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
     EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
@@ -391,8 +438,7 @@ TEST_F(PresetFiles, RenameWithoutAUsableNameChangesNothing)
     EXPECT_FALSE(probe().renameButton().isEnabled());
     editor().renamePresetClicked();
     editor().deletePresetClicked();
-    EXPECT_EQ(probe().nameDialog(), nullptr);
-    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(probe().prompt(), nullptr);
 }
 
 TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
@@ -400,13 +446,16 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     openWithZapChosen();
 
     editor().deletePresetClicked();
-    ASSERT_NE(openAlert(), nullptr);
-    openAlert()->exitModalState(0); // "Cancel"
+    ASSERT_NE(probe().prompt(), nullptr);
+    EXPECT_EQ(probe().prompt()->getQuestion().message, "Delete \"Zap\"? This can't be undone.");
+    EXPECT_EQ(probe().prompt()->getAnswerButton().getButtonText(), "OK");
+    EXPECT_EQ(probe().prompt()->getCancelButton().getButtonText(), "Cancel");
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 0));
     EditorFixture::pumpMessages(30);
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     editor().deletePresetClicked();
-    openAlert()->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
@@ -415,10 +464,41 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     // The last one: the list is empty and the parameters stay.
     processor.setParamNormalized(ParamIDs::tune, 5.0f);
     editor().deletePresetClicked();
-    openAlert()->exitModalState(1);
+    ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
     EditorFixture::pumpMessages(30);
     EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
+}
+
+// Rename, Delete and showing the custom list each apply one preset, at once and only once: a
+// sound set right after they return stays, through every message that follows.
+TEST_F(PresetFiles, RenameDeleteAndShowingTheListApplyOnePresetOnce)
+{
+    openWithZapChosen();
+    const auto appliesAcidOnce = [this](const char* action, const std::function<void()>& act) {
+        SCOPED_TRACE(action);
+        processor.setParamNormalized(ParamIDs::tune, 5.0f);
+        act();
+        EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f) << "Acid, applied at once";
+        EXPECT_EQ(processor.lastPresetName, "Acid");
+        processor.setParamNormalized(ParamIDs::tune, 9.0f);
+        handlePostedMessages();
+        EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 9.0f) << "and not again";
+    };
+
+    appliesAcidOnce("Rename", [this] {
+        editor().renamePresetClicked();
+        answerPrompt("Zed");
+    });
+    selectCustom("Zed");
+    appliesAcidOnce("Delete", [this] {
+        editor().deletePresetClicked();
+        answerConfirmation("Delete Preset", 1);
+    });
+    choose(probe().genreBox(), 2);
+    appliesAcidOnce("Showing the list", [this] {
+        probe().genreBox().setSelectedId(customPresetsId, juce::sendNotificationSync);
+    });
 }
 
 TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
@@ -427,17 +507,18 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
     openWindow();
     showCustomPresets();
 
+    // The questions are the window's own: they close with it, unanswered.
     editor().deletePresetClicked();
-    auto* alert = openAlert();
-    ASSERT_NE(alert, nullptr);
+    const juce::Component::SafePointer<PromptOverlay> confirmation(probe().prompt());
+    ASSERT_NE(confirmation, nullptr);
     closeWindow();
-    alert->exitModalState(1);
+    EXPECT_EQ(confirmation, nullptr);
     EditorFixture::pumpMessages(30);
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     openWindow();
     editor().saveAsClicked();
-    probe().nameDialog()->getTextEditor("name")->setText("Late");
+    probe().prompt()->getNameField()->setText("Late");
     closeWindow();
     closeDialogs();
     EXPECT_FALSE(folder.getChildFile("Late.quarvopreset").exists());

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -35,7 +36,7 @@ protected:
     QuarvoAudioProcessorEditor& editor() const { return window->editor(); }
     EditorProbe probe() const { return window->probe(); }
 
-    // Answers every open dialog with "Cancel" and lets its answer arrive.
+    // Answers every open file dialog with "Cancel" and lets its answer arrive.
     static void closeDialogs()
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
@@ -60,6 +61,15 @@ protected:
 
     float plain(const juce::String& id) { return testing_support::plain(processor, id); }
 
+    // Runs the message loop until every message posted so far has been handled (a marker posted
+    // now comes after them all): what a box, a button or a refill left to come has come.
+    static void handlePostedMessages()
+    {
+        const auto handled = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([handled] { *handled = true; });
+        ASSERT_TRUE(MessageLoop::waitUntil([&handled] { return handled->load(); }));
+    }
+
     // As a user's choice from a box's menu: a deferred change, delivered by the message loop.
     static void choose(juce::ComboBox& box, int itemId)
     {
@@ -67,22 +77,22 @@ protected:
         EditorFixture::pumpMessages(20);
     }
 
-    // Types `name` into the prompt the editor holds and answers it.
+    // Types `name` into the name prompt the window shows and answers it.
     void answerPrompt(const juce::String& name, int result = 1)
     {
-        ASSERT_NE(probe().nameDialog(), nullptr);
-        probe().nameDialog()->getTextEditor("name")->setText(name);
-        probe().nameDialogFinished(result);
+        ASSERT_NE(probe().prompt(), nullptr);
+        ASSERT_NE(probe().prompt()->getNameField(), nullptr);
+        probe().prompt()->getNameField()->setText(name);
+        probe().promptAnswered(result);
     }
 
-    // The open dialog the editor does not hold (the delete confirmation).
-    static juce::AlertWindow* openAlert()
+    // Answers the confirmation the window shows (1 for its answering button, 0 for "Cancel").
+    void answerConfirmation(const juce::String& title, int result)
     {
-        auto* manager = juce::ModalComponentManager::getInstance();
-        for (int i = 0; i < manager->getNumModalComponents(); ++i)
-            if (auto* alert = dynamic_cast<juce::AlertWindow*>(manager->getModalComponent(i)))
-                return alert;
-        return nullptr;
+        ASSERT_NE(probe().prompt(), nullptr);
+        EXPECT_EQ(probe().prompt()->getQuestion().title, title);
+        EXPECT_EQ(probe().prompt()->getNameField(), nullptr);
+        probe().promptAnswered(result);
     }
 
     static std::vector<juce::String> itemsOf(const juce::ComboBox& box)

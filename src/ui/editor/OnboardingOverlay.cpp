@@ -1,5 +1,6 @@
 #include "ui/editor/OnboardingOverlay.h"
 
+#include "ui/editor/OverlayCard.h"
 #include "ui/style/Theme.h"
 
 namespace
@@ -10,14 +11,6 @@ constexpr int textInset = 28;
 juce::Rectangle<int> takeRow(juce::Rectangle<int>& area, int height)
 {
     return area.removeFromTop(std::min(height, area.getHeight()));
-}
-
-void drawRowText(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> row, juce::Colour colour,
-                 float height, int style)
-{
-    g.setColour(colour);
-    g.setFont(juce::Font(height, style));
-    g.drawText(text, row, juce::Justification::centredLeft, true);
 }
 } // namespace
 
@@ -80,21 +73,11 @@ void OnboardingOverlay::paint(juce::Graphics& g)
 {
     const auto layout = layoutFor(getWidth(), getHeight());
 
-    g.fillAll(Theme::background.withAlpha(static_cast<juce::uint8>(0xE0)));
+    OverlayCard::paint(g, layout.card, 0xE0);
 
-    const auto card = layout.card.toFloat();
-    g.setColour(Theme::panel);
-    g.fillRoundedRectangle(card, 10.0f);
-
-    const juce::Rectangle<float> outline(card.getX() + 1.0f, card.getY() + 1.0f,
-                                         std::max(card.getWidth() - 2.0f, 0.0f),
-                                         std::max(card.getHeight() - 2.0f, 0.0f));
-    g.setColour(Theme::accent.withAlpha(static_cast<juce::uint8>(0x99)));
-    g.drawRoundedRectangle(outline, 10.0f, 1.5f);
-
-    drawRowText(g, "Getting started", layout.title, Theme::accent, 20.0f, juce::Font::bold);
+    OverlayCard::drawRowText(g, "Getting started", layout.title, Theme::accent, 20.0f, juce::Font::bold);
     for (int i = 0; i < 3; ++i)
-        drawRowText(g, tips()[i], layout.tips[i], Theme::text, 14.0f, juce::Font::plain);
-    drawRowText(g, "You can reopen this any time with the ? button.", layout.footer, Theme::textDim, 12.0f,
-                juce::Font::plain);
+        OverlayCard::drawRowText(g, tips()[i], layout.tips[i], Theme::text, 14.0f, juce::Font::plain);
+    OverlayCard::drawRowText(g, "You can reopen this any time with the ? button.", layout.footer,
+                             Theme::textDim, 12.0f, juce::Font::plain);
 }

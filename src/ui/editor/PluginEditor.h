@@ -12,6 +12,7 @@
 #include "ui/controls/StepSequencerComponent.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/OscSectionMembers.h"
+#include "ui/editor/PromptOverlay.h"
 #include "ui/editor/ZoomableEditor.h"
 #include "ui/style/CachedPainting.h"
 #include "ui/style/SkeuomorphicLookAndFeel.h"
@@ -57,7 +58,7 @@ public:
     void showOnboarding();
 
     // The preset bar. Refills the preset box for the genre box's genre and reselects the
-    // remembered preset silently (emptying a box that had a selection leaves a deferred change).
+    // remembered preset, all silently: it applies nothing, neither now nor later.
     void populatePresetBoxForGenre();
     // Remembers the preset box's item in the processor and applies it (factory values, or the
     // listed file of the custom item through the state restore).
@@ -69,7 +70,8 @@ public:
     void selectNextPreset();
 
     // The file buttons. "New" works at once; the others open a dialog, whose completion (private,
-    // below) does the work.
+    // below) does the work. The name prompt and the confirmations are the window's own overlay:
+    // they keep this window's controls waiting for the answer and nothing beyond the window.
     void saveButtonClicked();
     void loadButtonClicked();
     void newPatchClicked();
@@ -182,10 +184,11 @@ private:
     juce::TextButton renameButton { "Rename" };
     juce::TextButton deleteButton { "Delete" };
     juce::Label presetLabel;
-    // The running "Save" or "Load" dialog; the running name prompt and what its OK does.
+    // The running "Save" or "Load" dialog; the open question (name prompt, delete or replace
+    // confirmation) and what its answer does, given the result and the typed name.
     std::unique_ptr<juce::FileChooser> fileChooser;
-    std::unique_ptr<juce::AlertWindow> nameDialog;
-    std::function<void(const juce::String&)> nameDialogOnOk;
+    std::unique_ptr<PromptOverlay> prompt;
+    std::function<void(int result, const juce::String& name)> promptCompletion;
     // While a genre is shown: the factory-preset index of each item (item ID k + 1 at k).
     std::vector<int> presetIndexMap;
     // While "Custom Presets" is shown: each item's listed file (item ID k + 1 at k), which
@@ -227,10 +230,15 @@ private:
     // slowly down) and the waveform moves on.
     void advanceMasterWaveform();
 
-    // What the dialogs' answers do: the name prompt's buttons, the chosen file of "Save" or
-    // "Load", the new name of "Save As" or "Rename", the delete confirmation's answer.
-    void nameDialogFinished(int result);
+    // Lays a question over the window, replacing one still open (whose answer then never comes).
+    void ask(PromptOverlay::Question question, std::function<void(int, const juce::String&)> completion);
+
+    // What the dialogs' answers do: the open question's (1 for its answering button, 0 for
+    // "Cancel"), the chosen file of "Save" or "Load", the new name of "Save As" or "Rename", the
+    // delete confirmation's answer.
+    void promptAnswered(int result);
     void saveToChosenFile(const juce::File& chosen);
+    void writeStateTo(const juce::File& file);
     void loadChosenFile(const juce::File& chosen);
     void saveCurrentPresetAs(const juce::String& name);
     void renameListedPreset(const juce::File& listedFile, const juce::String& newName);
@@ -248,8 +256,7 @@ private:
     // Selects, silently, the item that lists this file; no item when none does.
     void selectListedCustomPreset(const juce::File& file);
     // Puts the genre box on "Custom Presets" (remembered) and refills the preset box from the
-    // folder with its remembered or first item selected, applying nothing, neither now nor by a
-    // deferred notification.
+    // folder with its remembered or first item selected, applying nothing.
     void showCustomPresetsWithoutApplying();
     // Replaces the running file dialog by a new one, whose choice goes to `completion`.
     void launchFileChooser(const juce::String& title, int dialogFlags,

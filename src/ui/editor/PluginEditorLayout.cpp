@@ -120,6 +120,8 @@ void QuarvoAudioProcessorEditor::resized()
 
     if (onboarding != nullptr)
         onboarding->setBounds(getLocalBounds());
+    if (prompt != nullptr)
+        prompt->setBounds(getLocalBounds());
 
     background.invalidate();
 }

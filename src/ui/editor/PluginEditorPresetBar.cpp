@@ -42,21 +42,24 @@ void QuarvoAudioProcessorEditor::setUpPresetBar()
     setUpPresetFileButtons();
 }
 
+// Emptied silently: whoever refills applies what they mean themselves, once (the genre handler,
+// Rename, Delete, Save As), or nothing (opening the window, "New"). The items go in as one list
+// and the remembered one is found in that list: the box's own lookups walk all its items at
+// each call, which made a large folder's refill quadratic.
 void QuarvoAudioProcessorEditor::populatePresetBoxForGenre()
 {
-    // A box that had a selection notifies once the current message is handled (deferred).
-    presetBox.clear(juce::sendNotificationAsync);
+    presetBox.clear(juce::dontSendNotification);
     presetIndexMap.clear();
     customPresetFiles.clear();
     presetBoxShowsCustom = genreBox.getText() == customPresetsItem;
 
-    int itemId = 1;
+    juce::StringArray names;
     if (presetBoxShowsCustom)
     {
-        for (const auto& entry : customPresets().list())
+        for (auto& entry : customPresets().list())
         {
-            presetBox.addItem(entry.name, itemId++);
-            customPresetFiles.push_back(entry.file);
+            names.add(entry.name);
+            customPresetFiles.push_back(std::move(entry.file));
         }
     }
     else
@@ -65,28 +68,20 @@ void QuarvoAudioProcessorEditor::populatePresetBoxForGenre()
         {
             if (processor.factoryPresets[i].genre != genreBox.getText())
                 continue;
-            presetBox.addItem(processor.factoryPresets[i].name, itemId++);
+            names.add(processor.factoryPresets[i].name);
             presetIndexMap.push_back(static_cast<int>(i));
         }
     }
+    presetBox.addItemList(names, 1);
 
     renameButton.setEnabled(presetBoxShowsCustom);
     deleteButton.setEnabled(presetBoxShowsCustom);
 
-    if (presetBox.getNumItems() == 0)
+    if (names.isEmpty())
         return;
     int selectedId = 1;
     if (presetBoxShowsCustom == processor.lastPresetIsCustom && processor.lastPresetName.isNotEmpty())
-    {
-        for (int i = 0; i < presetBox.getNumItems(); ++i)
-        {
-            if (presetBox.getItemText(i) == processor.lastPresetName)
-            {
-                selectedId = presetBox.getItemId(i);
-                break;
-            }
-        }
-    }
+        selectedId = std::max(names.indexOf(processor.lastPresetName) + 1, 1);
     presetBox.setSelectedId(selectedId, juce::dontSendNotification);
 }
 
@@ -121,7 +116,7 @@ void QuarvoAudioProcessorEditor::presetSelected()
 }
 
 // Also what Rename and Delete end with: the list is read again and its remembered or first
-// preset applied.
+// preset applied, once.
 void QuarvoAudioProcessorEditor::genreChanged()
 {
     processor.presetGenreIndex = genreBox.getSelectedId() - 1;
@@ -169,12 +164,9 @@ void QuarvoAudioProcessorEditor::selectListedCustomPreset(const juce::File& file
     presetBox.setSelectedId(itemId, juce::dontSendNotification);
 }
 
-// With the preset box's selection cleared silently first, the refill has no selection to empty
-// and so leaves no deferred notification behind.
 void QuarvoAudioProcessorEditor::showCustomPresetsWithoutApplying()
 {
     const int customId = genreBox.getNumItems();
-    presetBox.setSelectedId(0, juce::dontSendNotification);
     genreBox.setSelectedId(customId, juce::dontSendNotification);
     processor.presetGenreIndex = customId - 1;
     populatePresetBoxForGenre();

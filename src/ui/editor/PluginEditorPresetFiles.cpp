@@ -1,7 +1,8 @@
-// The preset bar's file buttons and the name prompt: "Save" and "Load" exchange the whole state
-// with a file anywhere; "Save As", "Rename" and "Delete" manage the "Custom Presets" list;
-// "New" resets every parameter. Each dialog completes asynchronously on the message thread and
-// holds only a SafePointer to the editor, so a window closed meanwhile is never touched.
+// The preset bar's file buttons and the window's questions: "Save" and "Load" exchange the whole
+// state with a file anywhere; "Save As", "Rename" and "Delete" manage the "Custom Presets" list;
+// "New" resets every parameter. Each dialog completes later on the message thread: a file
+// chooser holds only a SafePointer to the editor, and a question is the editor's own overlay,
+// so a window closed meanwhile is never touched.
 #include "ui/editor/PluginEditor.h"
 
 #include "core/PresetFile.h"
@@ -55,20 +56,39 @@ void QuarvoAudioProcessorEditor::launchFileChooser(
 
 void QuarvoAudioProcessorEditor::saveButtonClicked()
 {
+    // The chooser's own warning would concern the name as typed, not always the file written.
     launchFileChooser("Save preset",
-                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                          | juce::FileBrowserComponent::warnAboutOverwriting,
+                      juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
                       &QuarvoAudioProcessorEditor::saveToChosenFile);
 }
 
-// The preset bar and the remembered preset stay as they are; a failed write is not reported.
+// The file written is the chosen one with the preset extension: an existing file of that name is
+// replaced only once the user has said so.
 void QuarvoAudioProcessorEditor::saveToChosenFile(const juce::File& chosen)
 {
     if (chosen == juce::File())
         return;
+    const auto file = PresetFile::withPresetExtension(chosen);
+    if (!file.existsAsFile())
+    {
+        writeStateTo(file);
+        return;
+    }
+    const auto message = "\"" + file.getFileName() + "\" already exists in \""
+                         + file.getParentDirectory().getFileName() + "\". Replace it?";
+    ask(PromptOverlay::Question::confirmation("Replace File", message, "Replace"),
+        [this, file](int result, const juce::String&) {
+            if (result == 1)
+                writeStateTo(file);
+        });
+}
+
+// The preset bar and the remembered preset stay as they are; a failed write is not reported.
+void QuarvoAudioProcessorEditor::writeStateTo(const juce::File& file)
+{
     juce::MemoryBlock state;
     processor.getStateInformation(state);
-    PresetFile::write(PresetFile::withPresetExtension(chosen), state);
+    PresetFile::write(file, state);
 }
 
 void QuarvoAudioProcessorEditor::loadButtonClicked()
@@ -102,35 +122,37 @@ void QuarvoAudioProcessorEditor::newPatchClicked()
 void QuarvoAudioProcessorEditor::promptForName(const juce::String& title, const juce::String& defaultName,
                                                std::function<void(const juce::String&)> onOk)
 {
-    nameDialog = std::make_unique<juce::AlertWindow>(title, juce::String(), juce::MessageBoxIconType::NoIcon);
-    nameDialogOnOk = std::move(onOk);
-    nameDialog->addTextEditor("name", defaultName, "Name:", false);
-    nameDialog->addButton("OK", 1, juce::KeyPress(juce::KeyPress::returnKey));
-    nameDialog->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
-    nameDialog->setLookAndFeel(&skeuoLookAndFeel);
-
-    // The answer counts only while this prompt is still the one the editor holds: a prompt that
-    // was replaced or destroyed (with the editor, too) answers nothing.
-    nameDialog->enterModalState(true,
-                                juce::ModalCallbackFunction::create(
-                                    [safe = SafePointer<QuarvoAudioProcessorEditor>(this),
-                                     dialog = SafePointer<juce::AlertWindow>(nameDialog.get())](int result) {
-                                        if (safe != nullptr && dialog != nullptr
-                                            && safe->nameDialog.get() == dialog.getComponent())
-                                            safe->nameDialogFinished(result);
-                                    }),
-                                false);
+    ask(PromptOverlay::Question::forName(title, defaultName),
+        [onOk = std::move(onOk)](int result, const juce::String& typed) {
+            const auto name = typed.trim();
+            if (result == 1 && name.isNotEmpty() && onOk != nullptr)
+                onOk(name);
+        });
 }
 
-void QuarvoAudioProcessorEditor::nameDialogFinished(int result)
+void QuarvoAudioProcessorEditor::ask(PromptOverlay::Question question,
+                                     std::function<void(int, const juce::String&)> completion)
 {
-    if (nameDialog == nullptr)
+    prompt = std::make_unique<PromptOverlay>(std::move(question));
+    promptCompletion = std::move(completion);
+    prompt->onAnswer = [this](int result) { promptAnswered(result); };
+    prompt->setBounds(getLocalBounds());
+    addAndMakeVisible(*prompt);
+    prompt->toFront(false);
+    prompt->takeKeyboardFocus();
+}
+
+// The question is closed before its completion runs, so that the completion finds the window as
+// the user will see it (and may ask the next question).
+void QuarvoAudioProcessorEditor::promptAnswered(int result)
+{
+    if (prompt == nullptr)
         return;
-    const auto name = nameDialog->getTextEditorContents("name").trim();
-    const auto onOk = std::exchange(nameDialogOnOk, nullptr);
-    if (result == 1 && name.isNotEmpty() && onOk != nullptr)
-        onOk(name);
-    nameDialog.reset();
+    const auto name = prompt->getNameText();
+    const auto completion = std::exchange(promptCompletion, nullptr);
+    prompt.reset();
+    if (completion != nullptr)
+        completion(result, name);
 }
 
 void QuarvoAudioProcessorEditor::saveAsClicked()
@@ -179,14 +201,9 @@ void QuarvoAudioProcessorEditor::deletePresetClicked()
     const auto listedFile = selectedCustomPresetFile();
     if (!listedFile)
         return;
-    juce::AlertWindow::showOkCancelBox(
-        juce::MessageBoxIconType::WarningIcon, "Delete Preset",
-        "Delete \"" + presetBox.getText() + "\"? This can't be undone.", "OK", "Cancel", this,
-        juce::ModalCallbackFunction::create(
-            [safe = SafePointer<QuarvoAudioProcessorEditor>(this), file = *listedFile](int result) {
-                if (safe != nullptr)
-                    safe->deleteListedPreset(result, file);
-            }));
+    const auto message = "Delete \"" + presetBox.getText() + "\"? This can't be undone.";
+    ask(PromptOverlay::Question::confirmation("Delete Preset", message, "OK"),
+        [this, file = *listedFile](int result, const juce::String&) { deleteListedPreset(result, file); });
 }
 
 // The list is refilled even when the file could not be deleted, so it then stays listed.

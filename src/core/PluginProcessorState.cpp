@@ -154,6 +154,7 @@ void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes
             dropValuesNoParameterCanHold(*xml, parameters);
             parameters.replaceState(juce::ValueTree::fromXml(*xml));
             stateRestored.store(true);
+            restoredStatePending.store(true);
         }
     }
 

@@ -85,7 +85,10 @@ TEST(Vst3RouteParameters, SetByTheHostTheyAreHeardAsTheReopenedProjectPlaysThem)
             p.setStateInformation(project.getData(), static_cast<int>(project.getSize()));
         });
 
-        EXPECT_EQ(largestDifference(bySetting, byReopening, 0), 0.0f);
+        // Before playback a restored state starts at its own values, while values the host sets
+        // ramp there from the prepared ones over the smoothers' 20 ms (two blocks); from then on
+        // both play alike. During a note both glide alike.
+        EXPECT_EQ(largestDifference(bySetting, byReopening, at == 0 ? 2 : 0), 0.0f);
         EXPECT_EQ(largestDifference(bySetting, unrouted, 0, at), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at, at + 2), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at), 0.05f);

@@ -192,6 +192,9 @@ private:
 
     // Set by reset() and releaseResources() on any thread, taken by the next block.
     std::atomic<bool> restRequested { false };
+    // Set by setStateInformation on any thread once the restored values are in place, taken by
+    // the next block.
+    std::atomic<bool> restoredStatePending { false };
 
     // The parameters of the modulation targets, by their index in modRouteTargetChoices (0 is
     // "None"), so the audio thread finds a routed target's range without a lookup by ID.

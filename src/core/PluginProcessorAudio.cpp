@@ -484,6 +484,8 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
 {
     const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
+    // Taken before any parameter is read, so that a block that takes it reads the whole state.
+    const bool takesRestoredState = restoredStatePending.exchange(false);
 
     const int numSamples = buffer.getNumSamples();
     const BlockTransport transport = readHostTransport(*this);
@@ -529,6 +531,11 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
 
     BlockRender meters;
     const VoiceChain::Parts parts = chainParts(*this);
+    // A state restored while no note sounds (a reopened project, whether the host prepared the
+    // instance before or after restoring it) plays as it was saved from its first note: nothing
+    // glides from the values before it. A sounding note glides to it as to any other change.
+    if (takesRestoredState && !voice.isSounding())
+        VoiceChain::settleSmoothers(parts);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps

@@ -70,34 +70,63 @@ bool holdsFiniteNumber(const juce::String& text)
     return std::isfinite(static_cast<float>(text.getDoubleValue()));
 }
 
+// A later version may offer more choices than this one: an index past this version's last
+// choice (or below its first) names none of them, and the range would clamp it onto the last
+// (or first) item, an unasked-for sound. Such a value is no value for the parameter.
+bool namesAChoiceOf(const juce::AudioParameterChoice& choice, const juce::String& text)
+{
+    const double index = text.getDoubleValue();
+    return index >= 0.0 && index <= static_cast<double>(choice.choices.size() - 1);
+}
+
 // Every element keeps every attribute of the text, a "value" given twice included, and the
 // parameter tree takes them all over and writes them all out again. So every "value" of every
-// element is looked at: the non-finite ones are dropped, and an element left without one keeps
+// element is looked at: the unusable ones are dropped, and an element left without one keeps
 // none, which returns its parameter to its default.
-void dropNonFiniteValues(juce::XmlElement& element)
+template <typename IsUsable>
+void dropUnusableValues(juce::XmlElement& element, const IsUsable& isUsable)
 {
     static const juce::Identifier value { "value" };
-    juce::String firstFinite;
-    bool anyNonFinite = false;
+    juce::String firstUsable;
+    bool anyUnusable = false;
     for (int i = 0; i < element.getNumAttributes(); ++i)
     {
         if (element.getAttributeName(i) != value.toString())
             continue;
         const auto text = element.getAttributeValue(i);
-        if (!holdsFiniteNumber(text))
-            anyNonFinite = true;
-        else if (firstFinite.isEmpty())
-            firstFinite = text;
+        if (!isUsable(element, text))
+            anyUnusable = true;
+        else if (firstUsable.isEmpty())
+            firstUsable = text;
     }
-    if (anyNonFinite)
+    if (anyUnusable)
     {
         while (element.hasAttribute(value))
             element.removeAttribute(value);
-        if (firstFinite.isNotEmpty())
-            element.setAttribute(value, firstFinite);
+        if (firstUsable.isNotEmpty())
+            element.setAttribute(value, firstUsable);
     }
     for (auto* child : element.getChildIterator())
-        dropNonFiniteValues(*child);
+        dropUnusableValues(*child, isUsable);
+}
+
+void dropNonFiniteValues(juce::XmlElement& element)
+{
+    dropUnusableValues(
+        element, [](const juce::XmlElement&, const juce::String& text) { return holdsFiniteNumber(text); });
+}
+
+// What a restore keeps: finite values, and for a choice parameter only an index of its choices.
+void dropValuesNoParameterCanHold(juce::XmlElement& element, const juce::AudioProcessorValueTreeState& tree)
+{
+    static const juce::Identifier id { "id" };
+    dropUnusableValues(element, [&tree](const juce::XmlElement& e, const juce::String& text) {
+        if (!holdsFiniteNumber(text))
+            return false;
+        const auto* choice = dynamic_cast<const juce::AudioParameterChoice*>(
+            tree.getParameter(e.getStringAttribute(id.toString())));
+        return choice == nullptr || namesAChoiceOf(*choice, text);
+    });
 }
 } // namespace
 
@@ -122,9 +151,10 @@ void QuarvoAudioProcessor::setStateInformation(const void* data, int sizeInBytes
         // Compared by hand: the framework's tag test asserts on a case-only match.
         if (xml != nullptr && xml->getTagName().equalsIgnoreCase("PARAMETERS"))
         {
-            dropNonFiniteValues(*xml);
+            dropValuesNoParameterCanHold(*xml, parameters);
             parameters.replaceState(juce::ValueTree::fromXml(*xml));
             stateRestored.store(true);
+            restoredStatePending.store(true);
         }
     }
 

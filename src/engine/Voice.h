@@ -85,6 +85,9 @@ struct Voice
     void prepare(double newSampleRate);
     double sampleRate() const noexcept { return rate; }
 
+    // Whether a note is heard: the main envelope has not come to rest since the last note.
+    bool isSounding() const noexcept { return ampEnv.stage != DecayEnvelope::idle; }
+
     // Note operations of the note input.
     void startFresh(float frequency);
     void glideTo(float frequency);

@@ -9,6 +9,14 @@ float gainReductionDb(float gain) noexcept
     return gain < 1.0f ? -20.0f * std::log10(std::max(0.000001f, gain)) : 0.0f;
 }
 
+void settleSmoothers(const Parts& parts) noexcept
+{
+    for (Smoother* smoother : { &parts.filterACutoff, &parts.filterAResonance, &parts.filterADrive,
+                                &parts.filterBCutoff, &parts.filterBResonance, &parts.filterBDrive,
+                                &parts.subPan, &parts.volume, &parts.osc1Pan, &parts.osc2Pan })
+        smoother->setCurrentAndTargetValue(smoother->getTargetValue());
+}
+
 namespace
 {
 using DiodeLadderKernel::Float4;

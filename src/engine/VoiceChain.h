@@ -189,6 +189,9 @@ struct Parts
     float& masterFollower;
 };
 
+// Puts each of the ten smoothers at the value it is heading for, with no ramp left.
+void settleSmoothers(const Parts& parts) noexcept;
+
 // The block's meter accumulators.
 struct Meters
 {

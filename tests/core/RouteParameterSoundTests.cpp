@@ -84,7 +84,7 @@ juce::MemoryBlock savedProjectWithTheRoute()
 } // namespace
 
 // Set before or during playback, the route is heard within two blocks and sounds exactly as the
-// same values restored from a saved project.
+// same values restored from a saved project (before playback, once the first 20 ms are over).
 TEST(RouteParameterSound, WhatAHostSetsIsHeardAsTheReopenedProjectPlaysIt)
 {
     const auto unrouted = play({});
@@ -98,7 +98,10 @@ TEST(RouteParameterSound, WhatAHostSetsIsHeardAsTheReopenedProjectPlaysIt)
         const auto byReopening = play(
             { { at, [&project](RenderFixture& fx) { testing_support::restoreState(fx.proc(), project); } } });
 
-        EXPECT_EQ(largestDifference(bySetting, byReopening, 0, length), 0.0f);
+        // Before playback a restored state starts at its own values, while values the host sets
+        // ramp there from the prepared ones over the smoothers' 20 ms (two blocks); from then on
+        // both play alike. During a note both glide alike.
+        EXPECT_EQ(largestDifference(bySetting, byReopening, at == 0 ? 1024 : 0, length), 0.0f);
         EXPECT_EQ(largestDifference(bySetting, unrouted, 0, at), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at, at + 1024), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at, length), 0.1f);

@@ -83,6 +83,16 @@ protected:
     std::vector<float> valuesBefore;
 };
 
+// The blob as the editor loads it from a preset file: written to the folder and read back.
+juce::MemoryBlock throughPresetFile(const juce::MemoryBlock& blob, const juce::File& folder)
+{
+    const auto file = folder.getChildFile("state.quarvopreset");
+    EXPECT_TRUE(PresetFile::write(file, blob));
+    const auto read = PresetFile::read(file);
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(juce::MemoryBlock());
+}
+
 // Every "value" attribute of every element of a saved blob, duplicates included, is a finite number.
 void expectEveryValueFinite(const juce::MemoryBlock& blob)
 {
@@ -229,9 +239,62 @@ TEST_F(StateBlob, ValuesOutsideTheRangeAreClamped)
     restoreState(
         processor,
         blobAround(
-            R"(<PARAMETERS><PARAM id="tune" value="99"/><PARAM id="seqRate" value="-4"/></PARAMETERS>)"));
+            R"(<PARAMETERS><PARAM id="tune" value="99"/><PARAM id="patternLength" value="-4"/></PARAMETERS>)"));
     EXPECT_FLOAT_EQ(plain(processor, "tune"), 12.0f);
-    EXPECT_FLOAT_EQ(plain(processor, "seqRate"), 0.0f);
+    EXPECT_FLOAT_EQ(plain(processor, "patternLength"), 1.0f);
+}
+
+// A state from a version with more choices may hold an index this version does not have: it
+// restores as the parameter's default (a route target as "None", so no routing moves anything),
+// never as the nearest choice, in a project's state and in a preset file alike. Indices this
+// version has, its first and last among them, restore as given.
+TEST(StateBlobValues, AChoiceIndexOutsideTheChoicesRestoresAsTheDefault)
+{
+    struct Case
+    {
+        const char* id;
+        const char* value;
+        bool known; // an index of this version's choices: restored as given
+    };
+    const Case cases[] {
+        { "modRoute0Target", "34", false }, { "modRoute0Target", "30", false },
+        { "modRoute0Target", "-1", false }, { "modRoute0Target", "29.5", false },
+        { "modRoute0Target", "29", true },  { "modRoute0Target", "0", true },
+        { "waveform", "6", false },         { "waveform", "4", false },
+        { "waveform", "3", true },          { "seqRate", "-4", false },
+        { "seqRate", "3", false },          { "osc1Route", "3", false },
+        { "subOctave", "1e9", false },      { "lfo1_waveform", "8", false },
+        { "lfo1_waveform", "7", true },     { "keyOverrideScale", "12", false },
+    };
+
+    const auto tempFolder = juce::File::createTempFile("choices");
+    ASSERT_TRUE(tempFolder.createDirectory());
+    for (const auto& c : cases)
+        for (const bool viaPresetFile : { false, true })
+        {
+            const auto trace = ::testing::Message()
+                               << c.id << " = " << c.value << (viaPresetFile ? " (preset file)" : "");
+            // The route's depth is set, so a routing that survived would be heard.
+            auto blob = blobAround(std::string(R"(<PARAMETERS><PARAM id="tune" value="-3"/><PARAM id=")")
+                                   + c.id + R"(" value=")" + c.value
+                                   + R"("/><PARAM id="modRoute0Depth" value="0.8"/></PARAMETERS>)");
+            if (viaPresetFile)
+                blob = throughPresetFile(blob, tempFolder);
+
+            QuarvoAudioProcessor processor;
+            processor.setParamNormalized(c.id, 2.0f); // away from the default, which must come back
+            restoreState(processor, blob);
+
+            auto* param = processor.parameters.getParameter(c.id);
+            const float expected = c.known ? param->convertTo0to1(juce::String(c.value).getFloatValue())
+                                           : param->getDefaultValue();
+            EXPECT_EQ(param->getValue(), expected) << trace;
+            EXPECT_FLOAT_EQ(plain(processor, "tune"), -3.0f) << trace;
+            const bool routed =
+                c.known && juce::String(c.id) == "modRoute0Target" && juce::String(c.value) != "0";
+            EXPECT_EQ(routingsOf(processor).size(), routed ? 1u : 0u) << trace;
+        }
+    tempFolder.deleteRecursively();
 }
 
 // Values that read as NaN or infinity, however the text gives them, return their parameter to its
@@ -282,13 +345,7 @@ TEST(StateBlobValues, NonFiniteValuesReturnTheirParameterToItsDefaultWhateverThe
                     + R"(<PARAM id="modRoute0Target" value="18"/><PARAM id="ghost" value="nan"/></PARAMETERS>)";
                 auto blob = blobAround(text.toStdString());
                 if (viaPresetFile)
-                {
-                    const auto file = tempFolder.getChildFile("state.quarvopreset");
-                    ASSERT_TRUE(PresetFile::write(file, blob));
-                    const auto read = PresetFile::read(file);
-                    ASSERT_TRUE(read.has_value());
-                    blob = *read;
-                }
+                    blob = throughPresetFile(blob, tempFolder);
 
                 RenderFixture fx;
                 restoreState(fx.proc(), blob);

@@ -1,3 +1,4 @@
+#include "BundleInstance.h"
 #include "core/PluginProcessor.h"
 #include "support/ExpectedParameters.h"
 #include "support/JuceTestEnvironment.h"
@@ -39,12 +40,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(description, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
-    }
-
-    static juce::String hostParamIdFor(const juce::String& id)
-    {
-        // The client hashes the string ID and clears the top bit.
-        return juce::String(static_cast<juce::uint32>(id.hashCode()) & 0x7fffffffu);
     }
 
     static inline int typesFound = 0;
@@ -94,7 +89,7 @@ TEST_F(Vst3Bundle, ShowsThe607ParametersInOrderThenBypass)
         SCOPED_TRACE("position " + std::to_string(i + 1) + " " + e.id.toStdString());
         auto* h = dynamic_cast<juce::HostedAudioProcessorParameter*>(hosted[i]);
         ASSERT_NE(h, nullptr);
-        EXPECT_EQ(h->getParameterID(), hostParamIdFor(e.id));
+        EXPECT_EQ(h->getParameterID(), hostParameterId(e.id));
         EXPECT_EQ(h->getName(1024), e.name);
         EXPECT_TRUE(h->isAutomatable());
         EXPECT_FLOAT_EQ(h->getDefaultValue(), own[i]->getDefaultValue());

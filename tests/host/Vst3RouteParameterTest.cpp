@@ -16,33 +16,21 @@ namespace
 constexpr int blockLength = 512;
 constexpr int blocks = 80;
 
-// The host's handle on one of our parameters: the client names it by a hash of its string ID.
-juce::AudioProcessorParameter& parameter(juce::AudioPluginInstance& plugin, const juce::String& id)
-{
-    const auto hostId = juce::String(static_cast<juce::uint32>(id.hashCode()) & 0x7fffffffu);
-    for (auto* p : plugin.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
-            if (hosted->getParameterID() == hostId)
-                return *p;
-    ADD_FAILURE() << "no parameter " << id;
-    return *plugin.getParameters()[0];
-}
-
 // Route 0 (LFO 1) to the volume (target 18 of 30 choices) at the given depth (-1..1).
 void setRoute(juce::AudioPluginInstance& plugin, int target, float depth)
 {
-    parameter(plugin, "modRoute0Target").setValue(static_cast<float>(target) / 29.0f);
-    parameter(plugin, "modRoute0Depth").setValue((depth + 1.0f) * 0.5f);
+    hostParameter(plugin, "modRoute0Target").setValue(static_cast<float>(target) / 29.0f);
+    hostParameter(plugin, "modRoute0Depth").setValue((depth + 1.0f) * 0.5f);
 }
 
 // A long note with LFO 1 free at 5 Hz; `change` acts before block `at`.
 juce::AudioBuffer<float> play(juce::AudioPluginInstance& plugin, int at,
                               const std::function<void(juce::AudioPluginInstance&)>& change)
 {
-    parameter(plugin, "decay").setValue(1.0f);
-    parameter(plugin, "osc1Decay").setValue(1.0f);
-    parameter(plugin, "lfo0_sync").setValue(0.0f);
-    parameter(plugin, "lfo0_rateHz").setValue(0.25f);
+    hostParameter(plugin, "decay").setValue(1.0f);
+    hostParameter(plugin, "osc1Decay").setValue(1.0f);
+    hostParameter(plugin, "lfo0_sync").setValue(0.0f);
+    hostParameter(plugin, "lfo0_rateHz").setValue(0.25f);
     juce::AudioBuffer<float> all(2, blocks * blockLength);
     juce::AudioBuffer<float> buffer(2, blockLength);
     for (int b = 0; b < blocks; ++b)
@@ -97,7 +85,10 @@ TEST(Vst3RouteParameters, SetByTheHostTheyAreHeardAsTheReopenedProjectPlaysThem)
             p.setStateInformation(project.getData(), static_cast<int>(project.getSize()));
         });
 
-        EXPECT_EQ(largestDifference(bySetting, byReopening, 0), 0.0f);
+        // Before playback a restored state starts at its own values, while values the host sets
+        // ramp there from the prepared ones over the smoothers' 20 ms (two blocks); from then on
+        // both play alike. During a note both glide alike.
+        EXPECT_EQ(largestDifference(bySetting, byReopening, at == 0 ? 2 : 0), 0.0f);
         EXPECT_EQ(largestDifference(bySetting, unrouted, 0, at), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at, at + 2), 0.0f);
         EXPECT_GT(largestDifference(bySetting, unrouted, at), 0.05f);

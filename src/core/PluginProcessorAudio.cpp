@@ -266,21 +266,6 @@ float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blo
     return tune;
 }
 
-// Every value the block takes is finite, but a smoother or a level follower that once held a
-// non-finite value would keep it, and sound it, for good: such a one starts again from rest.
-void restartNonFinite(QuarvoAudioProcessor& p) noexcept
-{
-    for (Smoother* s : { &p.volumeSmoother, &p.osc1PanSmoother, &p.osc2PanSmoother, &p.subPanSmoother,
-                         &p.filterACutoffSmoother, &p.filterAResonanceSmoother, &p.filterADriveSmoother,
-                         &p.filterBCutoffSmoother, &p.filterBResonanceSmoother, &p.filterBDriveSmoother })
-        if (!std::isfinite(s->getCurrentValue()))
-            s->setCurrentAndTargetValue(s->getTargetValue());
-    for (float* follower :
-         { &p.osc1LevelFollower, &p.osc2LevelFollower, &p.subLevelFollower, &p.masterLevelFollower })
-        if (!std::isfinite(*follower))
-            *follower = 0.0f;
-}
-
 void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool legato)
 {
     if (legato)
@@ -494,7 +479,6 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     runModulationSources(*this, transport, numSamples, modSourceValues);
 
     const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
-    restartNonFinite(*this);
 
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);
@@ -531,6 +515,7 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
 
     BlockRender meters;
     const VoiceChain::Parts parts = chainParts(*this);
+    VoiceChain::restartNonFinite(parts);
     // A state restored while no note sounds (a reopened project, whether the host prepared the
     // instance before or after restoring it) plays as it was saved from its first note: nothing
     // glides from the values before it. A sounding note glides to it as to any other change.

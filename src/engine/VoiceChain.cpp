@@ -9,12 +9,33 @@ float gainReductionDb(float gain) noexcept
     return gain < 1.0f ? -20.0f * std::log10(std::max(0.000001f, gain)) : 0.0f;
 }
 
-void settleSmoothers(const Parts& parts) noexcept
+namespace
+{
+template <typename Fn>
+void forEachSmoother(const Parts& parts, Fn&& fn) noexcept
 {
     for (Smoother* smoother : { &parts.filterACutoff, &parts.filterAResonance, &parts.filterADrive,
                                 &parts.filterBCutoff, &parts.filterBResonance, &parts.filterBDrive,
                                 &parts.subPan, &parts.volume, &parts.osc1Pan, &parts.osc2Pan })
-        smoother->setCurrentAndTargetValue(smoother->getTargetValue());
+        fn(*smoother);
+}
+} // namespace
+
+void settleSmoothers(const Parts& parts) noexcept
+{
+    forEachSmoother(parts, [](Smoother& s) { s.setCurrentAndTargetValue(s.getTargetValue()); });
+}
+
+void restartNonFinite(const Parts& parts) noexcept
+{
+    forEachSmoother(parts, [](Smoother& s) {
+        if (!std::isfinite(s.getCurrentValue()))
+            s.setCurrentAndTargetValue(s.getTargetValue());
+    });
+    for (float* follower :
+         { &parts.osc1Follower, &parts.osc2Follower, &parts.subFollower, &parts.masterFollower })
+        if (!std::isfinite(*follower))
+            *follower = 0.0f;
 }
 
 namespace

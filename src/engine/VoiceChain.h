@@ -192,6 +192,10 @@ struct Parts
 // Puts each of the ten smoothers at the value it is heading for, with no ramp left.
 void settleSmoothers(const Parts& parts) noexcept;
 
+// Every value the chain takes is finite, but a smoother or a level follower that once held a
+// non-finite value would keep it, and sound it, for good: such a one starts again from rest.
+void restartNonFinite(const Parts& parts) noexcept;
+
 // The block's meter accumulators.
 struct Meters
 {

@@ -228,7 +228,7 @@ protected:
                 break;
         }
         // Rename and Delete refill a box that had a selection: its deferred notification follows.
-        EditorFixture::pumpMessages(30);
+        MessageLoop::settle();
     }
 
     std::map<float, juce::MemoryBlock> statesByTune;

@@ -189,7 +189,7 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
     for (const bool messagesPumped : { false, true })
     {
         if (messagesPumped)
-            EditorFixture::pumpMessages(30);
+            MessageLoop::settle();
         EXPECT_EQ(processor.lastPresetName, "Night Drive") << messagesPumped;
         EXPECT_TRUE(processor.lastPresetIsCustom) << messagesPumped;
         EXPECT_EQ(normalisedValues(processor), saved) << messagesPumped;
@@ -219,7 +219,7 @@ TEST_P(SaveAsFrom, NothingButTheSavedPresetIsApplied)
     answerPrompt(c.answer);
     if (c.closeAfterAnswer)
         closeWindow();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     EXPECT_EQ(heard.awayFrom(saved), juce::String());
     EXPECT_EQ(normalisedValues(processor), saved);
@@ -314,7 +314,7 @@ TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
     EXPECT_EQ(probe().nameDialog()->getName(), "Rename Preset");
     EXPECT_EQ(probe().nameDialog()->getTextEditorContents("name"), "Zap");
     answerPrompt("Acid");
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_FALSE(folder.getChildFile("Zap.quarvopreset").exists());
@@ -367,7 +367,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getName(), "Delete Preset");
     alert->exitModalState(1);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
     EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Moved", "ab", "cd" }));
@@ -402,12 +402,12 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     editor().deletePresetClicked();
     ASSERT_NE(openAlert(), nullptr);
     openAlert()->exitModalState(0); // "Cancel"
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     editor().deletePresetClicked();
     openAlert()->exitModalState(1);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f);
@@ -416,7 +416,7 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     processor.setParamNormalized(ParamIDs::tune, 5.0f);
     editor().deletePresetClicked();
     openAlert()->exitModalState(1);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
 }
@@ -432,7 +432,7 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
     ASSERT_NE(alert, nullptr);
     closeWindow();
     alert->exitModalState(1);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     openWindow();
@@ -455,7 +455,7 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
 
     editor().newPatchClicked();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     for (auto* parameter : processor.getParameters())
         EXPECT_EQ(parameter->getValue(), parameter->getDefaultValue())
             << dynamic_cast<juce::RangedAudioParameter*>(parameter)->getParameterID();
@@ -470,7 +470,7 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
     choose(probe().presetBox(), 1);
     processor.setParamNormalized(ParamIDs::tune, 7.0f);
     editor().newPatchClicked();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
 }
@@ -485,7 +485,7 @@ TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
     const auto saved = saveState(processor);
     editor().saveAsClicked();
     answerPrompt("Shared");
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     QuarvoAudioProcessor other;
     EditorFixture::OpenWindow otherWindow(other);

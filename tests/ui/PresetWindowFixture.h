@@ -39,7 +39,7 @@ protected:
     static void closeDialogs()
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        EditorFixture::pumpMessages(20);
+        MessageLoop::settle();
     }
 
     // A state blob of a fresh processor with these plain values.
@@ -64,7 +64,7 @@ protected:
     static void choose(juce::ComboBox& box, int itemId)
     {
         box.setSelectedId(itemId, juce::sendNotificationAsync);
-        EditorFixture::pumpMessages(20);
+        MessageLoop::settle();
     }
 
     // Types `name` into the prompt the editor holds and answers it.

@@ -22,7 +22,6 @@
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
 #include "support/EditorProbe.h"
-#include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
 #include "ui/editor/PluginEditor.h"
@@ -36,6 +35,12 @@
 #include <ctime>
 #include <string>
 #include <thread>
+
+namespace juce
+{
+// JUCE's own dispatch step (its modal loops, which would offer this, are compiled out).
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace
 {
@@ -147,6 +152,15 @@ void EditorFullRepaint(benchmark::State& state)
     state.SetLabel("1320 x 974 at 100 %");
 }
 
+// Waits for each message and dispatches it, as a host's event loop does; the window's timers keep
+// it returning. What the window costs is measured over such a wait, so it lasts a fixed time.
+void runAsAHostDoes(double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
+
 // Puts the window on screen, feeds the processor in real time and counts the message thread's
 // CPU time per second of wall time.
 void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window)
@@ -155,7 +169,7 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
     window.setVisible(true);
 
     BlockFeeder feeder(processor);
-    MessageLoop::waitFor(0.5); // let the first full paint and the meters settle
+    runAsAHostDoes(0.5); // let the first full paint and the meters settle
 
     // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
     const double seconds = std::max(
@@ -164,7 +178,7 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
     for (auto _ : state)
     {
         const double start = threadCpuSeconds();
-        MessageLoop::waitFor(seconds);
+        runAsAHostDoes(seconds);
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what ZELKOR needs on Debian 12 (when run as root), then builds the Release bundle,
-# the tests, the benchmarks and the tools, the tests again under the sanitizers, and installs the
-# bundle into ~/.vst3.
+# Installs what ZELKOR needs on Debian 12 (when run as root), builds the Release tree (the
+# bundle, the tests, the benchmarks and the tools) and installs the bundle into ~/.vst3: one
+# build, and the instrument is ready to play. scripts/test.sh builds the sanitizer trees.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,17 +29,8 @@ if ((${#missing[@]})); then
     fi
 fi
 
-jobs=$(nproc)
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j"$jobs"
-
-# Unit, processor and GUI tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DZELKOR_SANITIZE=ON -DZELKOR_BUILD_PLUGIN=OFF
-cmake --build build/sanitize -j"$jobs"
-
-# The processor, engine and generator tests again with ThreadSanitizer (no window, no bundle).
-cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELKOR_SANITIZE=thread -DZELKOR_BUILD_PLUGIN=OFF
-cmake --build build/tsan -j"$jobs"
+source scripts/build-trees.sh
+build_tree release
 
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/ZELKOR.vst3"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Runs every test of both builds that scripts/setup.sh made. The whole run goes through xvfb-run,
-# also on a desktop: the window tests open windows whose zoom depends on the screen's size, so
-# they run on a screen of known size.
+# Runs every test of the three build trees: the Release tree that scripts/setup.sh built, and the
+# sanitizer trees, which it builds first when they are missing or stale (the Release tree too,
+# when a source changed since). The tests go through xvfb-run, also on a desktop: the window tests
+# open windows whose zoom depends on the screen's size, so they run on a screen of known size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ -z "${ZELKOR_UNDER_XVFB:-}" ]]; then
+    source scripts/build-trees.sh
+    for tree in release sanitize tsan; do
+        build_tree "$tree"
+    done
     exec env ZELKOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 

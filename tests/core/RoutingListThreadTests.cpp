@@ -47,9 +47,11 @@ float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuff
 }
 } // namespace
 
-// Another thread holds the list's lock for up to 200 ms and edits it as it lets go: every block
+// Another thread holds the list's lock until let go and edits it as it lets go: every block
 // meanwhile runs to its end without it (the holder is still waiting to be let go when they are
 // done), plays on exactly as a twin without the holder, and the edit is heard within two blocks.
+// The holder gives up only after a minute, far beyond what the blocks take in a sanitizer build
+// on a busy machine: only a block that waits for the lock keeps it that long.
 TEST(RoutingListThreads, ABlockNeverWaitsForAnotherThreadHoldingTheLock)
 {
     RenderFixture held, twin;
@@ -63,7 +65,7 @@ TEST(RoutingListThreads, ABlockNeverWaitsForAnotherThreadHoldingTheLock)
 
     double slowestMs = 0.0;
     {
-        LockHolder holder(held.proc().modMatrix.lock, 200,
+        LockHolder holder(held.proc().modMatrix.lock, 60000,
                           [&held] { held.proc().modMatrix.toggleRouting(0, "volume", 1.0f); });
         for (int b = 0; b < 20; ++b)
         {

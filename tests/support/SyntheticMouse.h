@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Mouse input for GUI tests, two ways:
@@ -87,6 +89,13 @@ public:
     {
         isDown = false;
         send(c, local, juce::ModifierKeys());
+    }
+
+    // A finished drag's image goes away on its own timer.
+    static void waitForDragToEnd(const juce::DragAndDropContainer& container)
+    {
+        MessageLoop::waitUntil([&container] { return !container.isDragAndDropActive(); },
+                               "the finished drag's image to go away");
     }
 
 private:

@@ -40,11 +40,6 @@ inline void blockPreferencesFile()
     ASSERT_TRUE(Preferences::prefsFile().getChildFile("keep").create());
 }
 
-inline void pumpMessages(int milliseconds)
-{
-    MessageLoop::runFor(milliseconds);
-}
-
 struct OpenWindow
 {
     explicit OpenWindow(QuarvoAudioProcessor& p)

@@ -143,7 +143,7 @@ TEST_F(EditorShell, HelpShowsTheCardAgainAndItsButtonRemovesIt)
     EXPECT_EQ(probe.onboarding(), nullptr);
 
     probe.helpButton().triggerClick();
-    EditorFixture::pumpMessages(20);
+    MessageLoop::drain(); // the click
     ASSERT_NE(probe.onboarding(), nullptr);
     EXPECT_TRUE(probe.onboarding()->isVisible());
     // Above every control; only the tooltip window stays on top of it.
@@ -152,7 +152,7 @@ TEST_F(EditorShell, HelpShowsTheCardAgainAndItsButtonRemovesIt)
     EXPECT_EQ(e.getIndexOfChildComponent(probe.onboarding()), last - 1);
 
     probe.onboarding()->getDismissButton().triggerClick();
-    EditorFixture::pumpMessages(20);
+    MessageLoop::drain(); // the click
     EXPECT_EQ(probe.onboarding(), nullptr);
 }
 
@@ -166,7 +166,7 @@ TEST_F(EditorShell, DonateOpensTheMakersPageThroughTheLauncher)
 
     EXPECT_EQ(probe.donateButton().getButtonText(), "Donate");
     probe.donateButton().triggerClick();
-    EditorFixture::pumpMessages(20);
+    MessageLoop::drain(); // the click
     EXPECT_EQ(opened, juce::StringArray(EditorProbe::donationPageAddress()));
 }
 

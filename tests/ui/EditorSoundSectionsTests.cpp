@@ -241,7 +241,7 @@ TEST_F(EditorSoundSections, HostAutomationShowsWithinOneTimerPeriod)
         setPlain(ParamIDs::osc1Level, 0.25f);
     });
     automation.join();
-    EditorFixture::pumpMessages(33);
+    MessageLoop::settle();
     EXPECT_EQ(probe.osc2RateBox().getSelectedId(), 10);
     EXPECT_EQ(probe.osc2RateBox().getText(), "1/16");
     EXPECT_NEAR(probe.osc1LevelKnob().getSlider().getValue(), 0.25, 1e-6);
@@ -313,8 +313,7 @@ TEST_F(EditorSoundSections, ASourceTabDraggedOntoAKnobRoutesThatSource)
     mouse.moveTo(knob, overKnob);
     EXPECT_TRUE(knob.isDragHovering());
     mouse.release(knob, overKnob);
-    for (int i = 0; i < 100 && e.isDragAndDropActive(); ++i)
-        EditorFixture::pumpMessages(10);
+    DesktopMouse::waitForDragToEnd(e);
 
     EXPECT_FALSE(knob.isDragHovering());
     const auto routings = testing_support::routingsOf(processor);

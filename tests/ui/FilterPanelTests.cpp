@@ -33,7 +33,7 @@ protected:
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        MessageLoop::runFor(5);
+        MessageLoop::drain();
     }
 
     RenderFixture fixture;
@@ -144,9 +144,8 @@ TEST_F(FilterPanelTest, RouteChangesFromTheHostShowWithoutAClick)
     EXPECT_TRUE(inside.section(0).osc2RouteButton.getToggleState());
     std::thread automation([this] { fixture.setParam(ParamIDs::osc2Route, 2.0f); });
     automation.join();
-    // The panel's own timer picks it up (every 100 ms; a loaded machine may be late).
-    for (int waited = 0; waited < 2000 && !inside.section(1).osc2RouteButton.getToggleState(); waited += 10)
-        MessageLoop::runFor(10);
+    // The panel's own timer picks it up at its next tick.
+    MessageLoop::settle();
     EXPECT_TRUE(inside.section(1).osc2RouteButton.getToggleState());
     EXPECT_FALSE(inside.section(0).osc2RouteButton.getToggleState());
 }

@@ -4,7 +4,6 @@
 
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
-#include "support/MessageLoop.h"
 #include "support/ProcessorHelpers.h"
 #include "support/SyntheticMouse.h"
 #include "ui/controls/ModSourceDrag.h"
@@ -117,13 +116,6 @@ public:
     RoutingDropTarget knob;
 };
 
-// The finished drag's image goes away on its own timer; wait for it, for a second at most.
-void waitForDragToEnd(const juce::DragAndDropContainer& container)
-{
-    for (int i = 0; i < 100 && container.isDragAndDropActive(); ++i)
-        MessageLoop::runFor(10);
-}
-
 TEST(ModSourceDrag, DraggingATabOntoATargetRoutesThatSource)
 {
     QuarvoAudioProcessor processor;
@@ -149,7 +141,7 @@ TEST(ModSourceDrag, DraggingATabOntoATargetRoutesThatSource)
 
         mouse.moveTo(window, { 350.0f, 270.0f });
         mouse.release(window, { 350.0f, 270.0f });
-        waitForDragToEnd(window);
+        DesktopMouse::waitForDragToEnd(window);
         EXPECT_FALSE(window.isDragAndDropActive());
     }
 

@@ -61,16 +61,17 @@ protected:
         return shown;
     }
 
+    // A click arrives as a message.
     void clickTab(int source)
     {
         tab(source).triggerClick();
-        MessageLoop::runFor(10);
+        MessageLoop::drain();
     }
 
     void setPlain(const juce::String& id, float value) { processor.setParamNormalized(id, value); }
 
-    // Long enough for one tick of the panel's 66 ms timer.
-    static void waitOneTick() { MessageLoop::runFor(100); }
+    // Until the panel's timer, and every other, has ticked once.
+    static void waitOneTick() { MessageLoop::settle(); }
 
     QuarvoAudioProcessor processor;
     SkeuomorphicLookAndFeel look;

@@ -144,7 +144,7 @@ TEST_F(ModSourcePanelTest, OutOfRangeSelectionsAreClamped)
 TEST_F(ModSourcePanelTest, LockFollowsItsParameter)
 {
     setPlain(ParamIDs::modLocked, 1.0f);
-    MessageLoop::runFor(10);
+    MessageLoop::drain();
     EXPECT_TRUE(lockButton().getToggleState());
     lockButton().setToggleState(false, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ(testing_support::plain(processor, ParamIDs::modLocked), 0.0f);

@@ -29,8 +29,7 @@ TEST(ModSourcePanelInWindow, TabDragsRunInTheEditorAtTheWindowsZoom)
     // Dropped where nothing takes it: no routing changes.
     mouse.moveTo(probe.modSourcePanel(), { 300.0f, 100.0f });
     mouse.release(probe.modSourcePanel(), { 300.0f, 100.0f });
-    for (int i = 0; i < 100 && editor.isDragAndDropActive(); ++i)
-        EditorFixture::pumpMessages(10);
+    DesktopMouse::waitForDragToEnd(editor);
     EXPECT_FALSE(editor.isDragAndDropActive());
     EXPECT_EQ(testing_support::routingsOf(processor).size(), routingsBefore);
 }

@@ -286,7 +286,7 @@ TEST_F(KnobTest, AttachmentWritesTheParameterAndFollowsTheHost)
     // Automation arrives on another thread; the knob shows it within one 33 ms period.
     std::thread automation([this] { fixture.setParam(ParamIDs::accent, 0.9f); });
     automation.join();
-    MessageLoop::runFor(33);
+    MessageLoop::settle();
     EXPECT_NEAR(knob.getSlider().getValue(), 0.9, 1e-6);
 }
 

@@ -9,6 +9,7 @@
 #include "ScreenReplica.h"
 
 #include "core/ParamIDs.h"
+#include "support/PeerPaints.h"
 #include "ui/controls/ModSourceDrag.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,10 @@ struct ShownWindow
         open = std::make_unique<OpenWindow>(processor);
         open->window->addToDesktop(0);
         open->window->setVisible(true);
-        MessageLoop::runFor(100); // the window system's first expose, painted by the real peer
+        {
+            PeerPaints realPeer(*open->window);
+            MessageLoop::settle(realPeer); // the window opened and painted by the real peer
+        }
         screen = std::make_unique<ScreenReplica>(*open->window);
     }
 
@@ -46,7 +50,7 @@ struct ShownWindow
     juce::Image freshWindowPicture()
     {
         OpenWindow fresh(processor);
-        MessageLoop::runFor(100);
+        MessageLoop::settle();
         return ScreenReplica::wholePicture(*fresh.window);
     }
 
@@ -61,10 +65,17 @@ juce::Rectangle<int> inWindow(ShownWindow& w, juce::Component& c)
     return w.open->window->getLocalArea(&c, c.getLocalBounds());
 }
 
+// Until every repaint that the change and the ticks after it asked for is on the screen. Twice:
+// the modulation panel's tick shows a view whose own tick then draws it.
+void settle(ShownWindow& w)
+{
+    MessageLoop::settle(*w.screen, 2);
+}
+
 void clickAndSettle(ShownWindow& w, juce::Button& button)
 {
     button.triggerClick();
-    w.screen->runFor(250);
+    settle(w);
 }
 
 // The live waveforms scroll while the sources sound, so that their ticks repaint the filler
@@ -75,7 +86,7 @@ void whileSounding(ShownWindow& w, const std::function<void()>& change)
     for (auto& level : w.processor.uiOscLevel)
         level.store(0.6f);
     w.processor.uiMasterLevel.store(0.6f);
-    w.screen->runFor(120);
+    settle(w);
     change();
 }
 
@@ -119,61 +130,61 @@ const Change changes[] {
           for (int item = 0; item < std::min(6, probe.presetBox().getNumItems()); ++item)
           {
               probe.presetBox().setSelectedItemIndex(item, juce::sendNotificationSync);
-              w.screen->runFor(120);
+              settle(w);
           }
           w.editor().newPatchClicked();
-          w.screen->runFor(250);
+          settle(w);
       } },
     { "KnobDragHoverAndTurn",
       [](ShownWindow& w) {
           auto& knob = w.probe().osc1DetuneKnob();
           const juce::DragAndDropTarget::SourceDetails details(ModSourceDrag::descriptionFor(0), nullptr, {});
           knob.itemDragEnter(details);
-          w.screen->runFor(100);
+          settle(w);
           knob.getSlider().setValue(knob.getSlider().getValue() + 20.0, juce::sendNotificationSync);
-          w.screen->runFor(100);
+          settle(w);
           knob.itemDragExit(details);
-          w.screen->runFor(100);
+          settle(w);
           auto& cutoff = *FilterPanelFixture(w.probe().filterPanel()).section(0).cutoffKnob;
           cutoff.getSlider().setValue(cutoff.getSlider().getMinimum(), juce::sendNotificationSync);
-          w.screen->runFor(100);
+          settle(w);
       } },
     { "KnobRoutedThenUnrouted",
       [](ShownWindow& w) {
           auto& knob = w.probe().volumeKnob();
           w.processor.uiModSourceValue[1].store(0.7f);
           knob.handleDrop(ModSourceDrag::descriptionFor(1).toString());
-          w.screen->runFor(150);
+          settle(w);
           knob.handleDrop(ModSourceDrag::descriptionFor(1).toString());
-          w.screen->runFor(150);
+          settle(w);
       } },
     { "FilterTabs",
       [](ShownWindow& w) {
           const FilterPanelFixture panel(w.probe().filterPanel());
           clickAndSettle(w, panel.tab(1));
           setPlain(w.processor, ParamIDs::subRoute, 2.0f);
-          w.screen->runFor(250);
+          settle(w);
           clickAndSettle(w, panel.tab(0));
           setPlain(w.processor, ParamIDs::osc1Route, 0.0f);
-          w.screen->runFor(250);
+          settle(w);
       } },
     { "ModulationTabsAndShapes",
       [](ShownWindow& w) {
           auto& panel = w.probe().modSourcePanel();
           w.processor.uiLfoPhase[0].store(0.3f);
           setPlain(w.processor, "lfo0_waveform", 1.0f);
-          w.screen->runFor(150);
+          settle(w);
           w.processor.uiLfoPhase[0].store(0.8f);
           setPlain(w.processor, "lfo0_waveform", 7.0f);
-          w.screen->runFor(150);
+          settle(w);
           for (const int source : { 2, 1, 3, 0 })
           {
               panel.selectSource(source);
-              w.screen->runFor(150);
+              settle(w);
           }
           setPlain(w.processor, "env0_sustain", 0.2f);
           setPlain(w.processor, "lfo0_waveform", 2.0f);
-          w.screen->runFor(200);
+          settle(w);
       } },
     { "StepPagesWhileTheBandMoves",
       [](ShownWindow& w) {
@@ -185,12 +196,12 @@ const Change changes[] {
               clock.currentStep.store(step);
               if (step % 9 == 0)
                   grid.switchToPage(step / 16);
-              w.screen->runFor(40);
+              settle(w);
           }
           clock.running.store(false);
           clock.currentStep.store(-1);
           grid.switchToPage(0);
-          w.screen->runFor(200);
+          settle(w);
       } },
     { "PopupOverThePlatesClosed",
       [](ShownWindow& w) {
@@ -201,19 +212,19 @@ const Change changes[] {
           w.screen->expose(
               inWindow(w, probe.subWaveBox()).getUnion(inWindow(w, probe.subOctaveBox())).withHeight(120));
           w.screen->paintPending();
-          w.screen->runFor(250);
+          settle(w);
           setPlain(w.processor, ParamIDs::subEnabled, 1.0f);
           w.screen->expose(inWindow(w, probe.subOctaveBox()).withHeight(60));
-          w.screen->runFor(250);
+          settle(w);
       } },
     { "GuideOpenedAndClosed",
       [](ShownWindow& w) {
           auto& e = w.editor();
           const EditorProbe probe { e };
           e.showOnboarding();
-          w.screen->runFor(150);
+          settle(w);
           setPlain(w.processor, ParamIDs::osc2Enabled, 0.0f);
-          w.screen->runFor(150);
+          settle(w);
           clickAndSettle(w, probe.onboarding()->getDismissButton());
       } },
 };

@@ -31,7 +31,7 @@ TEST_F(PresetWindow, AFreshWindowShowsTheFirstGenreAndAppliesNothing)
 {
     const auto before = normalisedValues(processor);
     openWindow();
-    EditorFixture::pumpMessages(50);
+    MessageLoop::settle();
 
     EXPECT_EQ(itemsOf(probe().genreBox()),
               (std::vector<juce::String> { "Acid House", "Tech House", "Afro House", "Techno", "Deep House",
@@ -61,7 +61,7 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
 
     probe().genreBox().setSelectedId(4, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0) << "not before the message loop runs";
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(applied.count, 1);
     EXPECT_EQ(processor.presetGenreIndex, 3);
     EXPECT_EQ(itemsOf(probe().presetBox()), factoryNamesOf(processor, "Techno"));
@@ -71,7 +71,7 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
     applied.count = 0;
     probe().presetBox().setSelectedId(3, juce::sendNotificationAsync);
     EXPECT_EQ(applied.count, 0);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(applied.count, 1);
     const auto& third = factoryPresetNamed(processor, probe().presetBox().getItemText(2));
     EXPECT_EQ(processor.lastPresetName, third.name);
@@ -88,7 +88,7 @@ TEST_F(PresetWindow, ChoicesAreAppliedWhenTheBoxesNotify)
 
     probe().nextPresetButton().onClick();
     EXPECT_EQ(applied.count, 1) << "at once";
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(applied.count, 1) << "and only once";
     EXPECT_EQ(processor.lastPresetName, probe().presetBox().getItemText(3));
 }
@@ -123,7 +123,7 @@ TEST_F(PresetWindow, PreviousAndNextWrapAround)
     processor.setParamNormalized(ParamIDs::tune, 0.0f);
     probe().nextPresetButton().onClick();
     probe().prevPresetButton().onClick();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
 }
 
@@ -199,11 +199,11 @@ TEST_F(PresetWindow, TheCustomListLeavesOutPipesAndDevices)
     choose(probe().presetBox(), 2);
     editor().renamePresetClicked();
     answerPrompt("Bass");
-    handlePostedMessages();
+    MessageLoop::drain();
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Acid", "Bass" }));
     editor().deletePresetClicked();
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
-    handlePostedMessages();
+    MessageLoop::drain();
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Bass" });
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 3.0f);
 
@@ -228,7 +228,7 @@ TEST_F(PresetWindow, AnEmptyCustomListOffersNothing)
     probe().nextPresetButton().onClick();
     editor().renamePresetClicked();
     editor().deletePresetClicked();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(probe().prompt(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     EXPECT_EQ(normalisedValues(processor), before);
@@ -244,7 +244,7 @@ TEST_F(PresetWindow, RememberedChoicesSurviveAWindowReopen)
 
     const auto before = normalisedValues(processor);
     openWindow();
-    EditorFixture::pumpMessages(50);
+    MessageLoop::settle();
     EXPECT_EQ(probe().genreBox().getText(), "Afro House");
     EXPECT_EQ(probe().presetBox().getText(), chosen);
     EXPECT_EQ(normalisedValues(processor), before) << "reopening applies nothing";

@@ -227,7 +227,7 @@ protected:
                 break;
         }
         // Whatever messages follow run too, so that the sound in force is the one that stays.
-        EditorFixture::pumpMessages(30);
+        MessageLoop::settle();
     }
 
     std::map<float, juce::MemoryBlock> statesByTune;

@@ -239,7 +239,7 @@ TEST_F(PresetFiles, SaveAsFromAGenreListsSelectsAndLoadsTheNewPreset)
     for (const bool messagesPumped : { false, true })
     {
         if (messagesPumped)
-            EditorFixture::pumpMessages(30);
+            MessageLoop::settle();
         EXPECT_EQ(processor.lastPresetName, "Night Drive") << messagesPumped;
         EXPECT_TRUE(processor.lastPresetIsCustom) << messagesPumped;
         EXPECT_EQ(normalisedValues(processor), saved) << messagesPumped;
@@ -269,7 +269,7 @@ TEST_P(SaveAsFrom, NothingButTheSavedPresetIsApplied)
     answerPrompt(c.answer);
     if (c.closeAfterAnswer)
         closeWindow();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     EXPECT_EQ(heard.awayFrom(saved), juce::String());
     EXPECT_EQ(normalisedValues(processor), saved);
@@ -364,7 +364,7 @@ TEST_F(PresetFiles, RenameMovesTheListedPresetReplacingOneOfTheNewName)
     EXPECT_EQ(probe().prompt()->getQuestion().title, "Rename Preset");
     EXPECT_EQ(probe().prompt()->getNameText(), "Zap");
     answerPrompt("Acid");
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_FALSE(folder.getChildFile("Zap.quarvopreset").exists());
@@ -414,7 +414,7 @@ TEST_F(PresetFiles, RenameAndDeleteActOnTheListedFileItself)
     selectCustom("c#d");
     editor().deletePresetClicked();
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_FALSE(folder.getChildFile("c#d.quarvopreset").exists());
     EXPECT_TRUE(folder.getChildFile("cd.quarvopreset").existsAsFile());
     EXPECT_EQ(itemsOf(probe().presetBox()), (std::vector<juce::String> { "Moved", "ab", "cd" }));
@@ -451,12 +451,12 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     EXPECT_EQ(probe().prompt()->getAnswerButton().getButtonText(), "OK");
     EXPECT_EQ(probe().prompt()->getCancelButton().getButtonText(), "Cancel");
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 0));
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     editor().deletePresetClicked();
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(itemsOf(probe().presetBox()), std::vector<juce::String> { "Acid" });
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f);
@@ -465,7 +465,7 @@ TEST_F(PresetFiles, DeleteAsksFirstAndThenLoadsTheFirstRemainingPreset)
     processor.setParamNormalized(ParamIDs::tune, 5.0f);
     editor().deletePresetClicked();
     ASSERT_NO_FATAL_FAILURE(answerConfirmation("Delete Preset", 1));
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(probe().presetBox().getNumItems(), 0);
     EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 5.0f);
 }
@@ -482,7 +482,7 @@ TEST_F(PresetFiles, RenameDeleteAndShowingTheListApplyOnePresetOnce)
         EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 1.0f) << "Acid, applied at once";
         EXPECT_EQ(processor.lastPresetName, "Acid");
         processor.setParamNormalized(ParamIDs::tune, 9.0f);
-        handlePostedMessages();
+        MessageLoop::drain();
         EXPECT_FLOAT_EQ(plain(ParamIDs::tune), 9.0f) << "and not again";
     };
 
@@ -513,7 +513,7 @@ TEST_F(PresetFiles, AnAnswerAfterTheWindowClosedDoesNothing)
     ASSERT_NE(confirmation, nullptr);
     closeWindow();
     EXPECT_EQ(confirmation, nullptr);
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_TRUE(folder.getChildFile("Zap.quarvopreset").existsAsFile());
 
     openWindow();
@@ -536,7 +536,7 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
     addKnobRouting(processor, 0, ParamIDs::osc1Pan);
 
     editor().newPatchClicked();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     for (auto* parameter : processor.getParameters())
         EXPECT_EQ(parameter->getValue(), parameter->getDefaultValue())
             << dynamic_cast<juce::RangedAudioParameter*>(parameter)->getParameterID();
@@ -551,7 +551,7 @@ TEST_F(PresetFiles, NewResetsEveryParameterAndShowsTheCustomListWithoutLoadingIt
     choose(probe().presetBox(), 1);
     processor.setParamNormalized(ParamIDs::tune, 7.0f);
     editor().newPatchClicked();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(plain(ParamIDs::tune), 0.0f);
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
 }
@@ -566,7 +566,7 @@ TEST_F(PresetFiles, APresetSavedInOneInstanceLoadsIdenticallyInAnother)
     const auto saved = saveState(processor);
     editor().saveAsClicked();
     answerPrompt("Shared");
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
 
     QuarvoAudioProcessor other;
     EditorFixture::OpenWindow otherWindow(other);

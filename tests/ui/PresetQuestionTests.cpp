@@ -133,7 +133,7 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
     const auto shown = probe().presetBox().getText();
     mouse.press(probe().nextPresetButton(), centreOf(probe().nextPresetButton()));
     mouse.release(probe().nextPresetButton(), centreOf(probe().nextPresetButton()));
-    handlePostedMessages();
+    MessageLoop::drain();
     EXPECT_EQ(probe().presetBox().getText(), shown);
 
     // The other window: its controls are not blocked, a click works, and its own name prompt is

@@ -40,7 +40,7 @@ protected:
     static void closeDialogs()
     {
         juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        EditorFixture::pumpMessages(20);
+        MessageLoop::settle();
     }
 
     // A state blob of a fresh processor with these plain values.
@@ -61,20 +61,11 @@ protected:
 
     float plain(const juce::String& id) { return testing_support::plain(processor, id); }
 
-    // Runs the message loop until every message posted so far has been handled (a marker posted
-    // now comes after them all): what a box, a button or a refill left to come has come.
-    static void handlePostedMessages()
-    {
-        const auto handled = std::make_shared<std::atomic<bool>>(false);
-        juce::MessageManager::callAsync([handled] { *handled = true; });
-        ASSERT_TRUE(MessageLoop::waitUntil([&handled] { return handled->load(); }));
-    }
-
     // As a user's choice from a box's menu: a deferred change, delivered by the message loop.
     static void choose(juce::ComboBox& box, int itemId)
     {
         box.setSelectedId(itemId, juce::sendNotificationAsync);
-        EditorFixture::pumpMessages(20);
+        MessageLoop::settle();
     }
 
     // Types `name` into the name prompt the window shows and answers it.

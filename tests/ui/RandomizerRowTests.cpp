@@ -136,7 +136,7 @@ TEST_F(RandomizerRow, RandomizingLeavesThePresetBarAlone)
     const auto shown = probe().presetBox().getText();
 
     randomize();
-    EditorFixture::pumpMessages(30);
+    MessageLoop::settle();
     EXPECT_EQ(probe().genreBox().getSelectedId(), 2);
     EXPECT_EQ(probe().presetBox().getText(), shown);
     EXPECT_EQ(processor.lastPresetName, shown);

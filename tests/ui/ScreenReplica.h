@@ -5,7 +5,9 @@
 // expose after a popup closed), each time with the clip reduced to those parts, as the
 // framework's peer paints them. A view that draws stale state in a partial paint, or wrongly
 // decides that a part needs no repaint, leaves a picture here that differs from a fresh
-// window's whole picture of the same state.
+// window's whole picture of the same state. MessageLoop::settle(replica) paints what is pending
+// after every message, so that each timer's repaint reaches the screen on its own, in the order
+// the timers ask.
 
 #include "support/MessageLoop.h"
 
@@ -14,8 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
-class ScreenReplica
+class ScreenReplica : public MessageLoop::Screen
 {
 public:
     // Takes over the repaints of `top` (the window's outermost component) from now on: they
@@ -31,7 +34,7 @@ public:
         paintPending();
     }
 
-    ~ScreenReplica() { top.setCachedComponentImage(nullptr); }
+    ~ScreenReplica() override { top.setCachedComponentImage(nullptr); }
 
     ScreenReplica(const ScreenReplica&) = delete;
     ScreenReplica& operator=(const ScreenReplica&) = delete;
@@ -52,18 +55,11 @@ public:
         pending.clear();
     }
 
-    // Runs the message loop for `milliseconds`, painting what is pending after every message, so
-    // that each timer's repaint reaches the screen on its own, in the order the timers ask.
-    void runFor(int milliseconds)
+    void afterMessage() override { paintPending(); }
+
+    std::string leftToPaint() const override
     {
-        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-        do
-        {
-            while (juce::dispatchNextMessageOnSystemQueue(true))
-                paintPending();
-            paintPending();
-            juce::Thread::sleep(1);
-        } while (juce::Time::getMillisecondCounter() < end);
+        return pending.isEmpty() ? std::string() : "areas asked or exposed since the last paint";
     }
 
     const juce::Image& screen() const { return picture; }

@@ -14,7 +14,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <memory>
 
 // The widgets of one step column.
@@ -62,20 +61,6 @@ public:
         processor.seqClock.currentStep.store(currentStep);
         processor.seqClock.running.store(running);
     }
-
-    // Runs the message loop (and so the grid's timer) until `done` holds; false after 3 s.
-    static bool pumpUntil(const std::function<bool()>& done)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + 3000;
-        while (!done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            MessageLoop::runFor(2);
-        }
-        return true;
-    }
-    static void pumpFor(int ms) { MessageLoop::runFor(ms); }
 
     juce::Image snapshot() { return grid->createComponentSnapshot(grid->getLocalBounds(), true, 1.0f); }
 

@@ -48,7 +48,7 @@ TEST_F(StepSequencerInWindow, FollowsThePlayingSequencerAndRenders)
     ASSERT_EQ(processor.seqClock.currentStep.load(), 3);
     ASSERT_TRUE(processor.seqClock.running.load());
 
-    EditorFixture::pumpMessages(100);
+    MessageLoop::settle(); // the grid's next tick shows it
     EXPECT_EQ(StepGridFixture::highlightedStepOf(grid), 3);
     ASSERT_TRUE(RenderToPng::writeComponent(*open.window, "window-100-step-grid-playing").existsAsFile());
 }

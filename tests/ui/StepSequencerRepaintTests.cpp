@@ -45,7 +45,7 @@ protected:
     {
         recorder = new RepaintRecorder(*grid); // the grid owns it
         grid->setCachedComponentImage(recorder);
-        pumpFor(100); // the first tick's catch-up
+        MessageLoop::settle(); // the first tick's catch-up
     }
 
     void forgetRepaints()
@@ -54,14 +54,14 @@ protected:
         recorder->wholeRepaints = 0;
     }
 
-    // Plays `steps` one after another, a little over a tick each; what was invalidated.
+    // Plays `steps` one after another, a tick each; what was invalidated.
     juce::RectangleList<int> repaintsWhilePlaying(std::initializer_list<int> steps)
     {
         forgetRepaints();
         for (const int step : steps)
         {
             play(true, step);
-            pumpFor(45);
+            MessageLoop::settle();
         }
         return recorder->areas;
     }
@@ -97,7 +97,7 @@ TEST_F(StepSequencerRepaintTest, PlayingThePageShownRepaintsStripAndTheBandsItCr
 TEST_F(StepSequencerRepaintTest, PlayingAnotherPageRepaintsTheStripAndDotsOnly)
 {
     play(true, 14);
-    pumpFor(45);
+    MessageLoop::settle();
     const auto areas = repaintsWhilePlaying({ 15, 16, 17, 18 });
     EXPECT_EQ(recorder->wholeRepaints, 0);
     juce::RectangleList<int> allowed(overviewStrip());
@@ -113,9 +113,9 @@ TEST_F(StepSequencerRepaintTest, PlayingAnotherPageRepaintsTheStripAndDotsOnly)
 TEST_F(StepSequencerRepaintTest, AStillPictureRepaintsNothing)
 {
     play(false, 5);
-    pumpFor(80);
+    MessageLoop::settle();
     forgetRepaints();
-    pumpFor(200);
+    MessageLoop::settle(6); // six ticks of the grid's 33 ms timer
     EXPECT_TRUE(recorder->areas.isEmpty()) << recorder->areas.getBounds().toString();
 }
 
@@ -124,7 +124,8 @@ TEST_F(StepSequencerRepaintTest, AGateFromTheHostRepaintsTheStrip)
     const auto gate = ParamIdBuilder::step(40, "_gate"); // a hidden page: only the strip shows it
     forgetRepaints();
     setParam(gate, param(gate) > 0.5f ? 0.0f : 1.0f);
-    ASSERT_TRUE(pumpUntil([this] { return recorder->areas.containsRectangle(overviewStrip()); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return recorder->areas.containsRectangle(overviewStrip()); },
+                                       "a repaint of the overview strip"));
     EXPECT_EQ(recorder->wholeRepaints, 0);
 }
 } // namespace

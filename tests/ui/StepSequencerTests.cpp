@@ -119,10 +119,10 @@ TEST_F(StepSequencerTest, SwitchingPagesClampsAndKeepsOneButtonOn)
 
     // A click on a page button shows its page; a click on the one already on leaves it on.
     pageButton(3).triggerClick();
-    ASSERT_TRUE(pumpUntil([this] { return currentPage() == 3; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return currentPage() == 3; }, "page 4 to show"));
     expectPageShown(3);
     pageButton(3).triggerClick();
-    pumpFor(50);
+    MessageLoop::settle();
     expectPageShown(3);
 }
 
@@ -130,7 +130,8 @@ TEST_F(StepSequencerTest, FlatsButtonRenamesAll64NotesWithinTheClick)
 {
     for (int i = 0; i < 64; ++i)
         setParam(ParamIdBuilder::step(i, "_noteClass"), static_cast<float>(i % 12));
-    ASSERT_TRUE(pumpUntil([this] { return labelsMatchParameters(); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return labelsMatchParameters(); },
+                                       "the note names to match the parameters"));
     EXPECT_EQ(column(1).noteLabel.getText(), "C#");
     EXPECT_EQ(column(46).noteLabel.getText(), "A#"); // a hidden page's name is kept current too
 
@@ -145,7 +146,8 @@ TEST_F(StepSequencerTest, FlatsButtonRenamesAll64NotesWithinTheClick)
     // From the host, off the message thread, as automation arrives.
     std::thread host([this] { setParam(ParamIDs::useFlats, 0.0f); });
     host.join();
-    ASSERT_TRUE(pumpUntil([this] { return column(63).noteLabel.getText() == "D#"; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return column(63).noteLabel.getText() == "D#"; },
+                                       "sharp names after the host's change"));
     EXPECT_TRUE(labelsMatchParameters());
     EXPECT_FALSE(flatsButton().getToggleState());
 }
@@ -253,7 +255,7 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
 
     // Stopped, with a stale step: nothing shows.
     play(false, 14);
-    pumpFor(80);
+    MessageLoop::settle();
     EXPECT_EQ(highlightedStep(), -1);
     auto image = snapshot();
     EXPECT_FALSE(isPlayColour(stripPixel(image, 14, true)));
@@ -265,11 +267,11 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
 
     // Just started: no step yet.
     play(true, -1);
-    pumpFor(80);
+    MessageLoop::settle();
     EXPECT_EQ(highlightedStep(), -1);
 
     play(true, 15);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 15; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == 15; }, "the band on step 16"));
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 15, true)));
     EXPECT_TRUE(isPlayColour(dotPixel(image, 0)));
@@ -278,7 +280,8 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
 
     // Over the page boundary: the shown page stays, the band goes, the mark and dot move on.
     play(true, 16);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == -1; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == -1; },
+                                       "the band to leave the page shown"));
     EXPECT_EQ(currentPage(), 0);
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 16, true)));
@@ -290,18 +293,20 @@ TEST_F(StepSequencerTest, BandMarkAndDotFollowThePlayedStepAcrossAPage)
     // Showing the page being played brings the band back at the next tick, behind "17".
     grid->switchToPage(1);
     EXPECT_EQ(highlightedStep(), -1);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 0; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == 0; },
+                                       "the band on the first step of the page shown"));
     EXPECT_TRUE(bandShows(snapshot(), 0));
 
     // Step 37 plays while "P2" is shown: mark on cell 37, dot on "P3", no band.
     play(true, 37);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == -1; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == -1; },
+                                       "the band to leave the page shown"));
     image = snapshot();
     EXPECT_TRUE(isPlayColour(stripPixel(image, 37, true)));
     EXPECT_TRUE(isPlayColour(dotPixel(image, 2)));
 
     play(false, 37);
-    pumpFor(80);
+    MessageLoop::settle();
     image = snapshot();
     EXPECT_FALSE(isPlayColour(stripPixel(image, 37, true)));
     EXPECT_FALSE(isPlayColour(dotPixel(image, 2)));
@@ -332,7 +337,8 @@ TEST_F(StepSequencerTest, GateBarsShowEveryStepShownPageBrighter)
 TEST_F(StepSequencerTest, PresetAndRandomizerShowWithinATick)
 {
     processor.applyPreset(processor.factoryPresets[7]);
-    ASSERT_TRUE(pumpUntil([this] { return labelsMatchParameters(); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return labelsMatchParameters(); },
+                                       "the note names to match the parameters"));
     for (const int step : { 0, 31, 63 })
     {
         EXPECT_EQ(column(step).noteSlider.getValue(), param(ParamIdBuilder::step(step, "_noteClass")));
@@ -341,7 +347,8 @@ TEST_F(StepSequencerTest, PresetAndRandomizerShowWithinATick)
     }
 
     processor.randomizePattern(QuarvoAudioProcessor::RandomizeScope::Both, 1.0f, 2);
-    ASSERT_TRUE(pumpUntil([this] { return labelsMatchParameters(); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return labelsMatchParameters(); },
+                                       "the note names to match the parameters"));
     const auto image = snapshot();
     for (int i = 0; i < 64; ++i)
     {
@@ -369,13 +376,15 @@ TEST_F(StepSequencerTest, RendersAPatternWithAPlayPosition)
     setParam(ParamIDs::seqLocked, 1.0f);
 
     play(true, 5);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 5 && labelsMatchParameters(); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == 5 && labelsMatchParameters(); },
+                                       "the band on step 6 and the note names"));
     EXPECT_TRUE(RenderToPng::writeComponent(*grid, "StepSequencer-page1-playing-step6").existsAsFile());
 
     setParam(ParamIDs::useFlats, 1.0f);
     grid->switchToPage(2);
     play(true, 40);
-    ASSERT_TRUE(pumpUntil([this] { return highlightedStep() == 8 && labelsMatchParameters(); }));
+    ASSERT_TRUE(MessageLoop::waitUntil([this] { return highlightedStep() == 8 && labelsMatchParameters(); },
+                                       "the band on step 41 and flat note names"));
     EXPECT_TRUE(
         RenderToPng::writeComponent(*grid, "StepSequencer-page3-flats-playing-step41").existsAsFile());
 }

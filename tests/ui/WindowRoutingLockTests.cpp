@@ -7,6 +7,7 @@
 
 #include "core/ParamIDs.h"
 #include "support/LockHolder.h"
+#include "support/PeerPaints.h"
 #include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,23 @@ TEST(WindowRoutingLock, AnOpenWindowDoesNotTakeTheLockWhileNobodyEdits)
     OpenWindow open(processor);
     open.window->addToDesktop(0);
     open.window->setVisible(true);
-    MessageLoop::runFor(100);
-
-    LockHolder holder(processor.modMatrix.lock, 10000);
-    // The sources move, so the routed knobs repaint their dots on every tick.
-    for (int tick = 0; tick < 20; ++tick)
     {
-        for (auto& value : processor.uiModSourceValue)
-            value.store(static_cast<float>(tick % 7) / 7.0f);
-        MessageLoop::runFor(33);
+        PeerPaints paints(*open.window);
+        MessageLoop::settle(paints);
+
+        // Far longer than the ticks below take on a busy machine: only a window that waits for
+        // the lock keeps it past this.
+        LockHolder holder(processor.modMatrix.lock, 60000);
+        // The sources move, so the routed knobs repaint their dots on every tick, and the
+        // window paints them.
+        for (int tick = 0; tick < 20; ++tick)
+        {
+            for (auto& value : processor.uiModSourceValue)
+                value.store(static_cast<float>(tick % 7) / 7.0f);
+            MessageLoop::settle(paints);
+        }
+        EXPECT_TRUE(holder.release()) << "the window waited for the routing lock";
     }
-    EXPECT_TRUE(holder.release()) << "the window waited for the routing lock";
     open.window->removeFromDesktop();
 }
 } // namespace

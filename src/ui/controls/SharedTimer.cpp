@@ -42,6 +42,15 @@ public:
         return made;
     }
 
+    static std::vector<int> runningPeriods()
+    {
+        std::vector<int> periods;
+        for (const auto& [period, clock] : clocks())
+            if (!clock.expired())
+                periods.push_back(period);
+        return periods;
+    }
+
 private:
     void timerCallback() override
     {
@@ -92,6 +101,11 @@ void SharedTimer::stopTimer()
         return;
     sharedClock->remove(this);
     sharedClock.reset();
+}
+
+std::vector<int> SharedTimer::runningPeriods()
+{
+    return Clock::runningPeriods();
 }
 
 int SharedTimer::getTimerInterval() const

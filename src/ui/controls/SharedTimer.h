@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <memory>
+#include <vector>
 
 // A timer for live views that shares its ticks with every other SharedTimer of the same period:
 // one framework timer per period calls them all back in one go. Forty views ticking every 33 ms
@@ -28,6 +29,10 @@ public:
 
     bool isTimerRunning() const { return sharedClock != nullptr; }
     int getTimerInterval() const;
+
+    // The periods whose clocks run now, shortest first. Nothing in the plug-in asks; tests do, to
+    // wait until every live view has ticked after a change.
+    static std::vector<int> runningPeriods();
 
     class Clock;
 

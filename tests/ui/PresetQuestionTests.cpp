@@ -141,7 +141,8 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
     EXPECT_FALSE(other.probe().nextPresetButton().isCurrentlyBlockedByAnotherModalComponent());
     otherMouse.press(other.probe().nextPresetButton(), centreOf(other.probe().nextPresetButton()));
     otherMouse.release(other.probe().nextPresetButton(), centreOf(other.probe().nextPresetButton()));
-    ASSERT_TRUE(MessageLoop::waitUntil([&] { return other.probe().presetBox().getSelectedId() == 2; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([&] { return other.probe().presetBox().getSelectedId() == 2; },
+                                       "the other window's next preset"));
     EXPECT_EQ(otherProcessor.lastPresetName, other.probe().presetBox().getItemText(1));
 
     other.editor().saveAsClicked();
@@ -151,7 +152,8 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
                      centreOf(other.probe().prompt()->getAnswerButton()));
     otherMouse.release(other.probe().prompt()->getAnswerButton(),
                        centreOf(other.probe().prompt()->getAnswerButton()));
-    ASSERT_TRUE(MessageLoop::waitUntil([&] { return other.probe().prompt() == nullptr; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([&] { return other.probe().prompt() == nullptr; },
+                                       "the other window's prompt to close"));
     EXPECT_TRUE(folder.getChildFile("From Another.quarvopreset").existsAsFile());
     EXPECT_EQ(other.probe().presetBox().getText(), "From Another");
 
@@ -161,7 +163,7 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
     auto& answerButton = asked->getAnswerButton();
     mouse.press(answerButton, centreOf(answerButton));
     mouse.release(answerButton, centreOf(answerButton));
-    ASSERT_TRUE(MessageLoop::waitUntil([&] { return probe().prompt() == nullptr; }));
+    ASSERT_TRUE(MessageLoop::waitUntil([&] { return probe().prompt() == nullptr; }, "the question to close"));
     EXPECT_TRUE(done(question));
     EXPECT_TRUE(folder.getChildFile("From Another.quarvopreset").existsAsFile());
 
@@ -170,7 +172,8 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
     const auto before = probe().presetBox().getSelectedId();
     mouse.press(probe().nextPresetButton(), centreOf(probe().nextPresetButton()));
     mouse.release(probe().nextPresetButton(), centreOf(probe().nextPresetButton()));
-    EXPECT_TRUE(MessageLoop::waitUntil([&] { return probe().presetBox().getSelectedId() != before; }));
+    EXPECT_TRUE(MessageLoop::waitUntil([&] { return probe().presetBox().getSelectedId() != before; },
+                                       "the next preset"));
 }
 
 // On screen, with the keyboard: the question takes the keys (a name is typed into its field),
@@ -189,10 +192,12 @@ TEST_P(WindowQuestion, ReturnAnswersAndEscapeCancels)
         ask(question);
         auto* asked = probe().prompt();
         ASSERT_NE(asked, nullptr);
-        ASSERT_TRUE(MessageLoop::waitUntil([&] {
-            asked->takeKeyboardFocus();
-            return asked->hasKeyboardFocus(true);
-        })) << "the question takes the keys";
+        ASSERT_TRUE(MessageLoop::waitUntil(
+            [&] {
+                asked->takeKeyboardFocus();
+                return asked->hasKeyboardFocus(true);
+            },
+            "the question to take the keys"));
 
         peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
         EXPECT_TRUE(asked->hasKeyboardFocus(true)) << "Tab stays inside";

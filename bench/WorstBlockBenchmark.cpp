@@ -5,9 +5,10 @@
 // (CLOCK_THREAD_CPUTIME_ID), so other processes on the machine do not count; each case runs
 // several rounds and reports the median and the worst of them.
 //
-// Counters: busy_us, the median busy block; after_us and after_worst_us, the most expensive of
-// the blocks after the change (median over rounds and worst round); ratio, after_worst_us over
-// busy_us.
+// Counters: busy_us, the median busy block, and busy_worst_us, the worst busy block of all rounds
+// (a yardstick for what the machine adds to any one block: an interrupt, a page fault); after_us
+// and after_worst_us, the most expensive of the blocks after the change (median over rounds and
+// worst round); ratio, after_worst_us over busy_us.
 
 #include "core/PluginProcessor.h"
 
@@ -124,6 +125,7 @@ std::unique_ptr<QuarvoAudioProcessor> sinePatch(double sampleRate, int blockSize
 struct Round
 {
     double busyMedian;
+    double busyWorst;
     double worstAfter;
 };
 
@@ -156,7 +158,7 @@ Round playRound(const Change& change, double sampleRate, int blockSize)
     benchmark::DoNotOptimize(buffer.getReadPointer(0)[blockSize - 1]);
     // The first blocks of the note warm the caches: the busy figure is that of the steady note.
     busy.erase(busy.begin(), busy.begin() + static_cast<long>(busy.size() / 4));
-    return { median(busy), worst };
+    return { median(busy), *std::max_element(busy.begin(), busy.end()), worst };
 }
 
 void worstBlockAfterSilence(benchmark::State& state, const Change& change)
@@ -165,18 +167,21 @@ void worstBlockAfterSilence(benchmark::State& state, const Change& change)
     const auto sampleRate = static_cast<double>(state.range(0));
     const auto blockSize = static_cast<int>(state.range(1));
     std::vector<double> busy, after;
+    double busyWorst = 0.0;
     for (auto _ : state)
     {
         for (int r = 0; r < rounds; ++r)
         {
             const Round round = playRound(change, sampleRate, blockSize);
             busy.push_back(round.busyMedian);
+            busyWorst = std::max(busyWorst, round.busyWorst);
             after.push_back(round.worstAfter);
         }
     }
     const double busyUs = median(busy);
     const double worstUs = *std::max_element(after.begin(), after.end());
     state.counters["busy_us"] = busyUs;
+    state.counters["busy_worst_us"] = busyWorst;
     state.counters["after_us"] = median(after);
     state.counters["after_worst_us"] = worstUs;
     state.counters["ratio"] = worstUs / busyUs;

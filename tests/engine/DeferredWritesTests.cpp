@@ -135,7 +135,8 @@ int samplesRewritten(LatencyLine& line, Call&& call)
 // a level while nothing plays does.
 struct ChangingSilence
 {
-    static constexpr double rate = 192000.0;
+    // The bounds hold at any rate; a lower one keeps the line, and the test, short.
+    static constexpr double rate = 48000.0;
     static constexpr int block = 64;
     LatencyLine line;
     Oscillator osc;

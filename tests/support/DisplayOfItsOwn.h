@@ -18,17 +18,19 @@ public:
     DisplayOfItsOwn()
     {
         // ctest's form: "id:<display number>,slots:1".
-        const juce::String allocated = juce::SystemStats::getEnvironmentVariable(
-            "CTEST_RESOURCE_GROUP_0_DISPLAY", {});
+        const juce::String allocated =
+            juce::SystemStats::getEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DISPLAY", {});
         if (allocated.startsWith("id:"))
-            setenv("DISPLAY", (":" + allocated.fromFirstOccurrenceOf("id:", false, false)
-                                         .upToFirstOccurrenceOf(",", false, false))
-                                  .toRawUTF8(),
+            setenv("DISPLAY",
+                   (":"
+                    + allocated.fromFirstOccurrenceOf("id:", false, false)
+                          .upToFirstOccurrenceOf(",", false, false))
+                       .toRawUTF8(),
                    1);
 
         const auto display = juce::SystemStats::getEnvironmentVariable("DISPLAY", {});
-        const auto lockName = "/tmp/zelkor-test-display-" + juce::File::createLegalFileName(display)
-                              + ".lock";
+        const auto lockName =
+            "/tmp/zelkor-test-display-" + juce::File::createLegalFileName(display) + ".lock";
         lockFile = open(lockName.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (lockFile >= 0)
             flock(lockFile, LOCK_EX); // released when the program ends

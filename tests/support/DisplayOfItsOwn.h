@@ -21,12 +21,11 @@ public:
         const juce::String allocated =
             juce::SystemStats::getEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DISPLAY", {});
         if (allocated.startsWith("id:"))
-            setenv("DISPLAY",
-                   (":"
-                    + allocated.fromFirstOccurrenceOf("id:", false, false)
-                          .upToFirstOccurrenceOf(",", false, false))
-                       .toRawUTF8(),
-                   1);
+        {
+            const auto number =
+                allocated.fromFirstOccurrenceOf("id:", false, false).upToFirstOccurrenceOf(",", false, false);
+            setenv("DISPLAY", (":" + number).toRawUTF8(), 1);
+        }
 
         const auto display = juce::SystemStats::getEnvironmentVariable("DISPLAY", {});
         const auto lockName =

@@ -14,33 +14,31 @@ if [[ -z "${ZELKOR_UNDER_XVFB:-}" ]]; then
     exec env ZELKOR_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
 
-# The window tests each keep a display to themselves; with one per core they run side by side
-# instead of one after another. Xvfb picks free display numbers itself (-displayfd), and ctest
-# hands them out through a resource file.
+# The window tests each keep a screen to themselves (tests/support/DisplayOfItsOwn.h); with one
+# screen per core they run side by side instead of one after another. Xvfb picks free display
+# numbers itself (-displayfd) and writes each once it takes connections.
 scratch=$(mktemp -d)
 servers=()
 trap 'kill "${servers[@]}" 2>/dev/null; rm -rf "$scratch"' EXIT
 jobs=$(nproc)
-displays=()
 for i in $(seq "$jobs"); do
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display-$i" 2>/dev/null &
     servers+=($!)
 done
+displays=()
 for i in $(seq "$jobs"); do
-    # Xvfb writes its number once it takes connections.
     for _ in $(seq 300); do
         [[ -s "$scratch/display-$i" ]] && break
         sleep 0.1
     done
     [[ -s "$scratch/display-$i" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-    displays+=("{\"id\":\"$(tr -d '[:space:]' <"$scratch/display-$i")\"}")
+    displays+=(":$(tr -d '[:space:]' <"$scratch/display-$i")")
 done
-(IFS=,; echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[${displays[*]}]}]}") \
-    >"$scratch/displays.json"
+export ZELKOR_TEST_DISPLAYS="${displays[*]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 for tree in release sanitize tsan; do
-    ctest --test-dir "build/$tree" --output-on-failure -j"$jobs" --resource-spec-file "$scratch/displays.json"
+    ctest --test-dir "build/$tree" --output-on-failure -j"$jobs"
 done

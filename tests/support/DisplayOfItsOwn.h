@@ -8,31 +8,25 @@
 #include <unistd.h>
 
 // Window tests that share an X display disturb each other (keyboard focus, the pointer, which
-// window is on top), so a test program keeps its display to itself for the whole run. When
-// ctest hands it a display of its own (scripts/test.sh starts several and tells ctest through a
-// resource file), it takes that one and the programs run side by side. Either way it holds a
-// lock named after the display, so two programs run by hand on one display take turns.
+// window is on top), so a test program keeps its display to itself for the whole run, holding a
+// lock named after it. scripts/test.sh starts several screens and lists them in
+// ZELKOR_TEST_DISPLAYS: each program takes the first one free, and they run side by side.
+// Without that list the programs share the one DISPLAY and take turns on it.
 class DisplayOfItsOwn
 {
 public:
     DisplayOfItsOwn()
     {
-        // ctest's form: "id:<display number>,slots:1".
-        const juce::String allocated =
-            juce::SystemStats::getEnvironmentVariable("CTEST_RESOURCE_GROUP_0_DISPLAY", {});
-        if (allocated.startsWith("id:"))
-        {
-            const auto number =
-                allocated.fromFirstOccurrenceOf("id:", false, false).upToFirstOccurrenceOf(",", false, false);
-            setenv("DISPLAY", (":" + number).toRawUTF8(), 1);
-        }
+        auto candidates = juce::StringArray::fromTokens(
+            juce::SystemStats::getEnvironmentVariable("ZELKOR_TEST_DISPLAYS", {}), false);
+        if (candidates.isEmpty())
+            candidates.add(juce::SystemStats::getEnvironmentVariable("DISPLAY", {}));
 
-        const auto display = juce::SystemStats::getEnvironmentVariable("DISPLAY", {});
-        const auto lockName =
-            "/tmp/zelkor-test-display-" + juce::File::createLegalFileName(display) + ".lock";
-        lockFile = open(lockName.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lockFile >= 0)
-            flock(lockFile, LOCK_EX); // released when the program ends
+        for (const auto& display : candidates)
+            if (take(display, LOCK_NB))
+                return;
+        // More programs than screens: wait for the first.
+        take(candidates[0], 0);
     }
 
     ~DisplayOfItsOwn()
@@ -45,5 +39,23 @@ public:
     DisplayOfItsOwn& operator=(const DisplayOfItsOwn&) = delete;
 
 private:
+    // Locks the display (released when the program ends) and points DISPLAY at it.
+    bool take(const juce::String& display, int lockMode)
+    {
+        const auto lockName =
+            "/tmp/zelkor-test-display-" + juce::File::createLegalFileName(display) + ".lock";
+        const int fd = open(lockName.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        if (flock(fd, LOCK_EX | lockMode) != 0)
+        {
+            close(fd);
+            return false;
+        }
+        lockFile = fd;
+        setenv("DISPLAY", display.toRawUTF8(), 1);
+        return true;
+    }
+
     int lockFile = -1;
 };

@@ -1,35 +1,84 @@
+#include "BundleInstance.h"
+#include "core/PluginProcessor.h"
 #include "support/JuceTestEnvironment.h"
+#include "support/MessageLoop.h"
+#include "support/ProcessorHelpers.h"
 #include "support/TemporaryHome.h"
+#include "support/WindowManagerAtoms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-// Opens the plug-in's window through JUCE's VST3 hosting, as a host does, with HOME pointing at a
+// The plug-in's window through JUCE's VST3 hosting, as a host opens it, with HOME pointing at a
 // temporary folder so that the window's preferences never touch the user's own.
-TEST(Vst3Editor, OpensItsOwnWindowAtTheFittedZoomAndRemembersIt)
+namespace
+{
+// These windows go on a bare X server's desktop: the atoms a window manager would name are named
+// before JUCE opens its connection, at the program's start.
+const WindowManagerAtoms windowManagerAtoms;
+
+// The host's window for the instance, embedded on the desktop and shown.
+std::unique_ptr<juce::AudioProcessorEditor> shownEditor(juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditor());
+    if (editor != nullptr)
+    {
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
+    return editor;
+}
+} // namespace
+
+// Hosts build an editor to learn whether there is one, or while they load a session, and show
+// one only later: the first start (first preset, stored zoom, getting-started card) belongs to
+// the first window shown.
+TEST(Vst3Editor, TheFirstWindowShownIsTheFirstStartNotAnEditorOnlyBuilt)
 {
     TemporaryHome home;
+    const auto prefs = home.path().getChildFile(".config/QuarvoClone/prefs.xml");
+    auto instance = bundleInstance();
+    ASSERT_NE(instance, nullptr);
+    QuarvoAudioProcessor local;
+    const auto [id, presetValue] = testing_support::firstPresetChange(local);
+    ASSERT_TRUE(id.isNotEmpty());
+    auto& parameter = hostParameter(*instance, id);
+    const float presetNormalised = local.parameters.getParameter(id)->convertTo0to1(presetValue);
+    const float before = parameter.getValue();
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
-    ASSERT_FALSE(found.isEmpty());
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    ASSERT_NE(instance, nullptr) << error;
+    EXPECT_TRUE(instance->hasEditor());
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> built(instance->createEditor());
+        ASSERT_NE(built, nullptr);
+        // Sized for a first start (75 %), not a generic parameter list.
+        EXPECT_EQ(built->getWidth(), 990);
+        EXPECT_EQ(built->getHeight(), 730);
+    }
+    MessageLoop::drain();
+    EXPECT_FALSE(home.path().getChildFile(".config/QuarvoClone").exists());
+    EXPECT_EQ(parameter.getValue(), before);
 
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditor());
-        ASSERT_NE(editor, nullptr);
-        // A first start: the 75 % zoom (990 x 730), not a generic parameter list.
-        EXPECT_EQ(editor->getWidth(), 990);
-        EXPECT_EQ(editor->getHeight(), 730);
+        auto shown = shownEditor(*instance);
+        ASSERT_NE(shown, nullptr);
+        MessageLoop::waitUntil([&] { return prefs.existsAsFile(); }, "the first start's preferences");
+        MessageLoop::waitUntil([&] { return std::abs(parameter.getValue() - presetNormalised) < 1e-4f; },
+                               "the first preset to reach the host");
+        EXPECT_EQ(shown->getWidth(), 990);
+        EXPECT_EQ(shown->getHeight(), 730);
     }
-
-    const auto prefs = home.path().getChildFile(".config/QuarvoClone/prefs.xml");
-    ASSERT_TRUE(prefs.existsAsFile());
     const auto root = juce::parseXML(prefs);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getIntAttribute("uiScalePercent"), 75);
+
+    // A later window is no first start: the user's value stays.
+    parameter.setValueNotifyingHost(before);
+    {
+        auto again = shownEditor(*instance);
+        ASSERT_NE(again, nullptr);
+        MessageLoop::settle();
+    }
+    EXPECT_EQ(parameter.getValue(), before);
+    EXPECT_EQ(juce::parseXML(prefs)->getIntAttribute("uiScalePercent"), 75);
 }

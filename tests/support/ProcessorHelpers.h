@@ -4,8 +4,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Small helpers for tests that drive a whole processor.
@@ -40,6 +42,16 @@ inline juce::MemoryBlock blobAround(const std::string& xmlText)
         out.writeByte(0);
     }
     return block;
+}
+
+// A parameter the first factory preset sets to a value other than its default, and that value.
+inline std::pair<juce::String, float> firstPresetChange(QuarvoAudioProcessor& p)
+{
+    for (const auto& [id, value] : p.factoryPresets.front().values)
+        if (auto* parameter = p.parameters.getParameter(id))
+            if (std::abs(parameter->convertFrom0to1(parameter->getDefaultValue()) - value) > 0.01f)
+                return { id, value };
+    return {};
 }
 
 // Every parameter's normalised value, in host order.

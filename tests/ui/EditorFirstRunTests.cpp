@@ -1,16 +1,14 @@
 #include "EditorFixture.h"
+#include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
 
 using EditorFixture::OpenWindow;
+using testing_support::firstPresetChange;
+using testing_support::plain;
 
 namespace
 {
-float plain(QuarvoAudioProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue(id)->load();
-}
-
 // Every parameter's plain value, in layout order.
 std::vector<float> snapshot(QuarvoAudioProcessor& processor)
 {
@@ -21,14 +19,14 @@ std::vector<float> snapshot(QuarvoAudioProcessor& processor)
     return values;
 }
 
-// A parameter the first factory preset sets to a value other than its default, and that value.
-std::pair<juce::String, float> firstPresetChange(QuarvoAudioProcessor& processor)
+// The files in the settings folder, with their paths below it.
+juce::StringArray settingsFiles()
 {
-    for (const auto& [id, value] : processor.factoryPresets.front().values)
-        if (auto* parameter = processor.parameters.getParameter(id))
-            if (std::abs(parameter->convertFrom0to1(parameter->getDefaultValue()) - value) > 0.01f)
-                return { id, value };
-    return {};
+    juce::StringArray names;
+    const auto folder = Preferences::settingsFolder();
+    for (const auto& file : folder.findChildFiles(juce::File::findFiles, true))
+        names.add(file.getRelativePathFrom(folder));
+    return names;
 }
 
 class FirstRun : public ::testing::Test
@@ -45,6 +43,7 @@ TEST_F(FirstRun, AFreshInstanceGetsTheFirstPresetTheDefaultZoomAndTheGuide)
     ASSERT_TRUE(id.isNotEmpty());
 
     OpenWindow open(processor);
+    open.show();
     EXPECT_NEAR(plain(processor, id), value, 1e-3f) << id;
     EXPECT_EQ(Preferences::readZoomPercent(), 75);
     ASSERT_NE(open.probe().onboarding(), nullptr);
@@ -59,6 +58,7 @@ TEST_F(FirstRun, AFreshInstanceGetsTheFirstPresetTheDefaultZoomAndTheGuide)
     processor.setParamNormalized(id, processor.parameters.getParameter(id)->convertFrom0to1(0.0f));
     const auto before = snapshot(processor);
     OpenWindow again(processor);
+    again.show();
     EXPECT_EQ(snapshot(processor), before);
     EXPECT_EQ(again.probe().onboarding(), nullptr);
 }
@@ -76,6 +76,7 @@ TEST_F(FirstRun, KeepsAStateTheHostRestored)
     const auto restored = snapshot(processor);
 
     OpenWindow open(processor);
+    open.show();
     EXPECT_EQ(snapshot(processor), restored);
     EXPECT_FLOAT_EQ(plain(processor, "tune"), 5.0f);
     // Still a first start in every other way.
@@ -92,6 +93,7 @@ TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
     const auto [id, value] = firstPresetChange(processor);
     {
         OpenWindow open(processor);
+        open.show();
         EXPECT_NEAR(plain(processor, id), value, 1e-3f);
         EXPECT_NE(open.probe().onboarding(), nullptr);
     }
@@ -100,7 +102,39 @@ TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
     processor.setParamNormalized(id, processor.parameters.getParameter(id)->convertFrom0to1(0.0f));
     const auto edited = snapshot(processor);
     OpenWindow again(processor);
+    again.show();
     EXPECT_EQ(snapshot(processor), edited);
     EXPECT_NE(again.probe().onboarding(), nullptr);
     EXPECT_TRUE(Preferences::prefsFile().isDirectory());
+}
+
+// Hosts build editors they never show: to ask whether there is one, or while loading a session.
+TEST_F(FirstRun, AnEditorNeverShownLeavesTheInstanceAndTheSettingsFolderAsTheyWere)
+{
+    QuarvoAudioProcessor processor;
+    const auto [id, value] = firstPresetChange(processor);
+    const auto before = snapshot(processor);
+    {
+        OpenWindow built(processor);
+        MessageLoop::settle();
+        EXPECT_EQ(built.probe().onboarding(), nullptr);
+        // Sized as a first start would show it, should the host show it after all.
+        EXPECT_EQ(built.window->getWidth(), 990);
+        EXPECT_EQ(built.window->getHeight(), 730);
+    }
+    MessageLoop::drain();
+    EXPECT_EQ(snapshot(processor), before);
+    EXPECT_EQ(settingsFiles(), juce::StringArray());
+
+    // The first window the host does show is the first start, with the card over it once.
+    OpenWindow shown(processor);
+    EXPECT_EQ(shown.probe().onboarding(), nullptr);
+    shown.show();
+    EXPECT_NEAR(plain(processor, id), value, 1e-3f) << id;
+    EXPECT_EQ(Preferences::readZoomPercent(), 75);
+    ASSERT_NE(shown.probe().onboarding(), nullptr);
+    const auto* card = shown.probe().onboarding();
+    shown.window->setVisible(false);
+    shown.window->setVisible(true);
+    EXPECT_EQ(shown.probe().onboarding(), card) << "shown again, the window shows the card it has";
 }

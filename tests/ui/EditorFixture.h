@@ -53,6 +53,13 @@ struct OpenWindow
         return dynamic_cast<QuarvoAudioProcessorEditor&>(window->getContent());
     }
 
+    // Embeds the window on the desktop and shows it, as a host does once it attaches the view.
+    void show() const
+    {
+        window->addToDesktop(0);
+        window->setVisible(true);
+    }
+
     // The editor's insides.
     EditorProbe probe() const { return EditorProbe { editor() }; }
 

@@ -28,8 +28,7 @@ struct ShownWindow
     {
         EditorFixture::rememberZoom(zoomPercent);
         open = std::make_unique<OpenWindow>(processor);
-        open->window->addToDesktop(0);
-        open->window->setVisible(true);
+        open->show();
         {
             PeerPaints realPeer(*open->window);
             MessageLoop::settle(realPeer); // the window opened and painted by the real peer

@@ -23,8 +23,7 @@ TEST(WindowRoutingLock, AnOpenWindowDoesNotTakeTheLockWhileNobodyEdits)
     testing_support::addKnobRouting(processor, 0, ParamIDs::volume, 0.6f);
     testing_support::addKnobRouting(processor, 2, "filterBCutoff", -0.3f); // on the hidden tab
     OpenWindow open(processor);
-    open.window->addToDesktop(0);
-    open.window->setVisible(true);
+    open.show();
     {
         PeerPaints paints(*open.window);
         MessageLoop::settle(paints);

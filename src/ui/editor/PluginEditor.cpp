@@ -34,9 +34,6 @@ QuarvoAudioProcessorEditor::QuarvoAudioProcessorEditor(QuarvoAudioProcessor& pro
 
     setSize(baseWidth, baseHeight);
     startTimer(33);
-
-    if (!Preferences::prefsFile().existsAsFile())
-        runFirstStart();
 }
 
 QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
@@ -47,10 +44,18 @@ QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
         QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);
 }
 
-// A first start (no preferences file yet) gives a fresh instance the first factory preset, stores
-// the default zoom and shows the getting-started card. The preset is applied at most once per
-// instance, and never over a state the host or a preset file restored: opening a saved project
-// on a new machine keeps the project's sound.
+// A first start (no preferences file yet when the window first shows) gives a fresh instance the
+// first factory preset, stores the default zoom and shows the getting-started card. The preset is
+// applied at most once per instance, and never over a state the host or a preset file restored:
+// opening a saved project on a new machine keeps the project's sound. It waits for the window to
+// be shown because hosts build editors they never show, and such an editor must leave the
+// instance and the settings folder as they were.
+void QuarvoAudioProcessorEditor::windowFirstShown()
+{
+    if (!Preferences::prefsFile().existsAsFile())
+        runFirstStart();
+}
+
 void QuarvoAudioProcessorEditor::runFirstStart()
 {
     if (!processor.firstRunPresetApplied && !processor.stateRestored.load()
@@ -68,6 +73,10 @@ void QuarvoAudioProcessorEditor::runFirstStart()
 
 int QuarvoAudioProcessorEditor::getSavedZoomPercent()
 {
+    // The first start stores the default zoom only once the window shows; the window opens at it
+    // already. (Something else in the file's place is no first start that can store anything.)
+    if (!Preferences::prefsFile().exists())
+        return defaultZoomPercent;
     return Preferences::readZoomPercent();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/controls/PadlockToggle.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/StepSequencerComponent.h"
+#include "ui/editor/FirstShowing.h"
 #include "ui/editor/OnboardingOverlay.h"
 #include "ui/editor/OscSectionMembers.h"
 #include "ui/editor/PromptOverlay.h"
@@ -225,6 +226,9 @@ private:
 
     StepSequencerComponent stepSequencer;
 
+    // Runs the first start when a host first shows the window, never for an editor it only builds.
+    FirstShowing firstShowing { *this, [this] { windowFirstShown(); } };
+
     void timerCallback() override;
     // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
     // slowly down) and the waveform moves on.
@@ -261,6 +265,7 @@ private:
     // Replaces the running file dialog by a new one, whose choice goes to `completion`.
     void launchFileChooser(const juce::String& title, int dialogFlags,
                            void (QuarvoAudioProcessorEditor::*completion)(const juce::File&));
+    void windowFirstShown();
     void runFirstStart();
     // Each oscillator section's table with references to its members, and the MASTER knobs in
     // their table's order; one builder serves the three oscillator sections (PluginEditorSections.cpp).

@@ -43,7 +43,7 @@ TEST(EditorZoom, InitialPercentFitsTheUserAreaAndSnapsToFives)
         { "empty user area: the saved zoom", 120, area(1920, 0), 120 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EditorZoom::initialPercentForUserArea(c.saved, 75, 1320, 974, c.userArea), c.expected)
+        EXPECT_EQ(EditorZoom::initialPercentForUserArea(c.saved, 75, 1320, 974, c.userArea, 1.0f), c.expected)
             << c.what;
 }
 

@@ -1,3 +1,5 @@
+#include "BundleInstance.h"
+
 #include "support/JuceTestEnvironment.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
@@ -46,13 +48,8 @@ TEST(Vst3Editor, RefitsTheSavedZoomToTheScreenAtTheScaleTheHostPasses)
     TemporaryHome home;
     ASSERT_TRUE(Preferences::writeZoomPercent(150));
 
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, ZELKOR_VST3_BUNDLE_PATH);
-    ASSERT_FALSE(found.isEmpty());
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*found[0], 44100.0, 512, error);
-    ASSERT_NE(instance, nullptr) << error;
+    auto instance = bundleInstance();
+    ASSERT_NE(instance, nullptr);
 
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditor());

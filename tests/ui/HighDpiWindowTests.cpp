@@ -11,6 +11,7 @@
 #include "core/ParamIDs.h"
 #include "support/PluginViewHost.h"
 #include "support/ScreenOfSize.h"
+#include "support/XSettingsDaemon.h"
 #include "support/XftDpiResource.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ constexpr int baseHeight = QuarvoAudioProcessorEditor::baseHeight;
 
 // Set in the run of this program that checks one screen: that screen's size, "WIDTHxHEIGHT".
 constexpr char screenVariable[] = "ZELKOR_SCREEN_UNDER_TEST";
+// Set in the run of this program on a screen with a desktop's settings daemon: the scale expected.
+constexpr char daemonScaleVariable[] = "ZELKOR_DAEMON_SCALE_EXPECTED";
 
 juce::Rectangle<int> screenArea()
 {
@@ -137,16 +140,22 @@ void checkThisScreen()
     }
 }
 
+// Runs the current test again, in a fresh run of this program on `screen`, with `variable` set.
+void runThisTestOn(ScreenOfSize& screen, const std::string& variable)
+{
+    ASSERT_FALSE(screen.display().empty()) << "no Xvfb for " << variable;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    EXPECT_EQ(screen.runThisProgram({ filter }, { variable }), 0)
+        << "the checks with " << variable << " failed (their output is above)";
+}
+
 // Runs checkThisScreen in a fresh run of this program on a screen of each size.
 void checkOnScreen(int width, int height)
 {
     ScreenOfSize screen(width, height);
-    ASSERT_FALSE(screen.display().empty()) << "no Xvfb for " << width << " x " << height;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    EXPECT_EQ(screen.runThisProgram({ filter }, { std::string(screenVariable) + "=" + size }), 0)
-        << "the checks on the " << size << " screen failed (their output is above)";
+    runThisTestOn(screen,
+                  std::string(screenVariable) + "=" + std::to_string(width) + "x" + std::to_string(height));
 }
 } // namespace
 
@@ -200,4 +209,38 @@ TEST(HighDpiWindow, TakesTheDesktopsXftDpiUntilTheHostPassesAScale)
     HostedWindow hosted(0.0f);
     EXPECT_FLOAT_EQ(hosted.open.window->getShownScale(), 1.0f);
     EXPECT_EQ(hosted.view.getWidth(), 660);
+}
+
+TEST(HighDpiWindow, TakesTheScaleADesktopsSettingsDaemonPublishes)
+{
+    if (const char* expected = std::getenv(daemonScaleVariable))
+    {
+        const float scale = juce::String(expected).getFloatValue();
+        EditorFixture::rememberZoom(100);
+        HostedWindow hosted(0.0f);
+        EXPECT_FLOAT_EQ(hosted.open.window->getShownScale(), scale);
+        EXPECT_EQ(hosted.percent(), 100);
+        EXPECT_EQ(hosted.view.getWidth(), juce::roundToInt(1320.0f * scale));
+        return;
+    }
+
+    const struct
+    {
+        const char* desktop;
+        XSettingsDaemon::Settings settings;
+        const char* scale;
+    } cases[] {
+        { "GNOME at 200 %",
+          { { "Gdk/WindowScalingFactor", 2 }, { "Gdk/UnscaledDPI", 96 * 1024 }, { "Xft/DPI", 192 * 1024 } },
+          "2" },
+        { "KDE at 150 %", { { "Gdk/WindowScalingFactor", 1 }, { "Xft/DPI", 144 * 1024 } }, "1.5" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.desktop);
+        ScreenOfSize screen(3840, 2160);
+        const XSettingsDaemon daemon(screen.display(), c.settings);
+        ASSERT_TRUE(daemon.isRunning());
+        runThisTestOn(screen, std::string(daemonScaleVariable) + "=" + c.scale);
+    }
 }

@@ -1,8 +1,9 @@
 // The plug-in window on high-DPI screens, opened as a host opens it (support/PluginViewHost.h):
 // whatever the host's scale, the desktop's Xft.dpi, the saved zoom and the screen, it opens
 // inside the screen, a click lands on the control drawn under it, and the saved zoom stays the
-// user's. Screens other than the test program's own run in a fresh run of this program on a
-// screen of that size (support/ScreenOfSize.h).
+// user's. Each check runs in a fresh run of this program on a screen of its own of the size it
+// needs (support/ScreenOfSize.h): the framework stays on the screen it opened, and the desktop's
+// settings belong to the whole screen.
 
 #include "EditorFixture.h"
 #include "RenderToPng.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -140,42 +143,56 @@ void checkThisScreen()
     }
 }
 
-// Runs the current test again, in a fresh run of this program on `screen`, with `variable` set.
-void runThisTestOn(ScreenOfSize& screen, const std::string& variable)
+// Whether this is a run of the program that a test started on a screen of its own (below).
+bool onAScreenOfItsOwn()
 {
-    ASSERT_FALSE(screen.display().empty()) << "no Xvfb for " << variable;
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    EXPECT_EQ(screen.runThisProgram({ filter }, { variable }), 0)
-        << "the checks with " << variable << " failed (their output is above)";
+    return std::getenv(screenVariable) != nullptr;
 }
 
-// Runs checkThisScreen in a fresh run of this program on a screen of each size.
-void checkOnScreen(int width, int height)
+// Runs the current test again, in a fresh run of this program on `screen` (a WIDTH x HEIGHT
+// one), with `variables` ("NAME=value") set besides the screen's size.
+void runThisTestOn(ScreenOfSize& screen, int width, int height, std::vector<std::string> variables = {})
+{
+    const auto size = std::to_string(width) + "x" + std::to_string(height);
+    ASSERT_FALSE(screen.display().empty()) << "no Xvfb for " << size;
+    variables.push_back(std::string(screenVariable) + "=" + size);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    EXPECT_EQ(screen.runThisProgram({ filter }, variables), 0)
+        << "the checks on the " << size << " screen failed (their output is above)";
+}
+
+// The same on a new screen of that size with nothing else on it.
+void runThisTestOnANewScreen(int width, int height)
 {
     ScreenOfSize screen(width, height);
-    runThisTestOn(screen,
-                  std::string(screenVariable) + "=" + std::to_string(width) + "x" + std::to_string(height));
+    runThisTestOn(screen, width, height);
 }
 } // namespace
 
 TEST(HighDpiWindow, OpensInsideEveryScreenAtEveryHostScaleAndSavedZoomAndTakesClicksWhereItDraws)
 {
-    const char* screenUnderTest = std::getenv(screenVariable);
-    if (screenUnderTest != nullptr)
+    if (onAScreenOfItsOwn())
     {
         ASSERT_EQ(juce::String(screenArea().getWidth()) + "x" + juce::String(screenArea().getHeight()),
-                  juce::String(screenUnderTest));
+                  juce::String(std::getenv(screenVariable)));
         checkThisScreen();
         return;
     }
-    checkOnScreen(1920, 1080);
-    checkOnScreen(2560, 1600);
-    checkOnScreen(3840, 2160);
+    runThisTestOnANewScreen(1920, 1080);
+    runThisTestOnANewScreen(2560, 1600);
+    runThisTestOnANewScreen(3840, 2160);
 }
 
+// The resource is the whole screen's: it is set on a screen no other program uses.
 TEST(HighDpiWindow, TakesTheDesktopsXftDpiUntilTheHostPassesAScale)
 {
+    if (!onAScreenOfItsOwn())
+    {
+        runThisTestOnANewScreen(1920, 1080);
+        return;
+    }
+
     const struct
     {
         int dpi;
@@ -213,9 +230,9 @@ TEST(HighDpiWindow, TakesTheDesktopsXftDpiUntilTheHostPassesAScale)
 
 TEST(HighDpiWindow, TakesTheScaleADesktopsSettingsDaemonPublishes)
 {
-    if (const char* expected = std::getenv(daemonScaleVariable))
+    if (onAScreenOfItsOwn())
     {
-        const float scale = juce::String(expected).getFloatValue();
+        const float scale = juce::String(std::getenv(daemonScaleVariable)).getFloatValue();
         EditorFixture::rememberZoom(100);
         HostedWindow hosted(0.0f);
         EXPECT_FLOAT_EQ(hosted.open.window->getShownScale(), scale);
@@ -241,6 +258,6 @@ TEST(HighDpiWindow, TakesTheScaleADesktopsSettingsDaemonPublishes)
         ScreenOfSize screen(3840, 2160);
         const XSettingsDaemon daemon(screen.display(), c.settings);
         ASSERT_TRUE(daemon.isRunning());
-        runThisTestOn(screen, std::string(daemonScaleVariable) + "=" + c.scale);
+        runThisTestOn(screen, 3840, 2160, { std::string(daemonScaleVariable) + "=" + c.scale });
     }
 }

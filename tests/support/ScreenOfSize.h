@@ -28,12 +28,14 @@ public:
         if (pipe2(ends, O_CLOEXEC) != 0)
             return;
         const auto size = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        // Xvfb writes the display number it took to descriptor 3.
+        // Xvfb writes the display number it took to descriptor 3. It ends by itself once the last
+        // program on it has gone, so a test that dies leaves no server behind.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
-        const std::vector<std::string> args { "Xvfb", "-displayfd", "3",         "-screen",
-                                              "0",    size,         "-nolisten", "tcp" };
+        const std::vector<std::string> args {
+            "Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp", "-terminate",
+        };
         spawn(actions, args, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);

@@ -5,10 +5,13 @@
 #include "support/ProcessorHelpers.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
+#include "ui/editor/Preferences.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 // The plug-in's window through JUCE's VST3 hosting, as a host opens it, with HOME pointing at a
 // temporary folder so that the window's preferences never touch the user's own.
@@ -81,4 +84,45 @@ TEST(Vst3Editor, TheFirstWindowShownIsTheFirstStartNotAnEditorOnlyBuilt)
     }
     EXPECT_EQ(parameter.getValue(), before);
     EXPECT_EQ(juce::parseXML(prefs)->getIntAttribute("uiScalePercent"), 75);
+}
+
+// A HiDPI host passes its display's scale through IPlugViewContentScaleSupport after the view
+// exists; the plug-in's window then fits the 1920 x 1080 test screen in device pixels, and the
+// saved zoom stays what the user chose.
+TEST(Vst3Editor, RefitsTheSavedZoomToTheScreenAtTheScaleTheHostPasses)
+{
+    TemporaryHome home;
+    ASSERT_TRUE(Preferences::writeZoomPercent(150));
+
+    auto instance = bundleInstance();
+    ASSERT_NE(instance, nullptr);
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor(instance->createEditor());
+        ASSERT_NE(editor, nullptr);
+        // At scale 1: 105 %, the largest step of 5 that leaves 40 pixels of height free.
+        EXPECT_EQ(editor->getWidth(), 1386);
+        EXPECT_EQ(editor->getHeight(), 1022);
+
+        const struct
+        {
+            float scale;
+            int width;
+            int height;
+        } steps[] {
+            { 2.0f, 1320, 974 },  // 50 %
+            { 1.5f, 1287, 950 },  // 65 %
+            { 1.0f, 1386, 1022 }, // 105 % again
+        };
+        for (const auto& step : steps)
+        {
+            editor->setScaleFactor(step.scale);
+            MessageLoop::waitUntil(
+                [&] { return editor->getWidth() == step.width && editor->getHeight() == step.height; },
+                "the window refitted at scale " + std::to_string(step.scale));
+            EXPECT_EQ(editor->getWidth(), step.width);
+            EXPECT_EQ(editor->getHeight(), step.height);
+        }
+    }
+    EXPECT_EQ(Preferences::readZoomPercent(), 150);
 }

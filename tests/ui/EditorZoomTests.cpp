@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -43,8 +45,52 @@ TEST(EditorZoom, InitialPercentFitsTheUserAreaAndSnapsToFives)
         { "empty user area: the saved zoom", 120, area(1920, 0), 120 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EditorZoom::initialPercentForUserArea(c.saved, 75, 1320, 974, c.userArea), c.expected)
+        EXPECT_EQ(EditorZoom::initialPercentForUserArea(c.saved, 75, 1320, 974, c.userArea, 1.0f), c.expected)
             << c.what;
+}
+
+// The window measures base x zoom x scale device pixels; the margins are window pixels.
+TEST(EditorZoom, InitialPercentCountsTheScaleTheWindowIsShownAt)
+{
+    const struct
+    {
+        const char* what;
+        int saved;
+        juce::Rectangle<int> userArea;
+        float scale;
+        int expected;
+    } cases[] {
+        { "host 2, saved 150 %, 4K", 150, area(3840, 2160), 2.0f, 105 },
+        { "host 2, saved 200 %, 4K", 200, area(3840, 2160), 2.0f, 105 },
+        { "host 1.5, saved 200 %, 4K", 200, area(3840, 2160), 1.5f, 140 },
+        { "host 2, saved 100 %, 2560 x 1600", 100, area(2560, 1600), 2.0f, 75 },
+        { "host 1, saved 100 %, 4K", 100, area(3840, 2160), 1.0f, 100 },
+        { "host 1.25, saved 150 %, 1920 x 1080", 150, area(1920, 1080), 1.25f, 80 },
+        { "host 2, saved 100 %, 1920 x 1080", 100, area(1920, 1080), 2.0f, 50 },
+        { "host 4, saved 100 %, 1920 x 1080: as small as the window goes", 100, area(1920, 1080), 4.0f, 40 },
+        { "first opening at 2 on 4K: the default", 0, area(3840, 2160), 2.0f, 75 },
+        { "first opening at 2 on 2560 x 1600", 0, area(2560, 1600), 2.0f, 70 },
+        { "a scale of 0 counts as 1", 150, area(1920, 1055), 0.0f, 100 },
+        { "a negative scale counts as 1", 150, area(1920, 1055), -2.0f, 100 },
+        { "not-a-number counts as 1", 150, area(1920, 1055), std::numeric_limits<float>::quiet_NaN(), 100 },
+        { "an infinite scale counts as 1", 150, area(1920, 1055), std::numeric_limits<float>::infinity(),
+          100 },
+    };
+    for (const auto& c : cases)
+    {
+        const int percent =
+            EditorZoom::initialPercentForUserArea(c.saved, 75, 1320, 974, c.userArea, c.scale);
+        EXPECT_EQ(percent, c.expected) << c.what;
+        if (std::isfinite(c.scale) && c.scale >= 1.0f && percent > EditorZoom::minimumPercent)
+        {
+            EXPECT_LE(static_cast<float>(1320 * percent / 100) * c.scale,
+                      static_cast<float>(c.userArea.getWidth()))
+                << c.what;
+            EXPECT_LE(static_cast<float>(974 * percent / 100) * c.scale,
+                      static_cast<float>(c.userArea.getHeight()))
+                << c.what;
+        }
+    }
 }
 
 TEST(EditorZoom, StepsAreTheTwelveOfferedZooms)

@@ -13,29 +13,34 @@ int fittingTwentieths(double freeWidth, double freeHeight, int baseWidth, int ba
     return static_cast<int>(std::floor(20.0 * std::min(freeWidth / baseWidth, freeHeight / baseHeight)));
 }
 
-std::optional<juce::Rectangle<int>> userAreaUnderMouse()
+// The framework keeps display areas in its logical pixels, its display scale times smaller than
+// the device's (inside a plug-in that scale is the global one, normally 1).
+std::optional<juce::Rectangle<int>> deviceUserAreaFor(const juce::Component& window)
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
-    const auto mouse = juce::Desktop::getMousePosition();
-    const auto* display = displays.getDisplayForPoint(mouse);
+    const auto* display = window.getPeer() != nullptr
+                              ? displays.getDisplayForRect(window.getScreenBounds())
+                              : displays.getDisplayForPoint(juce::Desktop::getMousePosition());
     if (display == nullptr)
         display = displays.getPrimaryDisplay();
     if (display == nullptr)
         return std::nullopt;
-    return display->userArea;
+    return (display->userArea.toDouble() * display->scale).toNearestInt();
 }
 } // namespace
 
 namespace EditorZoom
 {
 int initialPercentForUserArea(int savedPercent, int defaultPercent, int baseWidth, int baseHeight,
-                              std::optional<juce::Rectangle<int>> userArea)
+                              std::optional<juce::Rectangle<int>> userArea, float scale)
 {
     if (!userArea.has_value() || userArea->getWidth() <= 0 || userArea->getHeight() <= 0)
         return savedPercent > 0 ? juce::jlimit(minimumPercent, maximumPercent, savedPercent) : defaultPercent;
 
-    const double width = userArea->getWidth();
-    const double height = userArea->getHeight();
+    // The user area in the window's pixels.
+    const double pixelsPerWindowPixel = std::isfinite(scale) && scale > 0.0f ? scale : 1.0;
+    const double width = userArea->getWidth() / pixelsPerWindowPixel;
+    const double height = userArea->getHeight() / pixelsPerWindowPixel;
     constexpr int fewestTwentieths = 8; // 40 %
 
     if (savedPercent > 0)
@@ -51,10 +56,11 @@ int initialPercentForUserArea(int savedPercent, int defaultPercent, int baseWidt
     return std::min(fitted, defaultPercent);
 }
 
-int initialPercent(int savedPercent, int defaultPercent, int baseWidth, int baseHeight)
+int initialPercent(int savedPercent, int defaultPercent, int baseWidth, int baseHeight, float scale,
+                   const juce::Component& window)
 {
     return initialPercentForUserArea(savedPercent, defaultPercent, baseWidth, baseHeight,
-                                     userAreaUnderMouse());
+                                     deviceUserAreaFor(window), scale);
 }
 
 const std::vector<int>& steps()

@@ -1,6 +1,7 @@
 #include "ui/editor/ZoomableEditor.h"
 
 #include "ui/editor/EditorZoom.h"
+#include "ui/editor/X11DesktopSettings.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -23,11 +24,13 @@ ZoomableEditor::ZoomableEditor(juce::AudioProcessor& processorToEdit, std::uniqu
                     baseHeight * EditorZoom::minimumPercent / 100, 2 * baseWidth, 2 * baseHeight);
     getConstrainer()->setFixedAspectRatio(static_cast<double>(baseWidth) / baseHeight);
 
-    const int percent = EditorZoom::initialPercent(content->getSavedZoomPercent(),
-                                                   content->getDefaultZoomPercent(), baseWidth, baseHeight);
-    setZoomPercent(percent);
+    aimedSavedPercent = content->getSavedZoomPercent();
+    aimedDefaultPercent = content->getDefaultZoomPercent();
+    showAtScale(DesktopScale::fromSettings(readX11DesktopSettings()));
+    fitZoom();
 
-    // From here on every size change is the user's or the host's, and is remembered.
+    // From here on every size change is the user's or the host's, and is remembered, but for
+    // the fits.
     userZoom = true;
 }
 
@@ -35,6 +38,39 @@ ZoomableEditor::~ZoomableEditor()
 {
     // The content goes first, while the base editor still exists.
     content.reset();
+}
+
+void ZoomableEditor::setScaleFactor(float newScale)
+{
+    if (!std::isfinite(newScale) || newScale <= 0.0f)
+        return;
+    if (!hostScaleArrived && juce::approximatelyEqual(newScale, 1.0f))
+        return;
+    hostScaleArrived = true;
+    if (juce::approximatelyEqual(newScale, shownScale))
+        return;
+
+    showAtScale(newScale);
+    // The framework's wrapper puts the window back to its old size right after this call.
+    triggerAsyncUpdate();
+}
+
+void ZoomableEditor::handleAsyncUpdate()
+{
+    fitZoom();
+}
+
+void ZoomableEditor::showAtScale(float scale)
+{
+    shownScale = scale;
+    AudioProcessorEditor::setScaleFactor(scale);
+}
+
+void ZoomableEditor::fitZoom()
+{
+    const juce::ScopedValueSetter<bool> notTheUsers(userZoom, false);
+    setZoomPercent(EditorZoom::initialPercent(aimedSavedPercent, aimedDefaultPercent, baseWidth, baseHeight,
+                                              shownScale, *this));
 }
 
 void ZoomableEditor::setZoomPercent(int percent)
@@ -66,5 +102,7 @@ void ZoomableEditor::resized()
     if (percent == lastPercent)
         return;
     lastPercent = percent;
+    if (userZoom)
+        aimedSavedPercent = percent;
     content->zoomChanged(percent, userZoom);
 }

@@ -7,8 +7,12 @@
 // The window the host gets: it owns content laid out once at a fixed base size and shows it
 // scaled by one uniform transform, between 40 % and 200 %, at the content's aspect ratio. The
 // host (or the user at the window's edge) resizes it; the content is never laid out again.
-// Message thread only.
-class ZoomableEditor : public juce::AudioProcessorEditor
+//
+// The window is shown at a scale of device pixels per window pixel: the host's, passed through
+// setScaleFactor, or until a host passes one, the desktop's (DesktopScale.h), applied the same
+// way. The zoom it opens at fits the display with that scale counted, and is fitted again when
+// the scale changes; such fits never count as the user's choice. Message thread only.
+class ZoomableEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
 {
 public:
     // What the wrapper needs of its content.
@@ -32,18 +36,38 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
 
+    // The host's scale, sent after the window opened and again whenever it changes. The
+    // framework's plug-in wrapper passes 1 as the window opens, before any host has spoken: a 1
+    // keeps the desktop's scale until the host has passed another. Not-a-number and scales of 0
+    // or less are ignored. The zoom is fitted again once the wrapper has finished resizing.
+    void setScaleFactor(float newScale) override;
+
     // Sizes the window to `percent` of the base size (clamped to 40..200), keeping its position.
     void setZoomPercent(int percent);
+
+    // Device pixels per window pixel: the host's scale, or the desktop's until the host passes one.
+    float getShownScale() const { return shownScale; }
 
     Content& getContent() const { return *content; }
 
 private:
+    void handleAsyncUpdate() override;
+    void showAtScale(float scale);
+    // Sizes the window to the zoom it aims at, as far as the display allows, not remembered.
+    void fitZoom();
+
     std::unique_ptr<Content> content;
     juce::Colour background;
     int baseWidth = 1;
     int baseHeight = 1;
     int lastPercent = -1;
     bool userZoom = false;
+    // What each fit aims at: the saved zoom (the user's latest choice once there is one) or, for
+    // a first opening, the default.
+    int aimedSavedPercent = 0;
+    int aimedDefaultPercent = 100;
+    float shownScale = 1.0f;
+    bool hostScaleArrived = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZoomableEditor)
 };

@@ -8,23 +8,17 @@
 // passes it through unchecked), and a parameter holding NaN freezes the window: a knob's
 // attachment and its slider hand NaN back and forth for ever, since NaN never equals itself. So
 // NaN reads as the parameter's default, the rule the engine's own reads follow
-// (engine/RawParameter.h), wherever it comes in:
-// - The range converts a NaN, plain or normalised, to the default. Every write stores through
-//   the range (the host through the processor or the controller, setValueNotifyingHost, the
-//   tree's state restore, the window's attachments), and so does every listener that converts
-//   the value it is told of, as the window's attachments do: the framework announces the value
-//   it was given, not the one stored.
-// - Written on the message thread (the host's controller), a NaN is followed by the stored
-//   value, announced again once the write is over, so that the controller, and through it the
-//   host, hold the default too: the controller ignores what is announced while it is itself
-//   writing. A write from the audio thread only stores the default; nothing is posted there.
+// (engine/RawParameter.h), wherever it comes in: the range converts a NaN, plain or normalised,
+// to the default. Every write stores through the range (the host through the processor or the
+// controller, setValueNotifyingHost, the tree's state restore, the window's attachments), and so
+// does every listener that converts the value it is told of, as the window's attachments do: the
+// framework announces the value it was given, not the one stored. (core/NaNFollowUp.h announces
+// the stored one afterwards, for the host.)
 // An infinity is clamped into the range, as the framework's controller clamps it before any
 // parameter sees it. Finite values behave exactly as in the framework's classes: same ranges,
-// steps and defaults.
+// steps and defaults. Any thread; nothing here allocates or waits.
 template <typename Base>
-class FiniteParameter : public Base,
-                        private juce::AudioProcessorParameter::Listener,
-                        private juce::AsyncUpdater
+class FiniteParameter : public Base
 {
 public:
     template <typename... Args>
@@ -33,10 +27,7 @@ public:
           finiteRange(
               defaultingRange(Base::getNormalisableRange(), plainValueOf(static_cast<const Base&>(*this))))
     {
-        this->addListener(this);
     }
-
-    ~FiniteParameter() override { this->removeListener(this); }
 
     const juce::NormalisableRange<float>& getNormalisableRange() const override { return finiteRange; }
 
@@ -46,16 +37,6 @@ protected:
     const juce::AudioProcessorParameter& asParameter() const { return *this; }
 
 private:
-    void parameterValueChanged(int, float announced) override
-    {
-        if (std::isnan(announced) && juce::MessageManager::existsAndIsCurrentThread())
-            triggerAsyncUpdate();
-    }
-
-    void parameterGestureChanged(int, bool) override {}
-
-    void handleAsyncUpdate() override { this->sendValueChangedMessageToListeners(asParameter().getValue()); }
-
     // The plain value as constructed, which is the default, read without the range (the range
     // made from it does not exist yet).
     static float plainValueOf(const juce::AudioParameterChoice& p)

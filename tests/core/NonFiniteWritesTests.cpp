@@ -107,26 +107,27 @@ TEST(NonFiniteWrites, ASavedStateHoldsOnlyNumbersAfterEveryParameterWasSentNaN)
         EXPECT_EQ(p->getValue(), p->getDefaultValue());
 }
 
-// Written on the message thread, NaN is followed by the default, announced once the loop runs on:
-// the host's controller, which ignores what is announced during its own write, hears it then.
-// Written from another thread (the audio thread's host changes), nothing is posted.
-TEST(NonFiniteWrites, NaNWrittenOnTheMessageThreadIsFollowedByTheDefaultAndOnlyThere)
+// An announced NaN is followed by the stored default, announced from the message thread: the host's
+// controller, which ignores what is announced during its own write, hears it then. Whichever
+// thread announced the NaN (another one stands for the audio thread) only marks the parameter.
+TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheMessageThread)
 {
     QuarvoAudioProcessor processor;
     auto& volume = *processor.parameters.getParameter("volume");
-    Heard heard(volume);
+    for (const bool fromAnotherThread : { false, true })
+    {
+        SCOPED_TRACE(fromAnotherThread ? "from another thread" : "from the message thread");
+        Heard heard(volume);
+        if (fromAnotherThread)
+            std::thread([&volume] { volume.setValueNotifyingHost(notANumber); }).join();
+        else
+            volume.setValueNotifyingHost(notANumber);
+        ASSERT_EQ(heard.values.size(), 1u);
+        EXPECT_TRUE(std::isnan(heard.values[0]));
+        EXPECT_EQ(volume.getValue(), volume.getDefaultValue());
 
-    volume.setValueNotifyingHost(notANumber);
-    MessageLoop::drain();
-    ASSERT_EQ(heard.values.size(), 2u);
-    EXPECT_TRUE(std::isnan(heard.values[0]));
-    EXPECT_EQ(heard.values[1], volume.getDefaultValue());
-
-    heard.values.clear();
-    std::thread audio([&volume] { volume.setValueNotifyingHost(notANumber); });
-    audio.join();
-    MessageLoop::drain();
-    ASSERT_EQ(heard.values.size(), 1u);
-    EXPECT_TRUE(std::isnan(heard.values[0]));
-    EXPECT_EQ(volume.getValue(), volume.getDefaultValue());
+        MessageLoop::waitUntil([&heard] { return heard.values.size() >= 2; }, "the stored value announced");
+        ASSERT_EQ(heard.values.size(), 2u);
+        EXPECT_EQ(heard.values[1], volume.getDefaultValue());
+    }
 }

@@ -8,12 +8,11 @@
 #include "core/Utf8Text.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/ProcessorHelpers.h"
+#include "support/RawNameFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,32 +82,6 @@ std::string volumeStateWith(const std::string& sequence)
     return "<PARAMETERS note=\"" + sequence + "\"><PARAM id=\"volume\" value=\"0.25\"/></PARAMETERS>";
 }
 
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-    {
-        folder = juce::File::createTempFile("zelkor-names");
-        folder.createDirectory();
-    }
-    // Removed by raw names: the framework's own folder walk decodes them unchecked.
-    ~TemporaryFolder() { std::filesystem::remove_all(folder.getFullPathName().toStdString()); }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    // Creates a file under the raw bytes of its name, which juce::File cannot spell.
-    bool write(const std::string& name, const juce::MemoryBlock& content) const
-    {
-        const auto path = folder.getFullPathName().toStdString() + "/" + name;
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (out == nullptr)
-            return false;
-        const auto written = std::fwrite(content.getData(), 1, content.getSize(), out);
-        return std::fclose(out) == 0 && written == content.getSize();
-    }
-
-    juce::File folder;
-};
 } // namespace
 
 TEST(Utf8Text, AcceptsExactlyTheWellFormedSequencesAndDecodesThemUnchanged)
@@ -136,7 +109,7 @@ TEST(Utf8Text, AcceptsExactlyTheWellFormedSequencesAndDecodesThemUnchanged)
 // past a block (the sanitizer tree would stop here).
 TEST(OutsideText, AFolderOfMalformedAndWellFormedNamesListsTheWellFormedOnesWhichLoad)
 {
-    TemporaryFolder temporary;
+    RawNameFolder temporary;
     std::set<std::string> expected;
     for (size_t i = 0; i < sequences.size(); ++i)
     {
@@ -177,7 +150,7 @@ TEST(OutsideText, AFolderOfMalformedAndWellFormedNamesListsTheWellFormedOnesWhic
 // keeps its value), also when the malformed bytes end the block; a well-formed one is restored.
 TEST(OutsideText, AStateWhoseTextIsNotWellFormedIsRefusedWithoutReadingPastIt)
 {
-    TemporaryFolder temporary;
+    RawNameFolder temporary;
     for (const auto& s : sequences)
     {
         SCOPED_TRACE(s.what);

@@ -91,6 +91,20 @@ bool waitUntil(Condition&& condition, const std::string& what, double timeoutSec
     return false;
 }
 
+// Delivers messages until none is left (true), or until `maxMessages` have been delivered with
+// more still to come (false): a loop in which each message posts another never empties. Counts
+// messages, not time, so that the bound holds on a loaded machine too; `delivered` gets the count.
+inline bool emptiesWithin(int maxMessages, int* delivered = nullptr)
+{
+    int count = 0;
+    bool empty = false;
+    while (count <= maxMessages && !(empty = !juce::dispatchNextMessageOnSystemQueue(true)))
+        ++count;
+    if (delivered != nullptr)
+        *delivered = count;
+    return empty;
+}
+
 // Runs the loop until no message is left: a click or an asynchronous notification has arrived.
 inline void drain()
 {

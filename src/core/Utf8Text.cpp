@@ -10,36 +10,32 @@ bool isContinuation(std::uint8_t byte) noexcept
     return (byte & 0xc0u) == 0x80u;
 }
 
-// The length of the character a lead byte starts, with the range its second byte must lie in:
-// narrowing the second byte is what rules out overlong forms (E0 80..9F, F0 80..8F), surrogates
-// (ED A0..BF) and code points above U+10FFFF (F4 90..BF). Zero for a byte that starts none: a
+// The well-formed byte sequences of RFC 3629 (its table in section 4), by lead byte: the length of
+// the character a lead byte starts, with the range its second byte must lie in. Narrowing the
+// second byte is what rules out overlong forms (E0 80..9F, F0 80..8F), surrogates (ED A0..BF)
+// and code points above U+10FFFF (F4 90..BF). A byte in no row starts no character: a
 // continuation byte, C0 and C1 (overlong two-byte forms), F5..FF (beyond U+10FFFF, the old five-
 // and six-byte forms among them) and NUL.
 struct Lead
 {
+    std::uint8_t first, last;
     int length;
     std::uint8_t secondLow, secondHigh;
 };
 
+constexpr Lead leads[] = {
+    { 0x01, 0x7f, 1, 0x00, 0x00 }, { 0xc2, 0xdf, 2, 0x80, 0xbf }, { 0xe0, 0xe0, 3, 0xa0, 0xbf },
+    { 0xe1, 0xec, 3, 0x80, 0xbf }, { 0xed, 0xed, 3, 0x80, 0x9f }, { 0xee, 0xef, 3, 0x80, 0xbf },
+    { 0xf0, 0xf0, 4, 0x90, 0xbf }, { 0xf1, 0xf3, 4, 0x80, 0xbf }, { 0xf4, 0xf4, 4, 0x80, 0x8f },
+};
+
+// The row of a lead byte; a row of length 0 for a byte that starts no character.
 Lead leadOf(std::uint8_t byte) noexcept
 {
-    if (byte >= 0x01u && byte <= 0x7fu)
-        return { 1, 0, 0 };
-    if (byte >= 0xc2u && byte <= 0xdfu)
-        return { 2, 0x80u, 0xbfu };
-    if (byte == 0xe0u)
-        return { 3, 0xa0u, 0xbfu };
-    if (byte == 0xedu)
-        return { 3, 0x80u, 0x9fu };
-    if (byte >= 0xe1u && byte <= 0xefu)
-        return { 3, 0x80u, 0xbfu };
-    if (byte == 0xf0u)
-        return { 4, 0x90u, 0xbfu };
-    if (byte == 0xf4u)
-        return { 4, 0x80u, 0x8fu };
-    if (byte >= 0xf1u && byte <= 0xf3u)
-        return { 4, 0x80u, 0xbfu };
-    return { 0, 0, 0 };
+    for (const auto& lead : leads)
+        if (byte >= lead.first && byte <= lead.last)
+            return lead;
+    return { 0, 0, 0, 0, 0 };
 }
 } // namespace
 

@@ -19,7 +19,7 @@ using namespace testing_support;
 
 namespace
 {
-constexpr int cases = 400;
+constexpr int cases = 1500;
 
 // Bytes that matter to UTF-8 (continuation, overlong and out-of-range leads) and to XML.
 constexpr unsigned char telling[] = { 0x00, 0x80, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4,

@@ -151,6 +151,7 @@ TEST(OutsideText, AFolderOfMalformedAndWellFormedNamesListsTheWellFormedOnesWhic
 TEST(OutsideText, AStateWhoseTextIsNotWellFormedIsRefusedWithoutReadingPastIt)
 {
     RawNameFolder temporary;
+    QuarvoAudioProcessor direct, fromFile;
     for (const auto& s : sequences)
     {
         SCOPED_TRACE(s.what);
@@ -158,14 +159,15 @@ TEST(OutsideText, AStateWhoseTextIsNotWellFormedIsRefusedWithoutReadingPastIt)
         const auto atTheEnd = blobEndingWith(volumeStateWith("") + s.bytes);
         for (const auto* blob : { &inside, &atTheEnd })
         {
-            QuarvoAudioProcessor direct;
+            // Each starts from the default volume, which a refused state leaves as it is.
+            for (auto* processor : { &direct, &fromFile })
+                processor->setParamNormalized("volume", 0.8f);
             restoreState(direct, *blob);
 
             // The same bytes as a preset file, read back as the window reads a listed preset.
             ASSERT_TRUE(temporary.write("state.quarvopreset", *blob));
             const auto read = PresetLibrary(temporary.folder).read("state");
             ASSERT_TRUE(read.has_value());
-            QuarvoAudioProcessor fromFile;
             restoreState(fromFile, *read);
 
             // A NUL ends the text where the framework's reading ends it: what precedes it counts.

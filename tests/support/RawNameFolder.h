@@ -28,7 +28,8 @@ public:
         std::FILE* out = std::fopen((path() + "/" + name).c_str(), "wb");
         if (out == nullptr)
             return false;
-        const auto written = std::fwrite(content.getData(), 1, content.getSize(), out);
+        const auto written =
+            content.isEmpty() ? size_t { 0 } : std::fwrite(content.getData(), 1, content.getSize(), out);
         return std::fclose(out) == 0 && written == content.getSize();
     }
 

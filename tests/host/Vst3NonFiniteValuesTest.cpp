@@ -30,9 +30,10 @@ namespace
 // Named before the program's first window, whichever test opens it (see the header).
 const WindowManagerAtoms windowManagerAtoms;
 
-// Far more than setting every parameter and opening the window deliver (a few thousand); a
-// message loop that never empties passes it at once.
-constexpr int messageBound = 200000;
+// Far more than setting every parameter and opening the window deliver here (a handful: the
+// plug-in, attached to the host's loop, handles the parameters' changes as they come); a loop in
+// which each message posts another passes it at once.
+constexpr int messageBound = 10000;
 
 // The host's handles on the plug-in's own parameters, in host order: all before the bypass switch
 // that the framework's VST3 client adds after them (and before a parameter per MIDI controller and
@@ -187,26 +188,28 @@ TEST(Vst3NonFiniteValues, EveryParameterSentNaNOrAnInfinityBeforeOrWhileTheWindo
         ASSERT_EQ(ourParameters(*plugin).size(), 607u);
         ASSERT_EQ(ourParameters(*plugin).front(), &hostParameter(*plugin, "waveform"));
         ASSERT_EQ(ourParameters(*plugin).back(), &hostParameter(*plugin, "s63_tie"));
-        int delivered = 0;
 
         sendToEveryParameter(*plugin, sent);
-        EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound, &delivered)) << "before the window opens";
+        EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "before the window opens";
         {
             std::unique_ptr<juce::AudioProcessorEditor> window(plugin->createEditor());
             ASSERT_NE(window, nullptr);
             window->addToDesktop(0);
             window->setVisible(true);
-            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound, &delivered)) << "opening the window";
+            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "opening the window";
+            // The plug-in's view sits in the host's window at its first-start size.
+            EXPECT_TRUE(window->isShowing());
+            EXPECT_EQ(window->getWidth(), 990);
             expectReadBack(*plugin, sent, "sent before the window opened", false);
             expectOnlyNumbersSaved(*plugin);
 
             sendToEveryParameter(*plugin, 0.25f);
-            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound, &delivered));
+            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound));
             sendToEveryParameter(*plugin, sent);
-            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound, &delivered)) << "while the window is open";
+            EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "while the window is open";
             expectReadBack(*plugin, sent, "sent while the window was open", true);
             expectOnlyNumbersSaved(*plugin);
         }
-        EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound, &delivered)) << "closing the window";
+        EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "closing the window";
     }
 }

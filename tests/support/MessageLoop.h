@@ -93,16 +93,13 @@ bool waitUntil(Condition&& condition, const std::string& what, double timeoutSec
 
 // Delivers messages until none is left (true), or until `maxMessages` have been delivered with
 // more still to come (false): a loop in which each message posts another never empties. Counts
-// messages, not time, so that the bound holds on a loaded machine too; `delivered` gets the count.
-inline bool emptiesWithin(int maxMessages, int* delivered = nullptr)
+// messages, not time, so that the bound holds on a loaded machine too.
+inline bool emptiesWithin(int maxMessages)
 {
-    int count = 0;
-    bool empty = false;
-    while (count <= maxMessages && !(empty = !juce::dispatchNextMessageOnSystemQueue(true)))
-        ++count;
-    if (delivered != nullptr)
-        *delivered = count;
-    return empty;
+    for (int delivered = 0; delivered <= maxMessages; ++delivered)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            return true;
+    return false;
 }
 
 // Runs the loop until no message is left: a click or an asynchronous notification has arrived.

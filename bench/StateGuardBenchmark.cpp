@@ -1,7 +1,8 @@
-// What the nesting guard adds to a state restore: the scan of a full state's XML text, beside
-// the parse that follows it, and the scan of texts the parser cannot take.
+// What the guards add to a state restore: the UTF-8 check and the nesting scan of a full state's
+// XML text, beside the parse that follows them, and the scan of texts the parser cannot take.
 
 #include "core/PluginProcessor.h"
+#include "core/Utf8Text.h"
 #include "core/XmlNestingDepth.h"
 
 #include <benchmark/benchmark.h>
@@ -32,6 +33,17 @@ void BM_NestingScanOfAState(benchmark::State& state)
     setBytesProcessed(state, text);
 }
 BENCHMARK(BM_NestingScanOfAState);
+
+void BM_Utf8CheckOfAState(benchmark::State& state)
+{
+    const auto text = stateText();
+    const auto* bytes = text.toRawUTF8();
+    const auto length = text.getNumBytesAsUTF8();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Utf8Text::isWellFormed(bytes, length));
+    setBytesProcessed(state, text);
+}
+BENCHMARK(BM_Utf8CheckOfAState);
 
 void BM_ParseOfAState(benchmark::State& state)
 {

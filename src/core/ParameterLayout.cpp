@@ -1,4 +1,5 @@
 #include "core/ChoiceLists.h"
+#include "core/FiniteParameter.h"
 #include "core/ModRouteTargets.h"
 #include "core/NoteNames.h"
 #include "core/ParamIDs.h"
@@ -63,28 +64,27 @@ struct LayoutBuilder
 
     void add(const juce::String& id, const juce::String& name, FloatKind kind, float defaultValue)
     {
-        params.push_back(std::make_unique<juce::AudioParameterFloat>(
+        params.push_back(std::make_unique<FiniteParameter<juce::AudioParameterFloat>>(
             juce::ParameterID { id, 0 }, name,
             juce::NormalisableRange<float>(kind.start, kind.end, kind.interval, kind.skew), defaultValue));
     }
 
     void add(const juce::String& id, const juce::String& name, IntKind kind, int defaultValue)
     {
-        params.push_back(std::make_unique<juce::AudioParameterInt>(juce::ParameterID { id, 0 }, name,
-                                                                   kind.min, kind.max, defaultValue));
+        params.push_back(std::make_unique<FiniteParameter<juce::AudioParameterInt>>(
+            juce::ParameterID { id, 0 }, name, kind.min, kind.max, defaultValue));
     }
 
     void add(const juce::String& id, const juce::String& name, SwitchKind, bool defaultOn)
     {
-        params.push_back(
-            std::make_unique<juce::AudioParameterBool>(juce::ParameterID { id, 0 }, name, defaultOn));
+        params.push_back(std::make_unique<FiniteSwitch>(juce::ParameterID { id, 0 }, name, defaultOn));
     }
 
     void add(const juce::String& id, const juce::String& name, const juce::StringArray& items,
              int defaultIndex)
     {
-        params.push_back(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { id, 0 }, name,
-                                                                      items, defaultIndex));
+        params.push_back(std::make_unique<FiniteParameter<juce::AudioParameterChoice>>(
+            juce::ParameterID { id, 0 }, name, items, defaultIndex));
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ModRouteTargets.h"
+#include "core/NaNFollowUp.h"
 #include "core/RawParameterValues.h"
 #include "engine/Lfo.h"
 #include "engine/ModEnvelope.h"
@@ -200,6 +201,9 @@ private:
     // "None"), so the audio thread finds a routed target's range without a lookup by ID.
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
     static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
+
+    // Tells the host the default that a parameter stored for a NaN it was sent.
+    NaNFollowUp nanFollowUp { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)
 };

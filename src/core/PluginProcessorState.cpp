@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "core/Utf8Text.h"
 #include "core/XmlNestingDepth.h"
 
 #include <cmath>
@@ -28,8 +29,10 @@ bool containsIgnoringCase(const char* text, size_t length, const char* needle)
 }
 
 // The XML text of a blob, read as the framework's getXmlFromBinary reads it: after the magic
-// and a positive length, that many bytes (no more than the data holds) as UTF-8. Empty when
-// the data is no such blob. The guards below and the parser all see this one text.
+// and a positive length, that many bytes (no more than the data holds) up to the first NUL, as
+// UTF-8. Empty when the data is no such blob or the text is not well-formed UTF-8: the
+// framework's decoder trusts its input and reads and writes past the bytes of a malformed one.
+// The guards below and the parser all see this one text.
 juce::String xmlTextOf(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != 0x21324356)
@@ -38,8 +41,11 @@ juce::String xmlTextOf(const void* data, int sizeInBytes)
         static_cast<int>(juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
     if (declaredLength <= 0)
         return {};
-    return juce::String::fromUTF8(static_cast<const char*>(data) + 8,
-                                  juce::jmin(sizeInBytes - 8, declaredLength));
+    const auto* text = static_cast<const char*>(data) + 8;
+    const auto length = static_cast<size_t>(juce::jmin(sizeInBytes - 8, declaredLength));
+    const auto* nul = static_cast<const char*>(std::memchr(text, 0, length));
+    return Utf8Text::decode(text, nul != nullptr ? static_cast<size_t>(nul - text) : length)
+        .value_or(juce::String());
 }
 
 // The XML parser expands entities declared in a document type declaration, and a few hundred

@@ -1,7 +1,10 @@
 #include "core/RegularFile.h"
 
+#include "core/Utf8Text.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,8 +60,12 @@ std::vector<juce::File> filesIn(const juce::File& folder)
             };
             regular = ::fstatat(::dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
         }
-        if (regular)
-            files.emplace_back(prefix + juce::String::fromUTF8(entry->d_name));
+        if (!regular)
+            continue;
+        // A name that is not UTF-8 is left out: no text stands for it without loss, and a path
+        // made from a lossy one would name another file or none.
+        if (const auto name = Utf8Text::decode(entry->d_name, std::strlen(entry->d_name)))
+            files.emplace_back(prefix + *name);
     }
     ::closedir(listing);
     return files;

@@ -15,9 +15,10 @@ namespace RegularFile
 // Whether the path names a regular file, following symbolic links; found without opening it.
 bool is(const juce::File& file);
 
-// The regular files (and links to one) directly inside a folder, in no particular order; empty
-// when the folder cannot be read. Told apart by the folder's own listing, without opening any
-// entry: only a link, or an entry the listing gives no type for, costs a look-up of its own.
+// The regular files (and links to one) directly inside a folder whose names are well-formed
+// UTF-8, in no particular order; empty when the folder cannot be read. Told apart by the folder's own
+// listing, without opening any entry: only a link, or an entry the listing gives no type for, costs a look-up
+// of its own.
 std::vector<juce::File> filesIn(const juce::File& folder);
 
 // The file's whole content, when it is a regular file that can be read and holds no more than

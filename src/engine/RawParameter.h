@@ -7,8 +7,8 @@
 // automation can carry NaN (the framework's VST3 client passes normalised values through
 // unchecked), and one non-finite value taken into the engine would go on sounding through its
 // smoothers, filters and followers: load() reads such a value as the parameter's default until a
-// finite value comes. Infinities never arrive (the parameters clamp them into their ranges), but
-// they read as the default all the same.
+// finite value comes. The plug-in's parameters already store their default for a NaN and clamp
+// an infinity into their range; this keeps the engine safe on its own, whatever feeds it.
 struct RawParameter
 {
     std::atomic<float>* value = nullptr;

@@ -91,6 +91,17 @@ bool waitUntil(Condition&& condition, const std::string& what, double timeoutSec
     return false;
 }
 
+// Delivers messages until none is left (true), or until `maxMessages` have been delivered with
+// more still to come (false): a loop in which each message posts another never empties. Counts
+// messages, not time, so that the bound holds on a loaded machine too.
+inline bool emptiesWithin(int maxMessages)
+{
+    for (int delivered = 0; delivered <= maxMessages; ++delivered)
+        if (!juce::dispatchNextMessageOnSystemQueue(true))
+            return true;
+    return false;
+}
+
 // Runs the loop until no message is left: a click or an asynchronous notification has arrived.
 inline void drain()
 {

@@ -102,3 +102,21 @@ TEST_F(PreferencesFile, AFailedWriteLeavesNothingBehindAndReportsIt)
     EXPECT_EQ(Preferences::settingsFolder().loadFileAsString(), "not a folder");
     Preferences::settingsFolder().deleteFile();
 }
+
+// The file is the user's to edit: bytes that are not well-formed UTF-8 (here an overlong NUL, which
+// the framework's decoder would copy past the text it allocated) make it unreadable, like any
+// malformed file, and the next write replaces it; well-formed non-ASCII text reads as before.
+TEST_F(PreferencesFile, AFileThatIsNotWellFormedUtf8IsUnreadableAndReplacedOnTheNextWrite)
+{
+    Preferences::settingsFolder().createDirectory();
+    const std::string malformed =
+        "<Prefs uiScalePercent=\"90\" note=\"bad\xC0\x80" + std::string(180, 'a') + "\"/>";
+    ASSERT_TRUE(Preferences::prefsFile().replaceWithData(malformed.data(), malformed.size()));
+    EXPECT_EQ(Preferences::readZoomPercent(), 0);
+    ASSERT_TRUE(Preferences::writeZoomPercent(110));
+    EXPECT_EQ(Preferences::readZoomPercent(), 110);
+
+    const std::string wellFormed = "<Prefs uiScalePercent=\"90\" note=\"B\xC3\xA4sse \xF0\x9F\x8E\xB8\"/>";
+    ASSERT_TRUE(Preferences::prefsFile().replaceWithData(wellFormed.data(), wellFormed.size()));
+    EXPECT_EQ(Preferences::readZoomPercent(), 90);
+}

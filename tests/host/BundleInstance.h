@@ -41,6 +41,19 @@ inline std::unique_ptr<juce::AudioPluginInstance> preparedBundleInstance(double 
     return plugin;
 }
 
+// The host's window for the instance, embedded on the desktop and shown, as a host shows it once
+// the user opens it (tests/host/HostWindows.cpp readies the desktop).
+inline std::unique_ptr<juce::AudioProcessorEditor> shownEditor(juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditor());
+    if (editor != nullptr)
+    {
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+    }
+    return editor;
+}
+
 // The name the client gives one of our parameters: a hash of its string ID, top bit cleared.
 inline juce::String hostParameterId(const juce::String& id)
 {

@@ -4,7 +4,6 @@
 #include "support/MessageLoop.h"
 #include "support/ProcessorHelpers.h"
 #include "support/TemporaryHome.h"
-#include "support/WindowManagerAtoms.h"
 #include "ui/editor/Preferences.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,24 +14,6 @@
 
 // The plug-in's window through JUCE's VST3 hosting, as a host opens it, with HOME pointing at a
 // temporary folder so that the window's preferences never touch the user's own.
-namespace
-{
-// These windows go on a bare X server's desktop: the atoms a window manager would name are named
-// before JUCE opens its connection, at the program's start.
-const WindowManagerAtoms windowManagerAtoms;
-
-// The host's window for the instance, embedded on the desktop and shown.
-std::unique_ptr<juce::AudioProcessorEditor> shownEditor(juce::AudioPluginInstance& instance)
-{
-    std::unique_ptr<juce::AudioProcessorEditor> editor(instance.createEditor());
-    if (editor != nullptr)
-    {
-        editor->addToDesktop(0);
-        editor->setVisible(true);
-    }
-    return editor;
-}
-} // namespace
 
 // Hosts build an editor to learn whether there is one, or while they load a session, and show
 // one only later: the first start (first preset, stored zoom, getting-started card) belongs to

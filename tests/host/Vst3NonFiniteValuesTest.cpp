@@ -8,7 +8,6 @@
 #include "support/JuceTestEnvironment.h"
 #include "support/MessageLoop.h"
 #include "support/TemporaryHome.h"
-#include "support/WindowManagerAtoms.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -27,9 +26,6 @@
 
 namespace
 {
-// Named before the program's first window, whichever test opens it (see the header).
-const WindowManagerAtoms windowManagerAtoms;
-
 // Far more than setting every parameter and opening the window deliver here (a handful: the
 // plug-in, attached to the host's loop, handles the parameters' changes as they come); a loop in
 // which each message posts another passes it at once.
@@ -192,10 +188,8 @@ TEST(Vst3NonFiniteValues, EveryParameterSentNaNOrAnInfinityBeforeOrWhileTheWindo
         sendToEveryParameter(*plugin, sent);
         EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "before the window opens";
         {
-            std::unique_ptr<juce::AudioProcessorEditor> window(plugin->createEditor());
+            const auto window = shownEditor(*plugin);
             ASSERT_NE(window, nullptr);
-            window->addToDesktop(0);
-            window->setVisible(true);
             EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "opening the window";
             // The plug-in's view sits in the host's window at its first-start size.
             EXPECT_TRUE(window->isShowing());

@@ -12,10 +12,15 @@ WholePictureCache::WholePictureCache(juce::Component& c)
 
 void WholePictureCache::paint(juce::Graphics& g)
 {
+    const bool changedNow = changedSincePaint;
+    const bool keepsChanging = changedNow && changedBeforeLastPaint;
+    changedBeforeLastPaint = changedNow;
+
     const auto placement = DevicePixelPlacement::of(g, owner.getLocalBounds());
-    if (!placement)
+    if (!placement || keepsChanging)
     {
         owner.paintEntireComponent(g, false);
+        changedSincePaint = false;
         return;
     }
 
@@ -28,6 +33,7 @@ void WholePictureCache::paint(juce::Graphics& g)
         // just drawn already shows.
         upToDate = true;
     }
+    changedSincePaint = false;
 
     picture.copyTo(g, *placement, owner.getAlpha());
 }
@@ -35,6 +41,7 @@ void WholePictureCache::paint(juce::Graphics& g)
 bool WholePictureCache::invalidateAll()
 {
     upToDate = false;
+    changedSincePaint = true;
     return true;
 }
 

@@ -10,8 +10,11 @@
 // a whole number that part's edges fall between pixels and blend with what was there. For
 // components that change seldom and as a whole (a knob). The picture covers the device pixels the
 // component lands on, with the same sub-pixel offset, and is copied back unresampled; where the
-// transform allows no such copy (see DevicePixelPlacement) the component paints directly.
-// Message thread only.
+// transform allows no such copy (see DevicePixelPlacement) the component paints directly. A
+// component that changed again before each of two paints in a row (a knob a host turns) paints
+// directly too, and only its changed part, until it holds still for a paint: a picture painted
+// whole for every frame and copied costs more than the painting. Painted directly or copied, it
+// looks the same. Message thread only.
 class WholePictureCache : public juce::CachedComponentImage
 {
 public:
@@ -29,4 +32,7 @@ private:
     juce::Component& owner;
     DevicePixelPicture picture;
     bool upToDate = false;
+    // Whether the component asked for a repaint since the last paint, and before that one.
+    bool changedSincePaint = true;
+    bool changedBeforeLastPaint = false;
 };

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <ostream>
 
 using EditorFixture::OpenWindow;
@@ -78,22 +77,11 @@ struct Differences
 Differences differencesBetween(const juce::Image& a, const juce::Image& b, int tolerance)
 {
     Differences found;
-    const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < std::min(da.height, db.height); ++y)
-        for (int x = 0; x < std::min(da.width, db.width); ++x)
-        {
-            const auto pa = da.getPixelColour(x, y);
-            const auto pb = db.getPixelColour(x, y);
-            const int distance =
-                std::max({ std::abs(pa.getRed() - pb.getRed()), std::abs(pa.getGreen() - pb.getGreen()),
-                           std::abs(pa.getBlue() - pb.getBlue()) });
-            if (distance <= tolerance)
-                continue;
-            if (++found.pixels <= 8)
-                found.firstPlaces << " (" << x << ", " << y << "): " << distance;
-            found.largest = std::max(found.largest, distance);
-        }
+    ScreenReplica::forEachDifference(a, b, tolerance, [&found](int x, int y, int distance) {
+        if (++found.pixels <= 8)
+            found.firstPlaces << " (" << x << ", " << y << "): " << distance;
+        found.largest = std::max(found.largest, distance);
+    });
     return found;
 }
 

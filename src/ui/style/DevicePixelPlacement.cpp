@@ -76,7 +76,7 @@ juce::Image::PixelFormat DevicePixelPlacement::pictureFormat(bool opaque) const
 // parts of a large picture (a knob's repaint over the window's background).
 void DevicePixelPlacement::copy(juce::Graphics& g, const juce::Image& picture, float opacity) const
 {
-    constexpr int tileSize = 64;
+    constexpr int tileSize = 128;
     const auto reached = g.getClipBounds()
                              .toFloat()
                              .transformedBy(areaToPicture)

@@ -11,6 +11,11 @@
 //   baseline) or shown (1), while the sequencer plays the first factory preset (second argument
 //   0) or goes as fast as it can (1: 1/32 at 300 bpm over all 64 steps, 20 steps a second, every
 //   fourth on the page shown); shown minus hidden is what the grid costs.
+// - EditorAutomatedKnobs: the message thread's CPU time per second of wall time while a host
+//   plays the first factory preset in 128-sample blocks and automates that many knobs (0, 1 or 8:
+//   filter A's Cutoff, Resonance, Env Mod and Drive, Accent, Volume, Osc 1 Level, Decay) to a new
+//   value before every block, as a host's audio thread does; 8 against 0 is what the automated
+//   knobs cost the window.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 // - CustomPresetListing: listing a custom-presets folder of that many preset files.
@@ -31,8 +36,11 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -73,14 +81,18 @@ void playFirstPresetOnTheSequencer(QuarvoAudioProcessor& processor)
     processor.setParamNormalized(ParamIDs::seqRun, 1.0f);
 }
 
-// Feeds the processor one block per block's worth of wall time, as a host's audio thread does.
+// Feeds the processor one block per block's worth of wall time, as a host's audio thread does,
+// calling `beforeEachBlock` with the block's number first (where a host applies automation).
 class BlockFeeder
 {
 public:
-    explicit BlockFeeder(QuarvoAudioProcessor& p)
-        : processor(p)
+    explicit BlockFeeder(QuarvoAudioProcessor& p, int samplesPerBlock = blockSize,
+                         std::function<void(int)> beforeBlock = {})
+        : processor(p),
+          block(samplesPerBlock),
+          beforeEachBlock(std::move(beforeBlock))
     {
-        processor.prepareToPlay(sampleRate, blockSize);
+        processor.prepareToPlay(sampleRate, block);
         thread = std::thread([this] { run(); });
     }
 
@@ -93,12 +105,14 @@ public:
 private:
     void run()
     {
-        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::AudioBuffer<float> buffer(2, block);
         juce::MidiBuffer midi;
-        const double blockMs = 1000.0 * blockSize / sampleRate;
+        const double blockMs = 1000.0 * block / sampleRate;
         auto next = juce::Time::getMillisecondCounterHiRes();
-        while (!stop)
+        for (int blockIndex = 0; !stop; ++blockIndex)
         {
+            if (beforeEachBlock)
+                beforeEachBlock(blockIndex);
             processor.processBlock(buffer, midi);
             next += blockMs;
             const auto wait = next - juce::Time::getMillisecondCounterHiRes();
@@ -108,6 +122,8 @@ private:
     }
 
     QuarvoAudioProcessor& processor;
+    const int block;
+    const std::function<void(int)> beforeEachBlock;
     std::atomic<bool> stop { false };
     std::thread thread;
 };
@@ -161,14 +177,15 @@ void runAsAHostDoes(double seconds)
         juce::dispatchNextMessageOnSystemQueue(false);
 }
 
-// Puts the window on screen, feeds the processor in real time and counts the message thread's
-// CPU time per second of wall time.
-void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window)
+// Puts the window on screen, feeds the processor in real time (in blocks of that many samples,
+// each after `beforeEachBlock`) and counts the message thread's CPU time per second of wall time.
+void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window,
+                       int samplesPerBlock = blockSize, std::function<void(int)> beforeEachBlock = {})
 {
     window.addToDesktop(0);
     window.setVisible(true);
 
-    BlockFeeder feeder(processor);
+    BlockFeeder feeder(processor, samplesPerBlock, std::move(beforeEachBlock));
     runAsAHostDoes(0.5); // let the first full paint and the meters settle
 
     // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
@@ -246,6 +263,41 @@ void EditorStepGrid(benchmark::State& state)
                    + (fastest ? "20 steps/s over 4 pages" : "first preset"));
 }
 
+void EditorAutomatedKnobs(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    const std::array<const juce::String*, 8> knobIds { &ParamIDs::filterACutoff, &ParamIDs::filterAResonance,
+                                                       &ParamIDs::filterAEnvMod, &ParamIDs::filterADrive,
+                                                       &ParamIDs::accent,        &ParamIDs::volume,
+                                                       &ParamIDs::osc1Level,     &ParamIDs::decay };
+    const auto automated = static_cast<size_t>(state.range(0));
+    std::array<juce::RangedAudioParameter*, 8> parameters {};
+    for (size_t i = 0; i < automated; ++i)
+        parameters[i] = processor.parameters.getParameter(*knobIds[i]);
+    auto window = openWindow(processor);
+
+    // Each knob sweeps its range twice a second, a quarter turn apart from the next, set and
+    // announced as a host's wrapper does at the start of a block.
+    constexpr int automationBlockSize = 128;
+    const auto automate = [&parameters, automated](int blockIndex) {
+        const double seconds = blockIndex * automationBlockSize / sampleRate;
+        for (size_t i = 0; i < automated; ++i)
+        {
+            const auto value =
+                static_cast<float>(0.5
+                                   + 0.4
+                                         * std::sin(juce::MathConstants<double>::twoPi
+                                                    * (2.0 * seconds + 0.25 * static_cast<double>(i))));
+            parameters[i]->setValue(value);
+            parameters[i]->sendValueChangedMessageToListeners(value);
+        }
+    };
+    measureOpenWindow(state, processor, *window, automationBlockSize, automate);
+    state.SetLabel(std::to_string(automated) + " knobs automated, 128-sample blocks");
+}
+
 // A folder of `count` presets named "Preset 00000" onwards; the last holds a whole state, the
 // others a few bytes (only the preset applied is read).
 juce::File fillCustomPresets(QuarvoAudioProcessor& processor, int count)
@@ -311,6 +363,13 @@ BENCHMARK(EditorOpenWindow)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSec
 BENCHMARK(EditorModSourcePanel)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(EditorStepGrid)
     ->ArgsProduct({ { 0, 1 }, { 0, 1 } })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(EditorAutomatedKnobs)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(8)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -6,11 +6,14 @@
 #include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 #include "support/RenderFixture.h"
+#include "support/TimerRounds.h"
 #include "ui/controls/ModSourceDrag.h"
 #include "ui/controls/ModulatableKnob.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using testing_support::routingsOf;
@@ -288,6 +291,45 @@ TEST_F(KnobTest, AttachmentWritesTheParameterAndFollowsTheHost)
     automation.join();
     MessageLoop::settle();
     EXPECT_NEAR(knob.getSlider().getValue(), 0.9, 1e-6);
+}
+
+// A host sets the value on its audio thread before every block, hundreds of times a second; the
+// knob moves at most once per tick of its timer, however many values arrived, and ends on the
+// last one.
+TEST_F(KnobTest, HostAutomationMovesTheKnobAtMostOncePerTick)
+{
+    auto& knob = makeKnob(ParamIDs::filterACutoff);
+    struct Moves : juce::Slider::Listener
+    {
+        void sliderValueChanged(juce::Slider*) override { ++count; }
+        int count = 0;
+    } moves;
+    knob.getSlider().addListener(&moves);
+    auto& parameter = *fixture.proc().parameters.getParameter(ParamIDs::filterACutoff);
+    const auto setAsAHostDoes = [&parameter](float value) {
+        parameter.setValue(value);
+        parameter.sendValueChangedMessageToListeners(value);
+    };
+
+    const TimerRounds ticks;
+    std::atomic<bool> played { false };
+    std::thread audio([&] {
+        for (int block = 0; block < 300; ++block)
+        {
+            setAsAHostDoes(static_cast<float>(block % 50) / 50.0f);
+            std::this_thread::sleep_for(std::chrono::microseconds(700));
+        }
+        setAsAHostDoes(0.42f);
+        played = true;
+    });
+    MessageLoop::waitUntil([&played] { return played.load(); }, "the host's blocks");
+    audio.join();
+    MessageLoop::settle();
+
+    EXPECT_NEAR(parameter.convertTo0to1(static_cast<float>(knob.getSlider().getValue())), 0.42f, 1e-4f);
+    EXPECT_GE(moves.count, 1);
+    EXPECT_LE(moves.count, ticks.fewest()) << "the knob moved more often than its timer ticked";
+    knob.getSlider().removeListener(&moves);
 }
 
 TEST_F(KnobTest, TooltipShowsOverEveryPartOfTheKnob)

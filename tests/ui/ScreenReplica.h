@@ -80,7 +80,7 @@ public:
         if (a.getBounds() != b.getBounds())
             return a.getBounds().getUnion(b.getBounds());
         juce::Rectangle<int> area;
-        forEachDifference(a, b, tolerance, [&area](int x, int y) {
+        forEachDifference(a, b, tolerance, [&area](int x, int y, int) {
             const juce::Rectangle<int> pixel(x, y, 1, 1);
             area = area.isEmpty() ? pixel : area.getUnion(pixel);
         });
@@ -92,8 +92,28 @@ public:
     {
         auto marked = a.createCopy();
         forEachDifference(a, b, tolerance,
-                          [&marked](int x, int y) { marked.setPixelAt(x, y, juce::Colours::magenta); });
+                          [&marked](int x, int y, int) { marked.setPixelAt(x, y, juce::Colours::magenta); });
         return marked;
+    }
+
+    // Calls visit(x, y, distance) for each pixel where a channel of the two pictures differs by
+    // more than `tolerance` levels, with the largest channel difference there.
+    template <typename Visit>
+    static void forEachDifference(const juce::Image& a, const juce::Image& b, int tolerance, Visit&& visit)
+    {
+        const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < std::min(da.height, db.height); ++y)
+            for (int x = 0; x < std::min(da.width, db.width); ++x)
+            {
+                const auto pa = da.getPixelColour(x, y);
+                const auto pb = db.getPixelColour(x, y);
+                const int distance =
+                    std::max({ std::abs(pa.getRed() - pb.getRed()), std::abs(pa.getGreen() - pb.getGreen()),
+                               std::abs(pa.getBlue() - pb.getBlue()) });
+                if (distance > tolerance)
+                    visit(x, y, distance);
+            }
     }
 
 private:
@@ -120,24 +140,6 @@ private:
 
         ScreenReplica& replica;
     };
-
-    template <typename Visit>
-    static void forEachDifference(const juce::Image& a, const juce::Image& b, int tolerance, Visit&& visit)
-    {
-        const juce::Image::BitmapData da(a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData db(b, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < std::min(da.height, db.height); ++y)
-            for (int x = 0; x < std::min(da.width, db.width); ++x)
-            {
-                const auto pa = da.getPixelColour(x, y);
-                const auto pb = db.getPixelColour(x, y);
-                const int distance =
-                    std::max({ std::abs(pa.getRed() - pb.getRed()), std::abs(pa.getGreen() - pb.getGreen()),
-                               std::abs(pa.getBlue() - pb.getBlue()) });
-                if (distance > tolerance)
-                    visit(x, y);
-            }
-    }
 
     int physicalSize(int size) const { return physicalSize(size, scale); }
 

@@ -50,8 +50,9 @@ ModulatableKnob::ModulatableKnob(const KnobView& knobView, const juce::String& i
     label.setColour(juce::Label::textColourId, Theme::text);
     addAndMakeVisible(label);
 
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(view.parameters,
-                                                                                        paramId, slider);
+    auto* parameter = view.parameters.getParameter(paramId);
+    jassert(parameter != nullptr);
+    parameterLink = std::make_unique<SliderParameterLink>(*parameter, slider);
 
     // A knob changes only when turned, edited or routed: between those, a repaint of the
     // window around it copies a picture instead of drawing the dial again.
@@ -64,7 +65,7 @@ ModulatableKnob::~ModulatableKnob()
 {
     stopTimer();
     slider.removeMouseListener(this);
-    attachment.reset();
+    parameterLink.reset();
 }
 
 void ModulatableKnob::setTooltip(const juce::String& newTooltip)
@@ -259,10 +260,13 @@ std::array<float, 4> ModulatableKnob::shownSourceValues() const
     return values;
 }
 
-// Only the routings' dots move on their own: a tick repaints when the routings changed or a
-// source they show moved, and nothing while the knob is hidden.
+// A tick shows the value a host set since the last one, hidden or not, so that the slider holds
+// the parameter's value whenever it is read. Only the routings' dots move on their own: a tick
+// repaints when the routings changed or a source they show moved, and nothing while the knob is
+// hidden.
 void ModulatableKnob::timerCallback()
 {
+    parameterLink->showHostValue();
     if (!isShownInItsWindow(*this))
         return;
     refreshRoutings();

@@ -3,6 +3,7 @@
 #include "engine/ModMatrix.h"
 #include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
+#include "ui/controls/SliderParameterLink.h"
 #include "ui/style/CachedPainting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -17,12 +18,13 @@ class QuarvoAudioProcessor;
 
 // A labelled rotary knob bound to one parameter, which is also where modulation is routed.
 //
-// Shows: the parameter (through a slider attachment) and, over it, one arc per routing onto the
+// Shows: the parameter (through a SliderParameterLink: a value a host sets on another thread shows
+//   on the next 33 ms tick, however often it changed) and, over it, one arc per routing onto the
 //   parameter with a dot at the position the source gives it now.
 // Reads: its own copy of its routings, read again (under the list's lock) only when the list's
 //   revision moved, and the engine's published source values, without a lock, on its 33 ms
 //   timer while it is shown and at each paint.
-// Writes: the parameter, through the attachment; the routing list, only through ModMatrix's
+// Writes: the parameter, through the link; the routing list, only through ModMatrix's
 //   edits (a "MOD:n" drop toggles source n, the right-click menu re-weights or removes). It
 //   never writes the route parameters, so a rebuild of the default routings undoes its edits.
 // Message thread only.
@@ -107,7 +109,7 @@ private:
     juce::String paramId;
     juce::Slider slider;
     juce::Label label;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderParameterLink> parameterLink;
     bool dragHover = false;
     // This knob's routings as last read, and the list's revision then.
     std::vector<ModRouting> routings;

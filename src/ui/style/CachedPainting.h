@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/style/DevicePixelPicture.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
@@ -17,10 +19,12 @@
 //   show (RequestedState below), never against what a paint drew: a paint of one part must not
 //   mark the whole as shown.
 
-// Keeps a picture of what a painter draws, at the scale the screen shows it, and paints it again
-// only when the area or that scale changes. For the parts of a view that stay the same from
-// frame to frame (plates, gradients, logos), so that a repaint costs one image copy instead of
-// the gradients. Message thread only.
+// Keeps a picture of what a painter draws, on the device pixels the screen shows it on, and paints
+// it again only when the area, the scale or the area's sub-pixel offset changes. The picture is
+// copied back pixel for pixel and looks as painting directly would; where the transform allows no
+// such copy (see DevicePixelPlacement), the painter paints directly. For the parts of a view that
+// stay the same from frame to frame (plates, gradients, logos), so that a repaint costs one image
+// copy instead of the gradients. Message thread only.
 class CachedPainting
 {
 public:
@@ -34,9 +38,7 @@ public:
     void invalidate();
 
 private:
-    juce::Image image;
-    juce::Rectangle<int> imageArea;
-    float imageScale = 0.0f;
+    DevicePixelPicture picture;
 };
 
 // What a view last asked the screen to show of some state (compared with ==), for its timer tick

@@ -12,51 +12,45 @@ WholePictureCache::WholePictureCache(juce::Component& c)
 
 void WholePictureCache::paint(juce::Graphics& g)
 {
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto bounds = owner.getLocalBounds();
-    const auto pictureBounds = bounds * scale;
+    const bool changedNow = changedSincePaint;
+    const bool keepsChanging = changedNow && changedBeforeLastPaint;
+    changedBeforeLastPaint = changedNow;
 
-    if (picture.isNull() || picture.getBounds() != pictureBounds)
+    const auto placement = DevicePixelPlacement::of(g, owner.getLocalBounds());
+    if (!placement || keepsChanging)
     {
-        picture = juce::Image(owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB,
-                              juce::jmax(1, pictureBounds.getWidth()),
-                              juce::jmax(1, pictureBounds.getHeight()), !owner.isOpaque());
-        upToDate = false;
+        owner.paintEntireComponent(g, false);
+        changedSincePaint = false;
+        return;
     }
 
-    if (!upToDate)
+    if (!upToDate || !picture.fits(*placement))
     {
-        picture.clear(picture.getBounds());
-        juce::Graphics pictureGraphics(picture);
-        pictureGraphics.addTransform(juce::AffineTransform::scale(scale));
-        owner.paintEntireComponent(pictureGraphics, true);
+        picture.paint(*placement, owner.isOpaque(), [this](juce::Graphics& pictureGraphics) {
+            owner.paintEntireComponent(pictureGraphics, true);
+        });
         // Set after painting: a child may ask for a repaint while it paints, which the picture
         // just drawn already shows.
         upToDate = true;
     }
+    changedSincePaint = false;
 
-    g.setColour(juce::Colours::black.withAlpha(owner.getAlpha()));
-    g.drawImageTransformed(
-        picture,
-        juce::AffineTransform::scale(
-            static_cast<float>(bounds.getWidth()) / static_cast<float>(pictureBounds.getWidth()),
-            static_cast<float>(bounds.getHeight()) / static_cast<float>(pictureBounds.getHeight())),
-        false);
+    picture.copyTo(g, *placement, owner.getAlpha());
 }
 
 bool WholePictureCache::invalidateAll()
 {
     upToDate = false;
+    changedSincePaint = true;
     return true;
 }
 
 bool WholePictureCache::invalidate(const juce::Rectangle<int>&)
 {
-    upToDate = false;
-    return true;
+    return invalidateAll();
 }
 
 void WholePictureCache::releaseResources()
 {
-    picture = {};
+    picture.release();
 }

@@ -16,6 +16,7 @@
 #include "support/RenderFixture.h"
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/style/CachedPainting.h"
+#include "ui/style/SkeuomorphicLookAndFeel.h"
 #include "ui/style/Theme.h"
 #include "ui/style/WholePictureCache.h"
 
@@ -213,6 +214,38 @@ TEST_P(KnobPicture, PaintsItselfWhereTheContextIsTurned)
     const auto throughPictures = paintAt(host, scale, false, turned);
     const auto direct = paintAt(host, scale, true, turned);
     EXPECT_TRUE(ScreenReplica::differingArea(throughPictures, direct).isEmpty());
+}
+
+// The dial keeps its still layers as pictures (KnobSlider), between which the value's arc and the
+// pointer are drawn: it looks as the look-and-feel draws the whole dial in one go.
+TEST_P(KnobPicture, DialLooksAsTheLookAndFeelDrawsIt)
+{
+    const float scale = GetParam();
+    auto& slider = knob->getSlider();
+    auto& style = slider.getLookAndFeel();
+    ASSERT_NE(dynamic_cast<SkeuomorphicLookAndFeel*>(&style), nullptr);
+    slider.setValue(slider.proportionOfLengthToValue(0.37), juce::dontSendNotification);
+    const auto paint = [&](bool layered) {
+        juce::Image image(juce::Image::RGB, 260, 240, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        g.fillAll(Theme::panel);
+        g.addTransform(juce::AffineTransform::scale(scale).translated(0.37f, 0.71f));
+        if (layered)
+        {
+            slider.paint(g);
+            return image;
+        }
+        const auto box = style.getSliderLayout(slider).sliderBounds;
+        const auto rotary = slider.getRotaryParameters();
+        style.drawRotarySlider(g, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                               static_cast<float>(slider.valueToProportionOfLength(slider.getValue())),
+                               rotary.startAngleRadians, rotary.endAngleRadians, slider);
+        return image;
+    };
+    const auto whole = paint(false);
+    const auto name = "knob-dial-x" + juce::String(scale, 3);
+    expectSamePicture(paint(true), whole, name);
+    expectSamePicture(paint(true), whole, name + "-kept");
 }
 
 // A plate-like painting (gradient, rounded border, text) in an area at an odd place, drawn through

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ModMatrix.h"
+#include "ui/controls/KnobSlider.h"
 #include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/SliderParameterLink.h"
@@ -107,7 +108,7 @@ private:
 
     KnobView view;
     juce::String paramId;
-    juce::Slider slider;
+    KnobSlider slider;
     juce::Label label;
     std::unique_ptr<SliderParameterLink> parameterLink;
     bool dragHover = false;

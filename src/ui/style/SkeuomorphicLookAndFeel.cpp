@@ -174,23 +174,40 @@ void SkeuomorphicLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, 
                                                float rotaryEndAngle, juce::Slider& slider)
 {
     const auto k = StyleGeometry::knob(x, y, width, height);
-    const float cx = k.centre.x, cy = k.centre.y, r = k.radius, tw = k.trackWidth, cr = k.capRadius;
-
-    g.setColour(alpha(juce::Colours::black, 0x8C));
-    g.fillEllipse(k.square.translated(0.0f, 0.12f * r));
-
-    const float arcRadius = r - tw / 2.0f;
-    juce::Path track;
-    track.addCentredArc(cx, cy, arcRadius, arcRadius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour(alpha(Theme::background, 0xE6));
-    g.strokePath(track, roundStroke(tw));
-
     const float angle = rotaryStartAngle + sliderPosProportional * (rotaryEndAngle - rotaryStartAngle);
-    juce::Path value;
-    value.addCentredArc(cx, cy, arcRadius, arcRadius, 0.0f, rotaryStartAngle, angle, true);
-    g.setColour(slider.findColour(juce::Slider::rotarySliderFillColourId));
-    g.strokePath(value, roundStroke(tw));
+    drawDialBase(g, k, rotaryStartAngle, rotaryEndAngle);
+    drawDialValueArc(g, k, rotaryStartAngle, angle,
+                     slider.findColour(juce::Slider::rotarySliderFillColourId));
+    drawDialCap(g, k);
+    drawDialPointer(g, k, angle);
+}
 
+void SkeuomorphicLookAndFeel::drawDialBase(juce::Graphics& g, const StyleGeometry::Knob& k, float startAngle,
+                                           float endAngle)
+{
+    g.setColour(alpha(juce::Colours::black, 0x8C));
+    g.fillEllipse(k.square.translated(0.0f, 0.12f * k.radius));
+
+    const float arcRadius = k.radius - k.trackWidth / 2.0f;
+    juce::Path track;
+    track.addCentredArc(k.centre.x, k.centre.y, arcRadius, arcRadius, 0.0f, startAngle, endAngle, true);
+    g.setColour(alpha(Theme::background, 0xE6));
+    g.strokePath(track, roundStroke(k.trackWidth));
+}
+
+void SkeuomorphicLookAndFeel::drawDialValueArc(juce::Graphics& g, const StyleGeometry::Knob& k,
+                                               float startAngle, float valueAngle, juce::Colour colour)
+{
+    const float arcRadius = k.radius - k.trackWidth / 2.0f;
+    juce::Path value;
+    value.addCentredArc(k.centre.x, k.centre.y, arcRadius, arcRadius, 0.0f, startAngle, valueAngle, true);
+    g.setColour(colour);
+    g.strokePath(value, roundStroke(k.trackWidth));
+}
+
+void SkeuomorphicLookAndFeel::drawDialCap(juce::Graphics& g, const StyleGeometry::Knob& k)
+{
+    const float cx = k.centre.x, cy = k.centre.y, cr = k.capRadius;
     const auto cap = juce::Rectangle<float>(2.0f * cr, 2.0f * cr).withCentre(k.centre);
     g.setGradientFill(juce::ColourGradient(Theme::panelLight.brighter(0.35f), cx - 0.4f * cr, cy - 0.4f * cr,
                                            Theme::panel.darker(0.5f), cx + 0.5f * cr, cy + 0.5f * cr, true));
@@ -204,10 +221,15 @@ void SkeuomorphicLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, 
                                            juce::Colours::transparentWhite, hx + 0.55f * cr, hy + 0.55f * cr,
                                            true));
     g.fillEllipse(juce::Rectangle<float>(1.1f * cr, 1.1f * cr).withCentre({ hx, hy }));
+}
 
+void SkeuomorphicLookAndFeel::drawDialPointer(juce::Graphics& g, const StyleGeometry::Knob& k,
+                                              float valueAngle)
+{
+    const float cr = k.capRadius;
     const float length = 0.88f * cr;
     const float pw = juce::jmax(0.2f * cr, 3.0f);
-    const auto toKnob = juce::AffineTransform::rotation(angle).translated(cx, cy);
+    const auto toKnob = juce::AffineTransform::rotation(valueAngle).translated(k.centre.x, k.centre.y);
     juce::Path shadow;
     shadow.addRoundedRectangle(-0.65f * pw, -length, 1.3f * pw, 0.7f * length, 0.65f * pw);
     g.setColour(alpha(juce::Colours::black, 0x80));

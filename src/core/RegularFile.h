@@ -16,9 +16,9 @@ namespace RegularFile
 bool is(const juce::File& file);
 
 // The regular files (and links to one) directly inside a folder whose names are well-formed
-// UTF-8, in no particular order; empty when the folder cannot be read. Told apart by the folder's own
-// listing, without opening any entry: only a link, or an entry the listing gives no type for, costs a look-up
-// of its own.
+// UTF-8, in no particular order; empty when the folder cannot be read. Told apart by the
+// folder's own listing, without opening any entry: only a link, or an entry the listing gives no
+// type for, costs a look-up of its own.
 std::vector<juce::File> filesIn(const juce::File& folder);
 
 // The file's whole content, when it is a regular file that can be read and holds no more than

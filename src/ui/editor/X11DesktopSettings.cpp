@@ -6,6 +6,8 @@
 
 #include "ui/editor/X11DesktopSettings.h"
 
+#include "core/Utf8Text.h"
+
 namespace
 {
 using juce::XWindowSystem;
@@ -25,8 +27,9 @@ std::optional<double> xftDpiResource(::Display* display)
                                 resourceManager, 0, longestRead, false, XA_STRING);
     if (!property.success || property.actualFormat != 8)
         return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(property.data);
-    return DesktopScale::xftDpiIn(juce::String::fromUTF8(text, static_cast<int>(property.numItems)));
+    // Another client wrote these bytes: they become text only if they are well-formed.
+    const auto text = Utf8Text::decode(reinterpret_cast<const char*>(property.data), property.numItems);
+    return text ? DesktopScale::xftDpiIn(*text) : std::nullopt;
 }
 
 std::optional<int> integerSetting(const juce::String& name)

@@ -28,7 +28,10 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     materializeDefaultModRoutings();
 }
 
-QuarvoAudioProcessor::~QuarvoAudioProcessor() = default;
+QuarvoAudioProcessor::~QuarvoAudioProcessor()
+{
+    teardownHold.hold();
+}
 
 const juce::String QuarvoAudioProcessor::getName() const
 {
@@ -78,6 +81,11 @@ void QuarvoAudioProcessor::setParamNormalized(const juce::String& id, float plai
 {
     if (auto* param = parameters.getParameter(id))
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
+}
+
+void QuarvoAudioProcessor::followUpNaNsOnHostsUiThread()
+{
+    nanFollowUp.announceOnHostsUiThread();
 }
 
 void QuarvoAudioProcessor::releaseResources()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageThreadHold.h"
 #include "core/ModRouteTargets.h"
 #include "core/NaNFollowUp.h"
 #include "core/RawParameterValues.h"
@@ -35,8 +36,16 @@
 //   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
+    // Declared first, so destroyed last: the destructor takes it before any member goes, so that
+    // no message-thread callback of a member (the parameter tree's timer) runs into the teardown,
+    // whichever thread the host releases the instance on. It keeps the framework's message
+    // thread in being until then.
+    MessageThreadHold teardownHold;
+
 public:
     QuarvoAudioProcessor();
+    // Any thread: a host releases the instance where it likes. Waits for the message thread to
+    // finish the message it is in (core/MessageThreadHold.h).
     ~QuarvoAudioProcessor() override;
 
     const juce::String getName() const override;
@@ -77,6 +86,11 @@ public:
 
     // Replaces the routings of the four sources by those the route parameters define.
     void materializeDefaultModRoutings();
+
+    // The window's timer (message thread): tells the host the values that parameters stored for
+    // a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h). Blocks do
+    // the same on the audio thread.
+    void followUpNaNsOnHostsUiThread();
 
     // The modulated plain value of one parameter for the given source values, from the routing
     // list as it stands: the arithmetic each block applies. Not for the audio thread, which reads
@@ -202,7 +216,8 @@ private:
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
     static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
 
-    // Tells the host the default that a parameter stored for a NaN it was sent.
+    // Tells the host the default that a parameter stored for a NaN it was sent: from each block's
+    // start, and from the window's timer.
     NaNFollowUp nanFollowUp { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)

@@ -6,6 +6,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMETERS", createParameterLayout())
 {
+    messageThreadHold.release();
     rawValues.bindTo(parameters);
 
     for (int i = 1; i < numModRouteTargetChoices; ++i)
@@ -30,7 +31,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
 
 QuarvoAudioProcessor::~QuarvoAudioProcessor()
 {
-    teardownHold.hold();
+    messageThreadHold.hold();
 }
 
 const juce::String QuarvoAudioProcessor::getName() const

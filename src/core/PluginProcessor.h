@@ -36,16 +36,17 @@
 //   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
-    // Declared first, so destroyed last: the destructor takes it before any member goes, so that
-    // no message-thread callback of a member (the parameter tree's timer) runs into the teardown,
-    // whichever thread the host releases the instance on. It keeps the framework's message
-    // thread in being until then.
-    MessageThreadHold teardownHold;
+    // Declared first, so made first and destroyed last: it holds the message thread while the
+    // other members are built and again, from the destructor on, while they are torn down, so
+    // that no message-thread callback of a member (the parameter tree's timer, which it starts
+    // before it has all its parameters) runs into either, whichever thread the host makes or
+    // releases the instance on. It keeps the framework's message thread in being meanwhile.
+    MessageThreadHold messageThreadHold;
 
 public:
+    // Any thread: a host makes and releases instances where it likes. Both wait for the message
+    // thread to finish the message it is in (core/MessageThreadHold.h).
     QuarvoAudioProcessor();
-    // Any thread: a host releases the instance where it likes. Waits for the message thread to
-    // finish the message it is in (core/MessageThreadHold.h).
     ~QuarvoAudioProcessor() override;
 
     const juce::String getName() const override;

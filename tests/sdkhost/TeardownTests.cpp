@@ -1,5 +1,5 @@
 // Sixteen instances released in each order a host may release them (the component first or the
-// controller first, on the UI thread or on threads of their own), while NaN is in flight through
+// controller first, on the UI thread or on another), while NaN is in flight through
 // the controller and through process(), the host's handler takes milliseconds over each
 // performEdit, and two of them have a window whose timers tell the host of the stored defaults.
 // Nothing may run into a released instance or call the host after its release: in the sanitizer
@@ -15,11 +15,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +63,74 @@ struct Hosted
     PluginInstance instance;
 };
 
+// Releases instances in `order`, on the calling thread or one after another on a thread of its
+// own.
+class ReleasingThread
+{
+public:
+    ReleasingThread(PluginInstance::Order releaseOrder, bool onAThreadOfItsOwn)
+        : order(releaseOrder)
+    {
+        if (onAThreadOfItsOwn)
+            thread = std::thread([this] { run(); });
+    }
+
+    ~ReleasingThread()
+    {
+        if (!thread.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            finished = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    void release(PluginInstance& instance)
+    {
+        if (!thread.joinable())
+        {
+            instance.release(order);
+            ++done;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            waiting.push_back(&instance);
+        }
+        wake.notify_one();
+    }
+
+    int released() const { return done.load(); }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;)
+        {
+            wake.wait(lock, [this] { return finished || !waiting.empty(); });
+            if (waiting.empty())
+                return;
+            auto* instance = waiting.front();
+            waiting.pop_front();
+            lock.unlock();
+            instance->release(order);
+            ++done;
+            lock.lock();
+        }
+    }
+
+    const PluginInstance::Order order;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<PluginInstance*> waiting;
+    bool finished = false;
+    std::atomic<int> done { 0 };
+    std::thread thread;
+};
+
 void sendNaNs(Hosted& hosted)
 {
     for (const auto* target : nanTargets)
@@ -70,7 +141,7 @@ void sendNaNs(Hosted& hosted)
     }
 }
 
-void releaseSixteen(PluginInstance::Order order, bool onThreadsOfTheirOwn)
+void releaseSixteen(PluginInstance::Order order, bool onAnotherThread)
 {
     rememberAnEarlierWindow();
     const auto uiThread = std::this_thread::get_id();
@@ -105,30 +176,21 @@ void releaseSixteen(PluginInstance::Order order, bool onThreadsOfTheirOwn)
         sendNaNs(*h);
 
     // The windows close as their instances' turns come (a host closes a view before it releases
-    // its instance), the last one last, so that one window stays open while the others go.
-    std::vector<std::thread> releasing;
-    std::atomic<int> released { 0 };
+    // its instance), the last one last, so that one window stays open while the others go. On
+    // another thread the instances go one after another, while this thread serves its loop: the
+    // framework counts its users in a plain integer, which releases on several threads at once
+    // would race on, inside the framework.
+    ReleasingThread releasing(order, onAnotherThread);
     for (int i = instanceCount - 1; i >= 0; --i)
     {
         auto& instance = hosted[static_cast<size_t>(i)]->instance;
         instance.closeView();
-        if (onThreadsOfTheirOwn)
-            releasing.emplace_back([&instance, &released, order] {
-                instance.release(order);
-                ++released;
-            });
-        else
-        {
-            instance.release(order);
-            ++released;
-        }
+        releasing.release(instance);
         loop.runOnce();
     }
     // The UI thread serves its loop until every release is done, as a host's does: a release
     // may wait for the message thread.
-    ASSERT_TRUE(HostWaits::runUntil(loop, [&released] { return released.load() == instanceCount; }));
-    for (auto& t : releasing)
-        t.join();
+    ASSERT_TRUE(HostWaits::runUntil(loop, [&releasing] { return releasing.released() == instanceCount; }));
 
     // Nothing calls the host once its instance is gone.
     std::vector<size_t> callsAtRelease;
@@ -153,12 +215,12 @@ TEST(SdkHostTeardown, SixteenInstancesReleasedControllerFirst)
     releaseSixteen(PluginInstance::Order::controllerFirst, false);
 }
 
-TEST(SdkHostTeardown, SixteenInstancesReleasedComponentFirstEachOnAThreadOfItsOwn)
+TEST(SdkHostTeardown, SixteenInstancesReleasedComponentFirstOnAnotherThread)
 {
     releaseSixteen(PluginInstance::Order::componentFirst, true);
 }
 
-TEST(SdkHostTeardown, SixteenInstancesReleasedControllerFirstEachOnAThreadOfItsOwn)
+TEST(SdkHostTeardown, SixteenInstancesReleasedControllerFirstOnAnotherThread)
 {
     releaseSixteen(PluginInstance::Order::controllerFirst, true);
 }

@@ -1,14 +1,16 @@
 # The build trees that scripts/setup.sh and scripts/test.sh make, each with its flags; sourced by
 # both, so that a tree is configured the same whichever script makes it.
 #   release   the bundle, the tests, the benchmarks and the tools (Release)
-#   sanitize  the tests again under AddressSanitizer and UndefinedBehaviorSanitizer (no bundle)
-#   tsan      the processor, engine and generator tests under ThreadSanitizer (no window, no bundle)
+#   sanitize  the tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bundle
+#             built with them for the SDK host's tests (tests/sdkhost)
+#   tsan      the processor, engine and generator tests under ThreadSanitizer (no window), and a
+#             bundle built with it for the SDK host's tests
 
 tree_flags() {
     case "$1" in
         release) echo "-DCMAKE_BUILD_TYPE=Release" ;;
-        sanitize) echo "-DCMAKE_BUILD_TYPE=Debug -DZELKOR_SANITIZE=ON -DZELKOR_BUILD_PLUGIN=OFF" ;;
-        tsan) echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELKOR_SANITIZE=thread -DZELKOR_BUILD_PLUGIN=OFF" ;;
+        sanitize) echo "-DCMAKE_BUILD_TYPE=Debug -DZELKOR_SANITIZE=ON" ;;
+        tsan) echo "-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELKOR_SANITIZE=thread" ;;
         *)
             echo "unknown build tree: $1" >&2
             return 1

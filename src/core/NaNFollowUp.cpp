@@ -8,14 +8,31 @@ NaNFollowUp::NaNFollowUp(juce::AudioProcessor& processor)
 {
     for (auto* p : parameters)
         p->addListener(this);
-    startTimerHz(checksPerSecond);
 }
 
 NaNFollowUp::~NaNFollowUp()
 {
-    stopTimer();
+    // Each removal waits for an announcement to this listener that is under way on another
+    // thread: the framework holds the parameter's listener lock while it tells its listeners.
     for (auto* p : parameters)
         p->removeListener(this);
+}
+
+void NaNFollowUp::announceFromAudioThread()
+{
+    announceMarked();
+}
+
+void NaNFollowUp::announceOnHostsUiThread()
+{
+    if (onHostsMessageThread())
+        announceMarked();
+}
+
+bool NaNFollowUp::onHostsMessageThread()
+{
+    // The framework's own message thread is one of its threads; a host's UI thread never is.
+    return juce::MessageManager::existsAndIsCurrentThread() && juce::Thread::getCurrentThread() == nullptr;
 }
 
 void NaNFollowUp::parameterValueChanged(int parameterIndex, float announced)
@@ -26,9 +43,9 @@ void NaNFollowUp::parameterValueChanged(int parameterIndex, float announced)
     anyMarked.store(true);
 }
 
-void NaNFollowUp::timerCallback()
+void NaNFollowUp::announceMarked()
 {
-    if (!anyMarked.exchange(false))
+    if (!anyMarked.load(std::memory_order_relaxed) || !anyMarked.exchange(false))
         return;
     for (int i = 0; i < parameters.size(); ++i)
         if (marked[static_cast<size_t>(i)].exchange(false))

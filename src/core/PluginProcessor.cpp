@@ -6,6 +6,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMETERS", createParameterLayout())
 {
+    messageThreadHold.release();
     rawValues.bindTo(parameters);
 
     for (int i = 1; i < numModRouteTargetChoices; ++i)
@@ -28,7 +29,10 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     materializeDefaultModRoutings();
 }
 
-QuarvoAudioProcessor::~QuarvoAudioProcessor() = default;
+QuarvoAudioProcessor::~QuarvoAudioProcessor()
+{
+    messageThreadHold.hold();
+}
 
 const juce::String QuarvoAudioProcessor::getName() const
 {
@@ -78,6 +82,11 @@ void QuarvoAudioProcessor::setParamNormalized(const juce::String& id, float plai
 {
     if (auto* param = parameters.getParameter(id))
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
+}
+
+void QuarvoAudioProcessor::followUpNaNsOnHostsUiThread()
+{
+    nanFollowUp.announceOnHostsUiThread();
 }
 
 void QuarvoAudioProcessor::releaseResources()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MessageThreadHold.h"
 #include "core/ModRouteTargets.h"
 #include "core/NaNFollowUp.h"
 #include "core/RawParameterValues.h"
@@ -35,7 +36,16 @@
 //   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
+    // Declared first, so made first and destroyed last: it holds the message thread while the
+    // other members are built and again, from the destructor on, while they are torn down, so
+    // that no message-thread callback of a member (the parameter tree's timer, which it starts
+    // before it has all its parameters) runs into either, whichever thread the host makes or
+    // releases the instance on. It keeps the framework's message thread in being meanwhile.
+    MessageThreadHold messageThreadHold;
+
 public:
+    // Any thread: a host makes and releases instances where it likes. Both wait for the message
+    // thread to finish the message it is in (core/MessageThreadHold.h).
     QuarvoAudioProcessor();
     ~QuarvoAudioProcessor() override;
 
@@ -77,6 +87,11 @@ public:
 
     // Replaces the routings of the four sources by those the route parameters define.
     void materializeDefaultModRoutings();
+
+    // The window's timer (message thread): tells the host the values that parameters stored for
+    // a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h). Blocks do
+    // the same on the audio thread.
+    void followUpNaNsOnHostsUiThread();
 
     // The modulated plain value of one parameter for the given source values, from the routing
     // list as it stands: the arithmetic each block applies. Not for the audio thread, which reads
@@ -202,7 +217,8 @@ private:
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
     static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
 
-    // Tells the host the default that a parameter stored for a NaN it was sent.
+    // Tells the host the default that a parameter stored for a NaN it was sent: from each block's
+    // start, and from the window's timer.
     NaNFollowUp nanFollowUp { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)

@@ -419,6 +419,7 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 
 void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    nanFollowUp.announceFromAudioThread();
     restIfRequested();
     renderBlock(buffer, midi);
     bypassFade.rampTo(1.0f, buffer);
@@ -429,6 +430,7 @@ void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::
 // also makes a bypassed instrument cost next to nothing.
 void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    nanFollowUp.announceFromAudioThread();
     restIfRequested();
     if (bypassFade.isSilent())
     {

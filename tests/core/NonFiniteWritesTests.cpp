@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -20,7 +21,7 @@ namespace
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-// What one parameter's listeners are told, in order.
+// What one parameter's listeners are told, in order, and on which thread.
 class Heard : public juce::AudioProcessorParameter::Listener
 {
 public:
@@ -31,11 +32,16 @@ public:
     }
     ~Heard() override { parameter.removeListener(this); }
 
-    void parameterValueChanged(int, float value) override { values.push_back(value); }
+    void parameterValueChanged(int, float value) override
+    {
+        values.push_back(value);
+        threads.push_back(std::this_thread::get_id());
+    }
     void parameterGestureChanged(int, bool) override {}
 
     juce::AudioProcessorParameter& parameter;
     std::vector<float> values;
+    std::vector<std::thread::id> threads;
 };
 
 // The normalised value a non-finite one stands for.
@@ -107,18 +113,50 @@ TEST(NonFiniteWrites, ASavedStateHoldsOnlyNumbersAfterEveryParameterWasSentNaN)
         EXPECT_EQ(p->getValue(), p->getDefaultValue());
 }
 
-// An announced NaN is followed by the stored default, announced from the message thread: the host's
-// controller, which ignores what is announced during its own write, hears it then. Whichever
-// thread announced the NaN (another one stands for the audio thread) only marks the parameter.
-TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheMessageThread)
+// An announced NaN is followed by the stored default, announced where the host's VST3 controller
+// hears it outside its own write: at the start of the next block, on the thread that runs it
+// (which the framework's client passes to the host as the block's output), or from the window's
+// timer when the message thread is the host's UI thread, as a test program's main thread is. Until
+// one of them comes nothing more is announced, whichever thread announced the NaN (another one
+// stands for the audio thread); the parameter holds its default at once.
+TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheNextBlockOrTheHostsUiThread)
 {
     QuarvoAudioProcessor processor;
+    processor.prepareToPlay(44100.0, 256);
     auto& volume = *processor.parameters.getParameter("volume");
-    for (const bool fromAnotherThread : { false, true })
+    const auto block = [&processor] {
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        processor.processBlock(buffer, midi);
+    };
+    const struct
     {
-        SCOPED_TRACE(fromAnotherThread ? "from another thread" : "from the message thread");
+        const char* what;
+        bool nanFromAnotherThread;
+        std::function<void()> followUp;
+        bool onAnotherThread;
+    } cases[] {
+        { "a NaN from the message thread, a block on another thread", false,
+          [&block] { std::thread(block).join(); }, true },
+        { "a NaN from another thread, a block on another thread", true,
+          [&block] { std::thread(block).join(); }, true },
+        { "a NaN from another thread, a bypassed block", true,
+          [&processor] {
+              std::thread([&processor] {
+                  juce::AudioBuffer<float> buffer(2, 256);
+                  juce::MidiBuffer midi;
+                  processor.processBlockBypassed(buffer, midi);
+              }).join();
+          },
+          true },
+        { "a NaN from another thread, the window's timer on the host's UI thread", true,
+          [&processor] { processor.followUpNaNsOnHostsUiThread(); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         Heard heard(volume);
-        if (fromAnotherThread)
+        if (c.nanFromAnotherThread)
             std::thread([&volume] { volume.setValueNotifyingHost(notANumber); }).join();
         else
             volume.setValueNotifyingHost(notANumber);
@@ -126,8 +164,57 @@ TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheMessageTh
         EXPECT_TRUE(std::isnan(heard.values[0]));
         EXPECT_EQ(volume.getValue(), volume.getDefaultValue());
 
-        MessageLoop::waitUntil([&heard] { return heard.values.size() >= 2; }, "the stored value announced");
+        // Nothing runs by itself in the meantime.
+        MessageLoop::drain();
+        EXPECT_EQ(heard.values.size(), 1u);
+
+        c.followUp();
         ASSERT_EQ(heard.values.size(), 2u);
         EXPECT_EQ(heard.values[1], volume.getDefaultValue());
+        EXPECT_EQ(heard.threads[1] != std::this_thread::get_id(), c.onAnotherThread);
+
+        // Announced once: the next block and the next tick have nothing to tell.
+        block();
+        processor.followUpNaNsOnHostsUiThread();
+        EXPECT_EQ(heard.values.size(), 2u);
     }
+}
+
+// The framework's own message thread inside a Linux host (one of its threads, running while no
+// view has attached the host's run loop) is never the host's UI thread: the window's timer there
+// leaves the stored default for the next block to announce.
+TEST(NonFiniteWrites, TheWindowsTimerOnAMessageThreadOfTheFrameworksOwnAnnouncesNothing)
+{
+    QuarvoAudioProcessor processor;
+    auto& volume = *processor.parameters.getParameter("volume");
+    Heard heard(volume);
+    volume.setValueNotifyingHost(notANumber);
+
+    struct FrameworkMessageThread : juce::Thread
+    {
+        explicit FrameworkMessageThread(QuarvoAudioProcessor& p)
+            : juce::Thread("message thread of the framework's own"),
+              processor(p)
+        {
+        }
+        void run() override
+        {
+            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+            sawItself = juce::MessageManager::existsAndIsCurrentThread();
+            processor.followUpNaNsOnHostsUiThread();
+        }
+        QuarvoAudioProcessor& processor;
+        bool sawItself = false;
+    } frameworkThread(processor);
+    frameworkThread.startThread();
+    const bool ended = frameworkThread.waitForThreadToExit(10000);
+    // The message thread is this one again, as a host's view would make it.
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(frameworkThread.sawItself);
+    EXPECT_EQ(heard.values.size(), 1u);
+
+    processor.followUpNaNsOnHostsUiThread();
+    ASSERT_EQ(heard.values.size(), 2u);
+    EXPECT_EQ(heard.values[1], volume.getDefaultValue());
 }

@@ -88,7 +88,8 @@ void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* w
     ASSERT_EQ(ours.size(), 607u);
     if (std::isnan(sent))
     {
-        // The plug-in tells the host the default it stored, from its message thread.
+        // The plug-in tells the host the default it stored, from the window's timer on the host's
+        // UI thread (no block runs here).
         MessageLoop::waitUntil(
             [&ours] {
                 for (auto* p : ours)

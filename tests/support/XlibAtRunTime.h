@@ -27,11 +27,13 @@ public:
         createSimpleWindow = symbol<Window (*)(void*, Window, int, int, unsigned, unsigned, unsigned,
                                                unsigned long, unsigned long)>("XCreateSimpleWindow");
         setSelectionOwner = symbol<int (*)(void*, Atom, Window, unsigned long)>("XSetSelectionOwner");
+        mapWindow = symbol<int (*)(void*, Window)>("XMapWindow");
         sync = symbol<int (*)(void*, int)>("XSync");
         closeDisplay = symbol<int (*)(void*)>("XCloseDisplay");
         if (openDisplay == nullptr || internAtom == nullptr || defaultRootWindow == nullptr
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
-            || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr)
+            || setSelectionOwner == nullptr || mapWindow == nullptr || sync == nullptr
+            || closeDisplay == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -74,6 +76,13 @@ public:
     // An unmapped window of this connection's, gone when the connection closes.
     Window newWindow() const { return createSimpleWindow(connection, root(), 0, 0, 1, 1, 0, 0, 0); }
 
+    // Shows the window on the screen, as a host shows the window it embeds a plug-in's view in.
+    void show(Window window) const
+    {
+        mapWindow(connection, window);
+        sync(connection, 0);
+    }
+
     void takeSelection(Atom selection, Window owner) const
     {
         constexpr unsigned long currentTime = 0;
@@ -97,6 +106,7 @@ private:
     Window (*createSimpleWindow)(void*, Window, int, int, unsigned, unsigned, unsigned, unsigned long,
                                  unsigned long) = nullptr;
     int (*setSelectionOwner)(void*, Atom, Window, unsigned long) = nullptr;
+    int (*mapWindow)(void*, Window) = nullptr;
     int (*sync)(void*, int) = nullptr;
     int (*closeDisplay)(void*) = nullptr;
 };

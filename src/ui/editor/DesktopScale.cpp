@@ -1,7 +1,36 @@
 #include "ui/editor/DesktopScale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+namespace
+{
+// An `Xft.dpi` line is a few dozen bytes; a longer one holds no number a desktop sets.
+constexpr std::size_t longestLineKept = 256;
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Digits with at most one decimal point, and nothing else.
+std::optional<double> decimalIn(std::string_view text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos
+        || text.find('.') != text.rfind('.'))
+        return std::nullopt;
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
+}
+} // namespace
 
 namespace DesktopScale
 {
@@ -28,19 +57,49 @@ float fromSettings(const Settings& settings)
     return scale;
 }
 
-std::optional<double> xftDpiIn(const juce::String& resources)
+bool XftDpiSearch::read(std::string_view bytes)
 {
-    for (const auto& line : juce::StringArray::fromLines(resources))
+    while (!found && !bytes.empty())
     {
-        const auto name = line.upToFirstOccurrenceOf(":", false, false).trim();
-        if (name != "Xft.dpi" || !line.containsChar(':'))
-            continue;
-        const auto value = line.fromFirstOccurrenceOf(":", false, false).trim();
-        if (value.isEmpty() || !value.containsOnly("0123456789.")
-            || value.indexOfChar('.') != value.lastIndexOfChar('.'))
-            return std::nullopt;
-        return value.getDoubleValue();
+        const auto end = bytes.find_first_of("\r\n");
+        const auto piece = bytes.substr(0, end);
+        const auto room = longestLineKept - line.size();
+        line.append(piece.substr(0, room));
+        lineCut = lineCut || piece.size() > room;
+        if (end == std::string_view::npos)
+            break;
+        endLine();
+        bytes.remove_prefix(end + 1);
     }
-    return std::nullopt;
+    return !found;
+}
+
+std::optional<double> XftDpiSearch::dpi() const
+{
+    if (found)
+        return value;
+    auto lastLine = *this;
+    lastLine.endLine();
+    return lastLine.value;
+}
+
+void XftDpiSearch::endLine()
+{
+    const std::string_view text(line);
+    const auto colon = text.find(':');
+    if (colon != std::string_view::npos && trimmed(text.substr(0, colon)) == "Xft.dpi")
+    {
+        found = true;
+        value = lineCut ? std::nullopt : decimalIn(trimmed(text.substr(colon + 1)));
+    }
+    line.clear();
+    lineCut = false;
+}
+
+std::optional<double> xftDpiIn(std::string_view resources)
+{
+    XftDpiSearch search;
+    search.read(resources);
+    return search.dpi();
 }
 } // namespace DesktopScale

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <optional>
+#include <string>
+#include <string_view>
 
 // The scale a Linux desktop asks windows to be drawn at, from the settings desktops leave on the
 // X server: the `Xft.dpi` resource (what a window manager's or the user's X resources set), and
@@ -27,7 +27,31 @@ float stepForDpi(double dpi);
 // The largest scale any of the settings asks for, as a step; 1 when none is set.
 float fromSettings(const Settings& settings);
 
-// The value of the `Xft.dpi` line in the text of the X resource database (as the root window's
-// RESOURCE_MANAGER property holds it), when there is one and it is a number.
-std::optional<double> xftDpiIn(const juce::String& resources);
+// Looks for the `Xft.dpi` line of the X resource database (the root window's RESOURCE_MANAGER
+// property) in its bytes, given piece by piece as they are read. The property's type is STRING,
+// which X defines as Latin-1, and `xrdb` stores a user's resource files byte for byte: any byte
+// may stand on any other line, and only the ASCII of the one line counts. The first `Xft.dpi`
+// line decides: its value when that is a number, none when it is not.
+class XftDpiSearch
+{
+public:
+    // Reads the next bytes. False once the first `Xft.dpi` line has been read whole: nothing that
+    // follows it matters.
+    bool read(std::string_view bytes);
+
+    // The line's value, after the last bytes (the last line may lack its line end).
+    std::optional<double> dpi() const;
+
+private:
+    void endLine();
+
+    // The line read so far, up to the longest worth keeping.
+    std::string line;
+    bool lineCut = false;
+    bool found = false;
+    std::optional<double> value;
+};
+
+// The same over a whole database.
+std::optional<double> xftDpiIn(std::string_view resources);
 } // namespace DesktopScale

@@ -229,6 +229,8 @@ private:
     // Runs the first start when a host first shows the window, never for an editor it only builds.
     FirstShowing firstShowing { *this, [this] { windowFirstShown(); } };
 
+    // Every 33 ms: the MASTER plate's waveform, and the host told of the values parameters stored
+    // for a NaN (on the host's UI thread only; core/NaNFollowUp.h).
     void timerCallback() override;
     // One 33 ms tick of the MASTER plate: the shown level follows the published one (quickly up,
     // slowly down) and the waveform moves on.

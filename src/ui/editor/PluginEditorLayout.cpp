@@ -189,6 +189,7 @@ void QuarvoAudioProcessorEditor::paintBackground(juce::Graphics& g) const
 void QuarvoAudioProcessorEditor::timerCallback()
 {
     advanceMasterWaveform();
+    processor.followUpNaNsOnHostsUiThread();
 }
 
 void QuarvoAudioProcessorEditor::advanceMasterWaveform()

@@ -6,13 +6,15 @@
 
 #include "ui/editor/X11DesktopSettings.h"
 
-#include "core/Utf8Text.h"
+#include <string_view>
 
 namespace
 {
 using juce::XWindowSystem;
 using juce::XWindowSystemUtilities::GetXProperty;
 
+// Reads the resource database in pieces, one request to the server each, and stops at the
+// `Xft.dpi` line: a database may run to megabytes, and nothing after the line counts.
 std::optional<double> xftDpiResource(::Display* display)
 {
     const juce::XWindowSystemUtilities::ScopedXLock xLock;
@@ -21,15 +23,23 @@ std::optional<double> xftDpiResource(::Display* display)
     if (resourceManager == None)
         return std::nullopt;
 
-    // Length in 32-bit units: far more than any resource database holds.
+    // Lengths in the 32-bit units the server counts in: 64 KiB a request, 4 MiB at most (more
+    // than any resource database holds).
+    constexpr long unitsPerRequest = 1L << 14;
     constexpr long longestRead = 1L << 20;
-    const GetXProperty property(display, juce::X11Symbols::getInstance()->xDefaultRootWindow(display),
-                                resourceManager, 0, longestRead, false, XA_STRING);
-    if (!property.success || property.actualFormat != 8)
-        return std::nullopt;
-    // Another client wrote these bytes: they become text only if they are well-formed.
-    const auto text = Utf8Text::decode(reinterpret_cast<const char*>(property.data), property.numItems);
-    return text ? DesktopScale::xftDpiIn(*text) : std::nullopt;
+    const auto root = juce::X11Symbols::getInstance()->xDefaultRootWindow(display);
+    DesktopScale::XftDpiSearch search;
+    for (long offset = 0; offset < longestRead; offset += unitsPerRequest)
+    {
+        const GetXProperty piece(display, root, resourceManager, offset, unitsPerRequest, false, XA_STRING);
+        if (!piece.success || piece.actualFormat != 8)
+            return std::nullopt;
+        const std::string_view bytes(reinterpret_cast<const char*>(piece.data), piece.numItems);
+        if (!search.read(bytes) || piece.bytesLeft == 0)
+            return search.dpi();
+    }
+    // A database longer than that: its last line is cut off, and the line was not before it.
+    return std::nullopt;
 }
 
 std::optional<int> integerSetting(const juce::String& name)

@@ -1,0 +1,37 @@
+#pragma once
+
+// The built bundle's shared library, loaded as a VST3 host loads it: opened, ModuleEntry called
+// with its handle, its factory taken from GetPluginFactory, and the classes looked up in it. The
+// test program's main() loads it once, before the tests, and lets it go after them; the library
+// stays mapped to the end, so that sanitizer reports can still name its functions.
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <string>
+
+class PluginModule
+{
+public:
+    explicit PluginModule(const std::string& libraryPath);
+    ~PluginModule();
+
+    PluginModule(const PluginModule&) = delete;
+    PluginModule& operator=(const PluginModule&) = delete;
+
+    // Why the module did not load; empty when it did.
+    const std::string& error() const { return loadError; }
+
+    Steinberg::IPluginFactory& factory() const { return *pluginFactory; }
+    // The class of the audio processor component (the controller's class the component names).
+    const Steinberg::TUID& componentClass() const { return component; }
+
+    // The module main() loaded.
+    static PluginModule& loaded();
+
+private:
+    void* library = nullptr;
+    bool (*moduleExit)() = nullptr;
+    Steinberg::IPluginFactory* pluginFactory = nullptr;
+    Steinberg::TUID component {};
+    std::string loadError;
+};

@@ -1,0 +1,130 @@
+#pragma once
+
+// The host's UI thread: the run loop that a plug-in's views attach to (VST3's Linux IRunLoop),
+// and the frame each view sits in (IPlugFrame). A Linux host has no message loop a plug-in can
+// post to; a view registers the file descriptors it wants watched, and the host calls it back on
+// its UI thread when one is ready. Everything here runs on the thread that made the loop.
+
+#include "HostObject.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class UiLoop : public HostObject<Steinberg::Linux::IRunLoop>
+{
+public:
+    Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                       Steinberg::Linux::FileDescriptor fd) override
+    {
+        if (handler == nullptr)
+            return Steinberg::kInvalidArgument;
+        handler->addRef();
+        handlers.emplace_back(handler, fd);
+        return Steinberg::kResultTrue;
+    }
+
+    Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
+    {
+        const auto end = std::remove_if(handlers.begin(), handlers.end(), [handler](const auto& h) {
+            if (h.first != handler)
+                return false;
+            h.first->release();
+            return true;
+        });
+        handlers.erase(end, handlers.end());
+        return Steinberg::kResultTrue;
+    }
+
+    // The plug-in's views watch descriptors only.
+    Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler*,
+                                                Steinberg::Linux::TimerInterval) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+    Steinberg::tresult PLUGIN_API unregisterTimer(Steinberg::Linux::ITimerHandler*) override
+    {
+        return Steinberg::kNotImplemented;
+    }
+
+    // Runs the loop until done() holds (true) or the time is up (false): waits on the registered
+    // descriptors and hands each one that is ready to its handler.
+    template <typename Done>
+    bool runUntil(Done&& done, std::chrono::duration<double> timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            runOnce();
+        }
+        return true;
+    }
+
+    // Waits up to a few milliseconds for a descriptor and serves what is ready.
+    void runOnce()
+    {
+        if (handlers.empty())
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        std::vector<pollfd> watched;
+        for (const auto& h : handlers)
+            watched.push_back({ h.second, POLLIN, 0 });
+        if (poll(watched.data(), watched.size(), 5) <= 0)
+            return;
+        // A handler may register or unregister others while it runs: serve a copy.
+        const auto serving = handlers;
+        for (const auto& w : watched)
+            if ((w.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+                for (const auto& h : serving)
+                    if (h.second == w.fd && isRegistered(h))
+                        h.first->onFDIsSet(h.second);
+    }
+
+    bool hasHandlers() const { return !handlers.empty(); }
+
+private:
+    bool isRegistered(const std::pair<Steinberg::Linux::IEventHandler*, int>& h) const
+    {
+        return std::find(handlers.begin(), handlers.end(), h) != handlers.end();
+    }
+
+    std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
+};
+
+// The frame of one view: resizes it as asked, and lends it the UI thread's run loop.
+class ViewFrame : public HostObject<Steinberg::IPlugFrame>
+{
+public:
+    explicit ViewFrame(UiLoop& uiLoop)
+        : loop(uiLoop)
+    {
+    }
+
+    Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view,
+                                             Steinberg::ViewRect* newSize) override
+    {
+        if (view == nullptr || newSize == nullptr)
+            return Steinberg::kInvalidArgument;
+        return view->onSize(newSize);
+    }
+
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queried, void** object) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(queried, Steinberg::Linux::IRunLoop::iid.toTUID()))
+            return loop.queryInterface(queried, object);
+        return HostObject::queryInterface(queried, object);
+    }
+
+private:
+    UiLoop& loop;
+};

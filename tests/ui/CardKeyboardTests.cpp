@@ -67,22 +67,13 @@ bool listOpen()
 const auto shift = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
 } // namespace
 
-class CardKeys : public PresetWindow, public ::testing::WithParamInterface<CardCase>
+class CardKeys : public PresetWindowWithQuestions, public ::testing::WithParamInterface<CardCase>
 {
 protected:
     void SetUp() override
     {
-        PresetWindow::SetUp();
-        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        PresetWindowWithQuestions::SetUp();
         putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
-        elsewhere.createDirectory();
-        ASSERT_TRUE(existing.replaceWithText("an older preset"));
-    }
-
-    void TearDown() override
-    {
-        PresetWindow::TearDown();
-        elsewhere.deleteRecursively();
     }
 
     // The window on the screen with the custom list shown and "Acid" chosen, as before a Rename
@@ -197,9 +188,6 @@ protected:
     }
 
     juce::ComponentPeer* peer = nullptr;
-    const juce::File elsewhere =
-        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Elsewhere");
-    const juce::File existing = elsewhere.getChildFile("Existing.quarvopreset");
 };
 
 // The preset box has the focus (a preset was just chosen from its list) when the window loses the

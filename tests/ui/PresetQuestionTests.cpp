@@ -43,23 +43,9 @@ juce::Point<float> centreOf(const juce::Component& c)
 }
 } // namespace
 
-class WindowQuestion : public PresetWindow, public ::testing::WithParamInterface<QuestionCase>
+class WindowQuestion : public PresetWindowWithQuestions, public ::testing::WithParamInterface<QuestionCase>
 {
 protected:
-    void SetUp() override
-    {
-        PresetWindow::SetUp();
-        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
-        elsewhere.createDirectory();
-        ASSERT_TRUE(existing.replaceWithText("an older preset"));
-    }
-
-    void TearDown() override
-    {
-        PresetWindow::TearDown();
-        elsewhere.deleteRecursively();
-    }
-
     // Opens the case's question in this window: "Save As", "Delete" on the custom list's "Acid",
     // or "Save" onto an existing file.
     void ask(Question question)
@@ -94,10 +80,6 @@ protected:
         }
         return false;
     }
-
-    const juce::File elsewhere =
-        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Elsewhere");
-    const juce::File existing = elsewhere.getChildFile("Existing.quarvopreset");
 };
 
 // Two windows open at once, of two instances: while a question waits in the first, the second is

@@ -339,13 +339,15 @@ TEST_P(CardOnTheScreen, APresetChosenFromTheListThenACardTappedOpenKeepsTheKeys)
     window->show();
     choose(probe().genreBox(), customPresetsId);
 
-    // The list opened, touched (a press in its window gives that window the system's focus, as
-    // choosing an item does) and closed again.
+    // The list opened and touched on its first item, "Acid", the one chosen already: a press in
+    // the list's window gives that window the system's focus. Whether the tap chooses the item
+    // (the list takes a release as a choice only once it has been open a while), Escape closes
+    // the list if it is still open.
     input.tapAt(probe().presetBox().getScreenBounds().getCentre());
     ASSERT_TRUE(MessageLoop::waitUntil([] { return listOpen(); }, "the list"));
     const auto* list = juce::Component::getCurrentlyModalComponent();
     ASSERT_NE(list, nullptr);
-    input.tapAt(list->getScreenBounds().getCentre());
+    input.tapAt({ list->getScreenBounds().getCentreX(), list->getScreenY() + 8 });
     MessageLoop::drain();
     input.type(XTestInput::escapeKey);
     ASSERT_TRUE(MessageLoop::waitUntil([] { return !listOpen(); }, "the list to close"));

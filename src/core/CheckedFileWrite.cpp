@@ -1,5 +1,7 @@
 #include "core/CheckedFileWrite.h"
 
+#include "core/FileNameLength.h"
+
 bool replaceFileContent(const juce::File& file, const void* data, size_t size)
 {
     // The framework's fallback for a failed move would delete an empty folder in the target's place.
@@ -7,9 +9,13 @@ bool replaceFileContent(const juce::File& file, const void* data, size_t size)
     if (file == juce::File() || !folder.isDirectory() || file.isDirectory())
         return false;
 
-    // Hidden, and named so that no list of the folder's files shows it should it ever be left behind.
-    const auto temporary =
-        folder.getNonexistentChildFile("." + file.getFileName() + "-saving", ".tmp", false);
+    // Hidden, and named so that no list of the folder's files shows it should it ever be left behind;
+    // no longer than a file name may be, with room for the number that keeps it apart from another.
+    const juce::String suffix = ".tmp";
+    constexpr size_t roomForANumber = 12;
+    const auto prefix = FileNameLength::fitted("." + file.getFileName(), "-saving",
+                                               roomForANumber + suffix.getNumBytesAsUTF8());
+    const auto temporary = folder.getNonexistentChildFile(prefix, suffix, false);
 
     bool written = false;
     {

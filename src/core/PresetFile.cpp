@@ -1,6 +1,7 @@
 #include "core/PresetFile.h"
 
 #include "core/CheckedFileWrite.h"
+#include "core/FileNameLength.h"
 #include "core/RegularFile.h"
 
 namespace PresetFile
@@ -30,7 +31,7 @@ juce::File withPresetExtension(const juce::File& file)
     const auto name = file.getFileName();
     if (hasPresetExtension(name))
         return file;
-    return childOf(file.getParentDirectory(), nameWithoutExtension(name) + extension);
+    return childOf(file.getParentDirectory(), FileNameLength::fitted(nameWithoutExtension(name), extension));
 }
 
 juce::File childOf(const juce::File& folder, const juce::String& fileName)

@@ -33,7 +33,8 @@ bool hasPresetExtension(const juce::String& fileName);
 juce::String nameWithoutExtension(const juce::String& fileName);
 
 // The file itself when its name ends in the extension (in any case); else the same folder's
-// file whose name loses its last "." and what follows (when it has one) and gains the extension.
+// file whose name loses its last "." and what follows (when it has one) and gains the extension,
+// the rest cut between two characters where needed so that the name fits in 255 bytes.
 juce::File withPresetExtension(const juce::File& file);
 
 // The folder's file of this name, joined onto the folder's path, so that a name such as "~x"

@@ -1,5 +1,6 @@
 #include "core/PresetLibrary.h"
 
+#include "core/FileNameLength.h"
 #include "core/PresetFile.h"
 #include "core/RegularFile.h"
 
@@ -44,7 +45,9 @@ std::optional<juce::File> PresetLibrary::fileFor(const juce::String& name) const
     const auto legalName = juce::File::createLegalFileName(name);
     if (legalName.isEmpty())
         return std::nullopt;
-    const auto file = PresetFile::childOf(folder, legalName + PresetFile::extension);
+    // The legal name keeps 128 characters, which in UTF-8 may take far more bytes than a file
+    // name holds: 128 CJK characters take 384.
+    const auto file = PresetFile::childOf(folder, FileNameLength::fitted(legalName, PresetFile::extension));
     if (file == juce::File())
         return std::nullopt;
     return file;

@@ -32,8 +32,9 @@ public:
     std::vector<Entry> list() const;
 
     // The file a typed name stands for: the legal file name of the name (juce::File's
-    // createLegalFileName) with the extension, inside the folder. None when the legal name is
-    // empty; such a name counts as no name at all.
+    // createLegalFileName, at most 128 characters) with the extension, inside the folder, cut
+    // between two characters where needed so that the file name fits in 255 bytes. None when the
+    // legal name is empty; such a name counts as no name at all.
     std::optional<juce::File> fileFor(const juce::String& name) const;
 
     // The content of a listed preset's file, when it is one of the folder's regular files and can

@@ -70,4 +70,17 @@ std::optional<juce::String> decode(const char* bytes, size_t length)
         return juce::String();
     return juce::String::fromUTF8(bytes, static_cast<int>(length));
 }
+
+juce::String cutToBytes(const juce::String& text, size_t maxBytes)
+{
+    if (text.getNumBytesAsUTF8() <= maxBytes)
+        return text;
+    // The byte just past the limit starts a character, or the cut moves back to the start of the
+    // character it lies in.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.toRawUTF8());
+    size_t end = maxBytes;
+    while (end > 0 && isContinuation(bytes[end]))
+        --end;
+    return juce::String::fromUTF8(text.toRawUTF8(), static_cast<int>(end));
+}
 } // namespace Utf8Text

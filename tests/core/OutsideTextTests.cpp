@@ -104,6 +104,43 @@ TEST(Utf8Text, AcceptsExactlyTheWellFormedSequencesAndDecodesThemUnchanged)
     EXPECT_TRUE(Utf8Text::decode("", 0).has_value());
 }
 
+// Text cut to a byte limit ends between two characters: a cut that falls inside a character of
+// two, three or four bytes drops that character whole.
+TEST(Utf8Text, CutsToAByteLimitBetweenTwoCharacters)
+{
+    const auto text = [](const char* utf8) { return juce::String::fromUTF8(utf8); };
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        size_t maxBytes;
+        juce::String expected;
+    } cases[] {
+        { "fits", text("abc"), 3, text("abc") },
+        { "ASCII", text("abcd"), 3, text("abc") },
+        { "nothing fits", text("abc"), 0, {} },
+        { "just before a two-byte character", text("B\xC3\xA4sse"), 1, text("B") },
+        { "inside a two-byte character", text("B\xC3\xA4sse"), 2, text("B") },
+        { "just after a two-byte character", text("B\xC3\xA4sse"), 3, text("B\xC3\xA4") },
+        { "inside a three-byte character", text("\xE4\xBD\x8E\xE9\x9F\xB3"), 5, text("\xE4\xBD\x8E") },
+        { "after a three-byte character", text("\xE4\xBD\x8E\xE9\x9F\xB3"), 6,
+          text("\xE4\xBD\x8E\xE9\x9F\xB3") },
+        { "one byte into a four-byte character", text("a\xF0\x9F\x8E\xB8"), 2, text("a") },
+        { "three bytes into a four-byte character", text("a\xF0\x9F\x8E\xB8"), 4, text("a") },
+        { "a whole four-byte character",
+          text("a\xF0\x9F\x8E\xB8"
+               "b"),
+          5, text("a\xF0\x9F\x8E\xB8") },
+    };
+    for (const auto& c : cases)
+    {
+        const auto cut = Utf8Text::cutToBytes(c.text, c.maxBytes);
+        EXPECT_EQ(cut, c.expected) << c.what;
+        EXPECT_LE(cut.getNumBytesAsUTF8(), c.maxBytes) << c.what;
+        EXPECT_TRUE(Utf8Text::isWellFormed(cut.toRawUTF8(), cut.getNumBytesAsUTF8())) << c.what;
+    }
+}
+
 // Every name of the table in one folder, each holding a state that marks it: the well-formed names
 // are listed under their own text and load, the others are left out, and nothing is read or written
 // past a block (the sanitizer tree would stop here).

@@ -200,6 +200,56 @@ TEST_F(PresetFolder, SavesReadsAndReplacesWholeFiles)
     EXPECT_EQ(filesInFolder().size(), 5u);
 }
 
+// A file name holds at most 255 bytes: a name whose legal form (at most 128 characters) takes
+// more is cut between two characters so that it fits with the extension, and saves, reads,
+// lists and renames under that name. The extension takes 13 bytes, which leaves 242.
+TEST_F(PresetFolder, ANameThatAFileNameCannotHoldIsCutToFitAndSaves)
+{
+    const auto repeated = [](const char* utf8, int times) {
+        return juce::String::repeatedString(juce::String::fromUTF8(utf8), times);
+    };
+    const auto cjk = "\xE4\xBD\x8E";       // 3 bytes
+    const auto emoji = "\xF0\x9F\x8E\xB8"; // 4 bytes
+    const struct
+    {
+        const char* what;
+        juce::String name;
+        juce::String savedAs; // the listed name
+    } cases[] {
+        { "200 CJK characters: 128 kept by the legal name, then 80 by the bytes", repeated(cjk, 200),
+          repeated(cjk, 80) },
+        { "emoji only", repeated(emoji, 100), repeated(emoji, 60) },
+        { "exactly 255 bytes with the extension", "ab" + repeated(cjk, 80), "ab" + repeated(cjk, 80) },
+        { "the limit inside a four-byte character", "abc" + repeated(emoji, 60),
+          "abc" + repeated(emoji, 59) },
+        { "200 ASCII characters: the legal name's 128", juce::String::repeatedString("x", 200),
+          juce::String::repeatedString("x", 128) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto file = library.fileFor(c.name);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->getFileName(), c.savedAs + ".quarvopreset");
+        EXPECT_LE(file->getFileName().getNumBytesAsUTF8(), 255u);
+
+        const auto state = bytes(c.what);
+        EXPECT_EQ(library.save(c.name, state), file);
+        EXPECT_EQ(library.read(c.name), state);
+        const auto listed = library.list();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].name, c.savedAs);
+
+        // Renamed to a name of the same kind: the file moves to that name's cut.
+        const auto otherName = "z" + c.name;
+        ASSERT_TRUE(library.rename(listed[0].file, otherName));
+        EXPECT_EQ(library.read(otherName), state);
+        EXPECT_EQ(filesInFolder(), std::set<juce::String> { library.fileFor(otherName)->getFileName() })
+            << "nothing left behind";
+        ASSERT_TRUE(library.remove(*library.fileFor(otherName)));
+    }
+}
+
 TEST_F(PresetFolder, AFailedWriteLeavesTheExistingPresetAsItWas)
 {
     QuarvoAudioProcessor processor;
@@ -353,6 +403,12 @@ TEST(PresetFileNames, SaveAnywhereGivesTheFileThePresetExtension)
         EXPECT_EQ(file.getParentDirectory(), folder) << chosen;
         EXPECT_EQ(file.getFileName(), written) << chosen;
     }
+
+    // A chosen name of 247 bytes would take 256 with the extension: it loses its last character.
+    const auto cjk = juce::String::fromUTF8("\xE4\xBD\x8E");
+    const auto file =
+        PresetFile::withPresetExtension(folder.getChildFile(juce::String::repeatedString(cjk, 81) + ".txt"));
+    EXPECT_EQ(file.getFileName(), juce::String::repeatedString(cjk, 80) + ".quarvopreset");
 }
 
 // A preset is the processor's whole state: another instance that loads it holds the same values.

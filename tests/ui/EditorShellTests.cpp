@@ -110,10 +110,11 @@ TEST_F(EditorShell, ZoomBoxShowsStepsOrTheExactPercentAndRemembersChoices)
     EXPECT_EQ(open.window->getWidth(), 1650);
     EXPECT_EQ(probe.currentZoomPercent(), 125);
 
+    // A size of the host's own (nobody's hand is on the window) is shown, not remembered.
     open.window->setSize(1000, 738);
     EXPECT_EQ(probe.zoomBox().getText(), "76%");
     EXPECT_EQ(probe.zoomBox().getSelectedId(), 0);
-    EXPECT_EQ(probe.currentZoomPercent(), 76);
+    EXPECT_EQ(probe.currentZoomPercent(), 125);
 }
 
 TEST_F(EditorShell, ClosingStoresOnlyAZoomChosenWhileOpen)

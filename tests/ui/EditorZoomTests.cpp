@@ -2,6 +2,9 @@
 #include "ui/editor/ZoomableEditor.h"
 
 #include "core/PluginProcessor.h"
+#include "support/MessageLoop.h"
+#include "support/PluginViewHost.h"
+#include "support/XTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +125,7 @@ public:
 using Reports = std::vector<std::pair<int, bool>>;
 } // namespace
 
-TEST(ZoomableEditor, ReportsTheSizingZoomsUnrememberedThenEveryChangeRemembered)
+TEST(ZoomableEditor, ReportsTheSizingZoomsUnrememberedAndTheZoomBoxsRemembered)
 {
     QuarvoAudioProcessor processor;
     auto owned = std::make_unique<RecordingContent>(100);
@@ -141,19 +144,60 @@ TEST(ZoomableEditor, ReportsTheSizingZoomsUnrememberedThenEveryChangeRemembered)
     EXPECT_EQ(content.reports, (Reports { { 125, true } }));
     EXPECT_EQ(window.getWidth(), 1650);
 
-    // A host size a fraction off the aspect ratio fills the window.
+    // A host size a fraction off the aspect ratio fills the window. (The window is on no screen:
+    // the size is the host's own, shown and not remembered.)
     content.reports.clear();
     window.setSize(1000, 738);
-    EXPECT_EQ(content.reports, (Reports { { 76, true } }));
+    EXPECT_EQ(content.reports, (Reports { { 76, false } }));
     EXPECT_NEAR(content.getTransform().mat00, 738.0f / 974.0f, 1e-6f);
 
     // Far off the ratio, the content fits and the background shows beside it.
     content.reports.clear();
     window.setSize(1320, 487);
-    EXPECT_EQ(content.reports, (Reports { { 50, true } }));
+    EXPECT_EQ(content.reports, (Reports { { 50, false } }));
 
     window.setZoomPercent(500);
     EXPECT_EQ(window.getWidth(), 2640);
+}
+
+// On the screen, as the host shows it (support/PluginViewHost.h), every zoom is reported and only
+// the user's are remembered: the zoom box's and a drag of the window's edge (a button held outside
+// the window, through the X server). The host's own sizes, its late answers to sizes the window
+// asked for and the fit to the screen at the host's scale are not, and each later fit aims at the
+// zoom the user chose last.
+TEST(ZoomableEditor, RemembersTheZoomBoxAndAnEdgeDragButNotTheHostsOwnSizesOrAFit)
+{
+    XTestInput input;
+    ASSERT_TRUE(input.available());
+    QuarvoAudioProcessor processor;
+    auto owned = std::make_unique<RecordingContent>(100);
+    auto& content = *owned;
+    ZoomableEditor window(processor, std::move(owned));
+    PluginViewHost view(window);
+    MessageLoop::drain();
+    content.reports.clear();
+
+    window.setSize(1000, 738); // a default of the host's while the window opens
+    window.setSize(1320, 974); // its answer to the size the window asked for
+    EXPECT_EQ(content.reports, (Reports { { 76, false }, { 100, false } }));
+
+    content.reports.clear();
+    window.setZoomPercent(125);
+    input.moveTo({ 1900, 1060 }); // the host's frame, outside the window
+    input.pressButton();
+    window.setSize(1200, 886);
+    window.setSize(1100, 812);
+    input.releaseButton();
+    EXPECT_EQ(content.reports, (Reports { { 125, true }, { 91, true }, { 83, true } }));
+
+    // The host passes 2: the window asks for its size at 2, then fits the screen, and the host
+    // answers both, late.
+    content.reports.clear();
+    view.setContentScaleFactor(2.0f);
+    ASSERT_TRUE(MessageLoop::waitUntil([&] { return window.getWidth() == 660; }, "the fit at 2"));
+    window.setSize(1100, 812);
+    window.setSize(660, 487);
+    EXPECT_EQ(content.reports, (Reports { { 50, false }, { 83, false }, { 50, false } }));
 }
 
 TEST(ZoomableEditor, LimitsTheHostToFortyAndTwoHundredPercentAtTheContentsRatio)

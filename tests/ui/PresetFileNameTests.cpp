@@ -63,6 +63,16 @@ const juce::String ext = ".quarvopreset";
 const juce::String longName = "Long " + juce::String::repeatedString("x", 140);
 const juce::String longLegalName = longName.substring(0, 128);
 
+// Names that take more bytes than a file name holds (255, of which the extension takes 13): cut
+// between two characters so that the file name fits, and listed as cut.
+juce::String repeated(const char* utf8, int times)
+{
+    return juce::String::repeatedString(juce::String::fromUTF8(utf8), times);
+}
+const char* const cjk = "\xE4\xBD\x8E";                    // 3 bytes
+const char* const emoji = "\xF0\x9F\x8E\xB8";              // 4 bytes
+const juce::String fitsExactly = "ab" + repeated(cjk, 80); // 242 bytes, 255 with the extension
+
 const std::vector<TunedFile> bassPair { { "Bass, dark" + ext, 1 }, { "Bass dark" + ext, 2 } };
 const std::vector<TunedFile> hashPair { { "808" + ext, 3 }, { "a#b" + ext, 1 }, { "ab" + ext, 2 } };
 const std::vector<TunedFile> longFile { { "808" + ext, 3 }, { longName + ext, 1 } };
@@ -105,6 +115,19 @@ const NameCase nameCases[] {
       longFile, longName + ext, 1 },
     { "SaveAsALongName", only808, Action::saveAs, {}, longName,
       { { "808" + ext, 3 }, { longLegalName + ext, tuneSaved } }, longLegalName + ext, tuneSaved },
+
+    { "SaveAs200CjkCharacters", only808, Action::saveAs, {}, repeated(cjk, 200),
+      { { "808" + ext, 3 }, { repeated(cjk, 80) + ext, tuneSaved } }, repeated(cjk, 80) + ext, tuneSaved },
+    { "SaveAsEmoji", only808, Action::saveAs, {}, repeated(emoji, 100),
+      { { "808" + ext, 3 }, { repeated(emoji, 60) + ext, tuneSaved } }, repeated(emoji, 60) + ext, tuneSaved },
+    { "SaveAsANameOfExactly255BytesWithTheExtension", only808, Action::saveAs, {}, fitsExactly,
+      { { "808" + ext, 3 }, { fitsExactly + ext, tuneSaved } }, fitsExactly + ext, tuneSaved },
+    { "SaveAsWithTheLimitInsideAFourByteCharacter", only808, Action::saveAs, {}, "abc" + repeated(emoji, 60),
+      { { "808" + ext, 3 }, { "abc" + repeated(emoji, 59) + ext, tuneSaved } },
+      "abc" + repeated(emoji, 59) + ext, tuneSaved },
+    // The remembered name is gone, so the first item is selected and loaded.
+    { "RenameTo200CjkCharacters", loudFile, Action::rename, "Loud.QUARVOPRESET", repeated(cjk, 200),
+      { { "808" + ext, 3 }, { repeated(cjk, 80) + ext, 1 } }, "808" + ext, 3 },
 
     { "ChooseACapitalisedExtension", loudFile, Action::choose, "Loud.QUARVOPRESET", {},
       loudFile, "Loud.QUARVOPRESET", 1 },

@@ -1,7 +1,7 @@
 // The window's questions (the name prompt, the delete confirmation, the question before "Save"
 // replaces a file) are overlays of the window that asks: they hold that window's controls until
 // they are answered and nothing beyond it, so that another instance's window in the same process
-// keeps working. Keys answer them: Return with the answering button, Escape with "Cancel".
+// keeps working. (What their keys do, with the getting-started guide's: CardKeyboardTests.cpp.)
 #include "PresetWindowFixture.h"
 #include "support/SyntheticMouse.h"
 
@@ -43,23 +43,9 @@ juce::Point<float> centreOf(const juce::Component& c)
 }
 } // namespace
 
-class WindowQuestion : public PresetWindow, public ::testing::WithParamInterface<QuestionCase>
+class WindowQuestion : public PresetWindowWithQuestions, public ::testing::WithParamInterface<QuestionCase>
 {
 protected:
-    void SetUp() override
-    {
-        PresetWindow::SetUp();
-        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
-        elsewhere.createDirectory();
-        ASSERT_TRUE(existing.replaceWithText("an older preset"));
-    }
-
-    void TearDown() override
-    {
-        PresetWindow::TearDown();
-        elsewhere.deleteRecursively();
-    }
-
     // Opens the case's question in this window: "Save As", "Delete" on the custom list's "Acid",
     // or "Save" onto an existing file.
     void ask(Question question)
@@ -94,10 +80,6 @@ protected:
         }
         return false;
     }
-
-    const juce::File elsewhere =
-        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Elsewhere");
-    const juce::File existing = elsewhere.getChildFile("Existing.quarvopreset");
 };
 
 // Two windows open at once, of two instances: while a question waits in the first, the second is
@@ -174,45 +156,6 @@ TEST_P(WindowQuestion, HoldsItsOwnWindowAndLeavesAnotherInstanceWorking)
     mouse.release(probe().nextPresetButton(), centreOf(probe().nextPresetButton()));
     EXPECT_TRUE(MessageLoop::waitUntil([&] { return probe().presetBox().getSelectedId() != before; },
                                        "the next preset"));
-}
-
-// On screen, with the keyboard: the question takes the keys (a name is typed into its field),
-// Tab stays inside it, Return answers and Escape cancels.
-TEST_P(WindowQuestion, ReturnAnswersAndEscapeCancels)
-{
-    const auto question = GetParam().question;
-    openWindow();
-    DesktopMouse onScreen(*window->window);
-    auto* peer = window->window->getPeer();
-    ASSERT_NE(peer, nullptr);
-
-    for (const bool answer : { false, true })
-    {
-        SCOPED_TRACE(answer ? "Return" : "Escape");
-        ask(question);
-        auto* asked = probe().prompt();
-        ASSERT_NE(asked, nullptr);
-        ASSERT_TRUE(MessageLoop::waitUntil(
-            [&] {
-                asked->takeKeyboardFocus();
-                return asked->hasKeyboardFocus(true);
-            },
-            "the question to take the keys"));
-
-        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
-        EXPECT_TRUE(asked->hasKeyboardFocus(true)) << "Tab stays inside";
-        if (question == Question::name)
-        {
-            EXPECT_TRUE(asked->getNameField()->hasKeyboardFocus(false));
-            for (const auto c : juce::String("Keyed"))
-                peer->handleKeyPress(juce::KeyPress(0, {}, c)); // replaces the selected default
-            EXPECT_EQ(asked->getNameText(), "Keyed");
-        }
-
-        peer->handleKeyPress(juce::KeyPress(answer ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
-        EXPECT_EQ(probe().prompt(), nullptr);
-        EXPECT_EQ(done(question, "Keyed"), answer);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowQuestion, ::testing::ValuesIn(questionCases),

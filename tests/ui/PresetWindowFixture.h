@@ -6,6 +6,7 @@
 // parameter changes a host hears.
 
 #include "EditorFixture.h"
+#include "core/ParamIDs.h"
 #include "core/PresetFile.h"
 #include "support/ProcessorHelpers.h"
 
@@ -99,6 +100,31 @@ protected:
     QuarvoAudioProcessor processor;
     juce::File folder;
     std::unique_ptr<EditorFixture::OpenWindow> window;
+};
+
+// The window with what its questions act on: the custom preset "Acid" (for Rename and Delete)
+// and a file outside the presets folder that a "Save" onto it would replace (the replace
+// question), holding "an older preset".
+class PresetWindowWithQuestions : public PresetWindow
+{
+protected:
+    void SetUp() override
+    {
+        PresetWindow::SetUp();
+        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        elsewhere.createDirectory();
+        ASSERT_TRUE(existing.replaceWithText("an older preset"));
+    }
+
+    void TearDown() override
+    {
+        PresetWindow::TearDown();
+        elsewhere.deleteRecursively();
+    }
+
+    const juce::File elsewhere =
+        juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile("Elsewhere");
+    const juce::File existing = elsewhere.getChildFile("Existing.quarvopreset");
 };
 
 // Counts the writes a factory preset makes to one parameter it sets, so every application of

@@ -17,15 +17,23 @@ juce::Rectangle<int> takeRow(juce::Rectangle<int>& area, int height)
 OnboardingOverlay::OnboardingOverlay()
 {
     gotItButton.setButtonText("Got it, let's go");
-    // Dismissing may delete this overlay, so it is the last thing the handler does.
-    gotItButton.onClick = [this] {
-        if (onDismiss)
-            onDismiss();
-    };
+    gotItButton.onClick = [this] { dismiss(); };
     addAndMakeVisible(gotItButton);
 }
 
 OnboardingOverlay::~OnboardingOverlay() = default;
+
+void OnboardingOverlay::dismiss()
+{
+    // From a copy: the call may destroy this overlay, onDismiss with it.
+    if (const auto callback = onDismiss)
+        callback();
+}
+
+void OnboardingOverlay::openOver(juce::Component& window)
+{
+    keyboard.openOver(window);
+}
 
 const juce::StringArray& OnboardingOverlay::tips()
 {
@@ -80,4 +88,10 @@ void OnboardingOverlay::paint(juce::Graphics& g)
         OverlayCard::drawRowText(g, tips()[i], layout.tips[i], Theme::text, 14.0f, juce::Font::plain);
     OverlayCard::drawRowText(g, "You can reopen this any time with the ? button.", layout.footer,
                              Theme::textDim, 12.0f, juce::Font::plain);
+}
+
+void OnboardingOverlay::paintOverChildren(juce::Graphics& g)
+{
+    if (const auto* button = keyboard.focusedButton())
+        OverlayCard::drawFocusRing(g, *this, *button);
 }

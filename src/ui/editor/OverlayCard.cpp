@@ -26,4 +26,11 @@ void drawRowText(juce::Graphics& g, const juce::String& text, juce::Rectangle<in
     g.setFont(juce::Font(height, style));
     g.drawText(text, row, juce::Justification::centredLeft, true);
 }
+
+void drawFocusRing(juce::Graphics& g, const juce::Component& card, const juce::Button& button)
+{
+    const auto area = card.getLocalArea(&button, button.getLocalBounds()).toFloat().reduced(1.0f);
+    g.setColour(Theme::accent);
+    g.drawRoundedRectangle(area, 4.0f, 2.0f);
+}
 } // namespace OverlayCard

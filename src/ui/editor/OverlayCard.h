@@ -14,4 +14,8 @@ void paint(juce::Graphics& g, juce::Rectangle<int> card, juce::uint8 dimAlpha);
 // `row`, cut with an ellipsis when too long.
 void drawRowText(juce::Graphics& g, const juce::String& text, juce::Rectangle<int> row, juce::Colour colour,
                  float height, int style);
+
+// Outlines `button` (a child of the card that `g` paints) in the accent colour, inside its own
+// bounds, to show that it has the keyboard focus: Space presses it.
+void drawFocusRing(juce::Graphics& g, const juce::Component& card, const juce::Button& button);
 } // namespace OverlayCard

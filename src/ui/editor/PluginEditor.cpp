@@ -132,9 +132,7 @@ void QuarvoAudioProcessorEditor::setUpHelpAndDonation()
 void QuarvoAudioProcessorEditor::showOnboarding()
 {
     onboarding = std::make_unique<OnboardingOverlay>();
-    onboarding->setBounds(0, 0, getWidth(), getHeight());
     // Destroys the overlay from within its own button's click, the last thing that click does.
     onboarding->onDismiss = [this] { onboarding.reset(); };
-    addAndMakeVisible(*onboarding);
-    onboarding->toFront(false);
+    onboarding->openOver(*this);
 }

@@ -55,7 +55,8 @@ public:
     int getDefaultZoomPercent() override;
     void zoomChanged(int percent, bool remember) override;
 
-    // Lays the getting-started card over the whole window, replacing one already shown.
+    // Lays the getting-started card over the whole window, replacing one already shown, and gives
+    // it the window's keyboard.
     void showOnboarding();
 
     // The preset bar. Refills the preset box for the genre box's genre and reselects the

@@ -136,10 +136,7 @@ void QuarvoAudioProcessorEditor::ask(PromptOverlay::Question question,
     prompt = std::make_unique<PromptOverlay>(std::move(question));
     promptCompletion = std::move(completion);
     prompt->onAnswer = [this](int result) { promptAnswered(result); };
-    prompt->setBounds(getLocalBounds());
-    addAndMakeVisible(*prompt);
-    prompt->toFront(false);
-    prompt->takeKeyboardFocus();
+    prompt->openOver(*this);
 }
 
 // The question is closed before its completion runs, so that the completion finds the window as

@@ -4,6 +4,7 @@
 #include "ui/style/Theme.h"
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -37,6 +38,19 @@ int linesFor(const juce::String& message, int width)
     juce::TextLayout layout;
     layout.createLayout(text, static_cast<float>(width));
     return juce::jlimit(1, maxMessageLines, layout.getNumLines());
+}
+
+// The question's controls in Tab order, the first taking the focus as it opens: the name field
+// when there is one, then the answering button and "Cancel".
+std::vector<juce::Component*> controlsOf(bool asksForName, juce::TextEditor& nameField,
+                                         juce::Button& answerButton, juce::Button& cancelButton)
+{
+    std::vector<juce::Component*> controls;
+    if (asksForName)
+        controls.push_back(&nameField);
+    controls.push_back(&answerButton);
+    controls.push_back(&cancelButton);
+    return controls;
 }
 
 void paintWarningSign(juce::Graphics& g, juce::Rectangle<int> row)
@@ -77,11 +91,13 @@ PromptOverlay::Question PromptOverlay::Question::confirmation(const juce::String
 
 PromptOverlay::PromptOverlay(Question questionToAsk)
     : question(std::move(questionToAsk)),
-      answerButton(question.answerText)
+      answerButton(question.answerText),
+      keyboard(
+          *this, controlsOf(question.asksForName, nameField, answerButton, cancelButton),
+          [this] { answer(1); }, [this] { answer(0); })
 {
     setTitle(question.title);
     setDescription(question.message);
-    setWantsKeyboardFocus(true);
 
     if (question.asksForName)
     {
@@ -99,17 +115,13 @@ PromptOverlay::PromptOverlay(Question questionToAsk)
                             Theme::textDim.withAlpha(static_cast<juce::uint8>(0x80)));
         nameField.setColour(juce::TextEditor::focusedOutlineColourId, Theme::accent);
         nameField.setColour(juce::CaretComponent::caretColourId, Theme::accent);
-        // Return and Escape go on to the overlay, which answers at once.
-        nameField.setEscapeAndReturnKeysConsumed(false);
+        // Typing replaces the name the field opens with.
+        nameField.setSelectAllWhenFocused(true);
         addAndMakeVisible(nameField);
     }
 
-    // The buttons take no focus, so Return always means the answering button.
-    for (auto* button : { &answerButton, &cancelButton })
-    {
-        button->setWantsKeyboardFocus(false);
-        addAndMakeVisible(*button);
-    }
+    addAndMakeVisible(answerButton);
+    addAndMakeVisible(cancelButton);
     // Answering may destroy this overlay, so it is the last thing each handler does.
     answerButton.onClick = [this] { answer(1); };
     cancelButton.onClick = [this] { answer(0); };
@@ -125,19 +137,14 @@ void PromptOverlay::answer(int result)
         callback(result);
 }
 
+void PromptOverlay::openOver(juce::Component& window)
+{
+    keyboard.openOver(window);
+}
+
 void PromptOverlay::takeKeyboardFocus()
 {
-    if (!isShowing())
-        return;
-    if (question.asksForName)
-    {
-        nameField.grabKeyboardFocus();
-        nameField.selectAll();
-    }
-    else
-    {
-        grabKeyboardFocus();
-    }
+    keyboard.takeFocus();
 }
 
 PromptOverlay::Layout PromptOverlay::layoutFor(const Question& question, int width, int height)
@@ -205,24 +212,8 @@ void PromptOverlay::paint(juce::Graphics& g)
         OverlayCard::drawRowText(g, "Name:", currentLayout.nameLabel, Theme::text, 14.0f, juce::Font::plain);
 }
 
-bool PromptOverlay::keyPressed(const juce::KeyPress& key)
+void PromptOverlay::paintOverChildren(juce::Graphics& g)
 {
-    if (key.isKeyCode(juce::KeyPress::returnKey))
-    {
-        answer(1);
-        return true;
-    }
-    if (key.isKeyCode(juce::KeyPress::escapeKey))
-    {
-        answer(0);
-        return true;
-    }
-    // Kept, so that the focus does not move on to the window's controls beneath.
-    return key.isKeyCode(juce::KeyPress::tabKey);
-}
-
-// A click anywhere on the overlay keeps the keys with the question.
-void PromptOverlay::mouseDown(const juce::MouseEvent&)
-{
-    takeKeyboardFocus();
+    if (const auto* button = keyboard.focusedButton())
+        OverlayCard::drawFocusRing(g, *this, *button);
 }

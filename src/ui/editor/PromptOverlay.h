@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/editor/CardKeyboard.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -7,9 +9,11 @@
 // A question the window asks, laid over the whole window as the getting-started card is: a
 // title, a message or a name field, and two buttons. While it is shown it covers this window's
 // controls, which so wait for the answer, and nothing else: it takes no modal state, which in a
-// plug-in belongs to the whole process and would stop every other instance's window too.
-// Return answers with the first button (result 1), Escape with "Cancel" (result 0). Message
-// thread only; reads nothing, writes nothing; the owner decides what an answer does.
+// plug-in belongs to the whole process and would stop every other instance's window too. It owns
+// the window's keyboard while it is shown (CardKeyboard.h): the focus starts in the name field,
+// or else on the answering button; Return answers with the answering button (result 1), Escape
+// with "Cancel" (result 0), Tab moves between the field and the buttons. Message thread only;
+// reads nothing, writes nothing; the owner decides what an answer does.
 class PromptOverlay : public juce::Component
 {
 public:
@@ -42,8 +46,12 @@ public:
     // so it may destroy the overlay.
     void answer(int result);
 
-    // Puts the keyboard focus into the name field (its text selected) or else on the card, so
-    // that Return and Escape reach it. Does nothing while the overlay is not on screen.
+    // Lays the question over the whole of `window`, in front of its controls, and gives it the
+    // window's keyboard.
+    void openOver(juce::Component& window);
+
+    // Puts the keyboard focus into the name field (its text selected) or else on the answering
+    // button. Does nothing while the overlay is not on screen.
     void takeKeyboardFocus();
 
     const Question& getQuestion() const { return question; }
@@ -68,9 +76,8 @@ public:
     static Layout layoutFor(const Question& question, int width, int height);
 
     void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
     void resized() override;
-    bool keyPressed(const juce::KeyPress& key) override;
-    void mouseDown(const juce::MouseEvent& event) override;
 
 private:
     const Question question;
@@ -79,6 +86,8 @@ private:
     juce::TextEditor nameField;
     juce::TextButton answerButton;
     juce::TextButton cancelButton { "Cancel" };
+    // Last, so that the keyboard goes back to the window before the controls go.
+    CardKeyboard keyboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PromptOverlay)
 };

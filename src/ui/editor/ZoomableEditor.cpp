@@ -20,18 +20,17 @@ ZoomableEditor::ZoomableEditor(juce::AudioProcessor& processorToEdit, std::uniqu
     setResizable(true, false);
 
     // Applying the limits grows the still empty wrapper to the minimum size, which reports 40.
-    setResizeLimits(baseWidth * EditorZoom::minimumPercent / 100,
-                    baseHeight * EditorZoom::minimumPercent / 100, 2 * baseWidth, 2 * baseHeight);
+    {
+        const juce::ScopedValueSetter<std::optional<bool>> notTheUsers(ownSizeIsUsers, false);
+        setResizeLimits(baseWidth * EditorZoom::minimumPercent / 100,
+                        baseHeight * EditorZoom::minimumPercent / 100, 2 * baseWidth, 2 * baseHeight);
+    }
     getConstrainer()->setFixedAspectRatio(static_cast<double>(baseWidth) / baseHeight);
 
     aimedSavedPercent = content->getSavedZoomPercent();
     aimedDefaultPercent = content->getDefaultZoomPercent();
     showAtScale(DesktopScale::fromSettings(readX11DesktopSettings()));
     fitZoom();
-
-    // From here on every size change is the user's or the host's, and is remembered, but for
-    // the fits.
-    userZoom = true;
 }
 
 ZoomableEditor::~ZoomableEditor()
@@ -60,23 +59,38 @@ void ZoomableEditor::handleAsyncUpdate()
     fitZoom();
 }
 
+// The framework's plug-in wrapper then asks the host for the window's size at the new scale.
 void ZoomableEditor::showAtScale(float scale)
 {
     shownScale = scale;
     AudioProcessorEditor::setScaleFactor(scale);
+    hostResizeOrigin.asked(deviceSize());
 }
 
 void ZoomableEditor::fitZoom()
 {
-    const juce::ScopedValueSetter<bool> notTheUsers(userZoom, false);
-    setZoomPercent(EditorZoom::initialPercent(aimedSavedPercent, aimedDefaultPercent, baseWidth, baseHeight,
-                                              shownScale, *this));
+    sizeItself(EditorZoom::initialPercent(aimedSavedPercent, aimedDefaultPercent, baseWidth, baseHeight,
+                                          shownScale, *this),
+               false);
 }
 
 void ZoomableEditor::setZoomPercent(int percent)
 {
+    hostResizeOrigin.userChose();
+    sizeItself(percent, true);
+}
+
+void ZoomableEditor::sizeItself(int percent, bool usersChoice)
+{
+    const juce::ScopedValueSetter<std::optional<bool>> own(ownSizeIsUsers, usersChoice);
     const int clamped = juce::jlimit(EditorZoom::minimumPercent, EditorZoom::maximumPercent, percent);
     setSize(baseWidth * clamped / 100, baseHeight * clamped / 100);
+    hostResizeOrigin.asked(deviceSize());
+}
+
+juce::Point<float> ZoomableEditor::deviceSize() const
+{
+    return { static_cast<float>(getWidth()) * shownScale, static_cast<float>(getHeight()) * shownScale };
 }
 
 void ZoomableEditor::paint(juce::Graphics& g)
@@ -98,11 +112,15 @@ void ZoomableEditor::resized()
 
     content->setTransform(juce::AffineTransform::scale(scale));
 
+    // Every size from the host is looked at, so that a drag's first sizes count even where they
+    // leave the percent as it was.
+    const bool remember =
+        ownSizeIsUsers.has_value() ? *ownSizeIsUsers : hostResizeOrigin.isTheUsers(deviceSize(), shownScale);
     const int percent = juce::roundToInt(scale * 100.0f);
     if (percent == lastPercent)
         return;
     lastPercent = percent;
-    if (userZoom)
+    if (remember)
         aimedSavedPercent = percent;
-    content->zoomChanged(percent, userZoom);
+    content->zoomChanged(percent, remember);
 }

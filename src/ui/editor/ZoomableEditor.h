@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/editor/HostResizeOrigin.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 // The window the host gets: it owns content laid out once at a fixed base size and shows it
 // scaled by one uniform transform, between 40 % and 200 %, at the content's aspect ratio. The
@@ -11,7 +14,11 @@
 // The window is shown at a scale of device pixels per window pixel: the host's, passed through
 // setScaleFactor, or until a host passes one, the desktop's (DesktopScale.h), applied the same
 // way. The zoom it opens at fits the display with that scale counted, and is fitted again when
-// the scale changes; such fits never count as the user's choice. Message thread only.
+// the scale changes.
+//
+// The zoom to remember is the user's alone: the zoom box's, and the host's size when the user
+// dragged the window's edge (HostResizeOrigin.h). Fits, and sizes the host applies on its own or
+// in answer to a size the window asked for, are shown and not remembered. Message thread only.
 class ZoomableEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
 {
 public:
@@ -24,7 +31,7 @@ public:
         // The zoom remembered from an earlier opening, 0 when there is none.
         virtual int getSavedZoomPercent() = 0;
         virtual int getDefaultZoomPercent() { return 100; }
-        // A new displayed zoom; `remember` is false while the wrapper sizes a new window.
+        // A new displayed zoom; `remember` is true only for a zoom the user chose.
         virtual void zoomChanged(int percent, bool remember) = 0;
     };
 
@@ -42,7 +49,8 @@ public:
     // or less are ignored. The zoom is fitted again once the wrapper has finished resizing.
     void setScaleFactor(float newScale) override;
 
-    // Sizes the window to `percent` of the base size (clamped to 40..200), keeping its position.
+    // The user's choice of zoom (the zoom box): sizes the window to `percent` of the base size
+    // (clamped to 40..200), keeping its position, and remembers it.
     void setZoomPercent(int percent);
 
     // Device pixels per window pixel: the host's scale, or the desktop's until the host passes one.
@@ -55,19 +63,25 @@ private:
     void showAtScale(float scale);
     // Sizes the window to the zoom it aims at, as far as the display allows, not remembered.
     void fitZoom();
+    // Sizes the window to `percent` of the base size (clamped to 40..200) and tells the host.
+    void sizeItself(int percent, bool usersChoice);
+    juce::Point<float> deviceSize() const;
 
     std::unique_ptr<Content> content;
     juce::Colour background;
     int baseWidth = 1;
     int baseHeight = 1;
     int lastPercent = -1;
-    bool userZoom = false;
+    // While the wrapper sizes itself: whether the size is the user's choice. Otherwise a new size
+    // is the host's.
+    std::optional<bool> ownSizeIsUsers;
     // What each fit aims at: the saved zoom (the user's latest choice once there is one) or, for
     // a first opening, the default.
     int aimedSavedPercent = 0;
     int aimedDefaultPercent = 100;
     float shownScale = 1.0f;
     bool hostScaleArrived = false;
+    HostResizeOrigin hostResizeOrigin { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZoomableEditor)
 };

@@ -2,12 +2,14 @@
 
 // A connection of a test's own to an X server, through libX11 opened at run time as the
 // framework opens it (nothing links against libX11), with the few calls the tests make to set up
-// a screen as a desktop would. The library stays loaded to the end of the process: Xlib keeps
-// caches behind its own globals, which the leak checker would otherwise report once it is gone.
+// a screen as a desktop would, and to make, move and hide windows as a host does with its own.
+// The library stays loaded to the end of the process: Xlib keeps caches behind its own globals,
+// which the leak checker would otherwise report once it is gone.
 
 #include <dlfcn.h>
 
 #include <string>
+#include <utility>
 
 class XlibAtRunTime
 {
@@ -29,9 +31,21 @@ public:
         setSelectionOwner = symbol<int (*)(void*, Atom, Window, unsigned long)>("XSetSelectionOwner");
         sync = symbol<int (*)(void*, int)>("XSync");
         closeDisplay = symbol<int (*)(void*)>("XCloseDisplay");
+        mapWindow = symbol<int (*)(void*, Window)>("XMapWindow");
+        unmapWindow = symbol<int (*)(void*, Window)>("XUnmapWindow");
+        moveWindow = symbol<int (*)(void*, Window, int, int)>("XMoveWindow");
+        raiseWindow = symbol<int (*)(void*, Window)>("XRaiseWindow");
+        destroyWindow = symbol<int (*)(void*, Window)>("XDestroyWindow");
+        reparentWindow = symbol<int (*)(void*, Window, Window, int, int)>("XReparentWindow");
+        setErrorHandlerFunction = symbol<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
+        queryPointer = symbol<int (*)(void*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*)>(
+            "XQueryPointer");
         if (openDisplay == nullptr || internAtom == nullptr || defaultRootWindow == nullptr
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
-            || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr)
+            || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr
+            || mapWindow == nullptr || unmapWindow == nullptr || moveWindow == nullptr
+            || raiseWindow == nullptr || destroyWindow == nullptr || reparentWindow == nullptr
+            || setErrorHandlerFunction == nullptr || queryPointer == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -52,6 +66,10 @@ public:
     static constexpr Atom stringType = 31; // XA_STRING
 
     bool connected() const { return connection != nullptr; }
+
+    // The connection itself (an Xlib Display*), for other X libraries to use it, and to tell its
+    // errors from other connections'.
+    void* display() const { return connection; }
 
     Atom atom(const char* name) const { return internAtom(connection, name, 0); }
     Window root() const { return defaultRootWindow(connection); }
@@ -81,7 +99,43 @@ public:
         sync(connection, 0);
     }
 
+    // A window of this connection's at (x, y) in `parent` (the root when 0), not yet shown.
+    Window newWindow(int x, int y, unsigned width, unsigned height, Window parent = 0) const
+    {
+        return createSimpleWindow(connection, parent != 0 ? parent : root(), x, y, width, height, 0, 0, 0);
+    }
+
+    // Waits until the server has done everything asked of it so far.
+    void waitForServer() const { sync(connection, 0); }
+
+    // Each of these waits until the server has done it.
+    void map(Window window) const { done(mapWindow(connection, window)); }
+    void unmap(Window window) const { done(unmapWindow(connection, window)); }
+    void move(Window window, int x, int y) const { done(moveWindow(connection, window, x, y)); }
+    void raise(Window window) const { done(raiseWindow(connection, window)); }
+    void destroy(Window window) const { done(destroyWindow(connection, window)); }
+    void reparent(Window window, Window parent, int x, int y) const
+    {
+        done(reparentWindow(connection, window, parent, x, y));
+    }
+
+    // Where the pointer is on the screen.
+    std::pair<int, int> pointerPosition() const
+    {
+        Window rootUnder = 0, child = 0;
+        int x = 0, y = 0, inChildX = 0, inChildY = 0;
+        unsigned buttons = 0;
+        queryPointer(connection, root(), &rootUnder, &child, &x, &y, &inChildX, &inChildY, &buttons);
+        return { x, y };
+    }
+
+    // Xlib's error handler, one for the whole process: (Display*, XErrorEvent*) -> int.
+    using ErrorHandler = int (*)(void*, void*);
+    ErrorHandler setErrorHandler(ErrorHandler handler) const { return setErrorHandlerFunction(handler); }
+
 private:
+    void done(int) const { waitForServer(); }
+
     template <typename Function>
     Function symbol(const char* name) const
     {
@@ -99,4 +153,12 @@ private:
     int (*setSelectionOwner)(void*, Atom, Window, unsigned long) = nullptr;
     int (*sync)(void*, int) = nullptr;
     int (*closeDisplay)(void*) = nullptr;
+    int (*mapWindow)(void*, Window) = nullptr;
+    int (*unmapWindow)(void*, Window) = nullptr;
+    int (*moveWindow)(void*, Window, int, int) = nullptr;
+    int (*raiseWindow)(void*, Window) = nullptr;
+    int (*destroyWindow)(void*, Window) = nullptr;
+    int (*reparentWindow)(void*, Window, Window, int, int) = nullptr;
+    ErrorHandler (*setErrorHandlerFunction)(ErrorHandler) = nullptr;
+    int (*queryPointer)(void*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*) = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/editor/EditorZoom.h"
 #include "ui/editor/X11DesktopSettings.h"
+#include "ui/editor/X11ErrorContainment.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -15,6 +16,8 @@ ZoomableEditor::ZoomableEditor(juce::AudioProcessor& processorToEdit, std::uniqu
 {
     setOpaque(true);
     addAndMakeVisible(*content);
+    // Before the window is put on the desktop: the host's windows may go any time after.
+    X11ErrorContainment::install();
 
     // The host resizes the window; the wrapper draws no resize corner of its own.
     setResizable(true, false);

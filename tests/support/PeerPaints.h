@@ -15,7 +15,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 class PeerPaints : public MessageLoop::Screen
 {
@@ -48,6 +50,9 @@ public:
 
     int paints() const { return witness.paints; }
 
+    // Called once, at the next paint, before anything is drawn over the window's children.
+    std::function<void()> onNextPaint;
+
 private:
     struct Witness : juce::Component
     {
@@ -60,6 +65,8 @@ private:
         {
             ++paints;
             watch.askedSinceLastPaint = false;
+            if (watch.onNextPaint)
+                std::exchange(watch.onNextPaint, nullptr)();
         }
 
         PeerPaints& watch;

@@ -1,8 +1,8 @@
 #include "ui/editor/ZoomableEditor.h"
 
+#include "ui/controls/SharedTimer.h"
 #include "ui/editor/EditorZoom.h"
 #include "ui/editor/X11DesktopSettings.h"
-#include "ui/editor/X11ErrorContainment.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>
@@ -16,8 +16,6 @@ ZoomableEditor::ZoomableEditor(juce::AudioProcessor& processorToEdit, std::uniqu
 {
     setOpaque(true);
     addAndMakeVisible(*content);
-    // Before the window is put on the desktop: the host's windows may go any time after.
-    X11ErrorContainment::install();
 
     // The host resizes the window; the wrapper draws no resize corner of its own.
     setResizable(true, false);
@@ -61,6 +59,16 @@ void ZoomableEditor::setScaleFactor(float newScale)
 void ZoomableEditor::handleAsyncUpdate()
 {
     fitZoom();
+}
+
+void ZoomableEditor::restingChanged(bool resting)
+{
+    if (content == nullptr)
+        return;
+    // A hidden content's repaints stop at it, and its live views see that they are not shown.
+    content->setVisible(!resting);
+    if (!resting)
+        SharedTimer::tickAllNow();
 }
 
 void ZoomableEditor::showAtScale(float scale)

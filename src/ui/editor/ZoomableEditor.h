@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/editor/HostWindowLink.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -11,7 +13,11 @@
 // The window is shown at a scale of device pixels per window pixel: the host's, passed through
 // setScaleFactor, or until a host passes one, the desktop's (DesktopScale.h), applied the same
 // way. The zoom it opens at fits the display with that scale counted, and is fitted again when
-// the scale changes; such fits never count as the user's choice. Message thread only.
+// the scale changes; such fits never count as the user's choice.
+//
+// While the host keeps the window open but does not show it (HostWindowLink), the content is
+// hidden: nothing in it paints or ticks. Shown again, every live view catches up before the
+// first paint, so the window never shows a picture from before. Message thread only.
 class ZoomableEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
 {
 public:
@@ -52,6 +58,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void restingChanged(bool resting);
     void showAtScale(float scale);
     // Sizes the window to the zoom it aims at, as far as the display allows, not remembered.
     void fitZoom();
@@ -68,6 +75,7 @@ private:
     int aimedDefaultPercent = 100;
     float shownScale = 1.0f;
     bool hostScaleArrived = false;
+    HostWindowLink hostWindowLink { *this, [this](bool resting) { restingChanged(resting); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZoomableEditor)
 };

@@ -16,6 +16,11 @@
 //   filter A's Cutoff, Resonance, Env Mod and Drive, Accent, Volume, Osc 1 Level, Decay) to a new
 //   value before every block, as a host's audio thread does; 8 against 0 is what the automated
 //   knobs cost the window.
+// - EditorHiddenWindows: the message thread's CPU time per second of wall time while four
+//   instances play the first factory preset on their sequencers, as four tracks of a playing
+//   transport do, with no window open (0), with each instance's window open in a host's window
+//   that the host then hid, as a host does with a window the user closed (1), or with the four
+//   windows shown (2); 1 against 0 is what hidden windows cost the host.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 // - CustomPresetListing: listing a custom-presets folder of that many preset files.
@@ -27,6 +32,7 @@
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
 #include "support/EditorProbe.h"
+#include "support/HostWindow.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
 #include "ui/editor/PluginEditor.h"
@@ -43,6 +49,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -177,15 +184,9 @@ void runAsAHostDoes(double seconds)
         juce::dispatchNextMessageOnSystemQueue(false);
 }
 
-// Puts the window on screen, feeds the processor in real time (in blocks of that many samples,
-// each after `beforeEachBlock`) and counts the message thread's CPU time per second of wall time.
-void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window,
-                       int samplesPerBlock = blockSize, std::function<void(int)> beforeEachBlock = {})
+// Counts the message thread's CPU time per second of wall time while it runs as a host's does.
+void measureMessageThread(benchmark::State& state)
 {
-    window.addToDesktop(0);
-    window.setVisible(true);
-
-    BlockFeeder feeder(processor, samplesPerBlock, std::move(beforeEachBlock));
     runAsAHostDoes(0.5); // let the first full paint and the meters settle
 
     // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
@@ -199,6 +200,18 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
+}
+
+// Puts the window on screen, feeds the processor in real time (in blocks of that many samples,
+// each after `beforeEachBlock`) and counts the message thread's CPU time per second of wall time.
+void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window,
+                       int samplesPerBlock = blockSize, std::function<void(int)> beforeEachBlock = {})
+{
+    window.addToDesktop(0);
+    window.setVisible(true);
+
+    BlockFeeder feeder(processor, samplesPerBlock, std::move(beforeEachBlock));
+    measureMessageThread(state);
 }
 
 void EditorOpenWindow(benchmark::State& state)
@@ -298,6 +311,34 @@ void EditorAutomatedKnobs(benchmark::State& state)
     state.SetLabel(std::to_string(automated) + " knobs automated, 128-sample blocks");
 }
 
+void EditorHiddenWindows(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    const auto windows = state.range(0);
+    std::array<QuarvoAudioProcessor, 4> processors;
+    const XlibAtRunTime host;
+    std::vector<std::unique_ptr<ZoomableEditor>> editors;
+    std::vector<std::unique_ptr<HostWindow>> hostWindows;
+    std::vector<std::unique_ptr<BlockFeeder>> feeders;
+    for (size_t i = 0; i < processors.size(); ++i)
+    {
+        auto& processor = processors[i];
+        playFirstPresetOnTheSequencer(processor);
+        if (windows > 0)
+        {
+            editors.push_back(openWindow(processor));
+            hostWindows.push_back(std::make_unique<HostWindow>(
+                host, *editors.back(), juce::Point<int>(80 * static_cast<int>(i), 0)));
+            if (windows == 1)
+                hostWindows.back()->hide();
+        }
+        feeders.push_back(std::make_unique<BlockFeeder>(processor));
+    }
+    measureMessageThread(state);
+    const char* const labels[] = { "no window", "four hidden windows", "four windows shown" };
+    state.SetLabel(std::string(labels[windows]) + ", four sequencers playing");
+}
+
 // A folder of `count` presets named "Preset 00000" onwards; the last holds a whole state, the
 // others a few bytes (only the preset applied is read).
 juce::File fillCustomPresets(QuarvoAudioProcessor& processor, int count)
@@ -373,6 +414,7 @@ BENCHMARK(EditorAutomatedKnobs)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(EditorHiddenWindows)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListing)->Arg(1000)->Arg(8000)->Arg(32000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListRefill)

@@ -20,7 +20,9 @@
 //   instances play the first factory preset on their sequencers, as four tracks of a playing
 //   transport do, with no window open (0), with each instance's window open in a host's window
 //   that the host then hid, as a host does with a window the user closed (1), or with the four
-//   windows shown (2); 1 against 0 is what hidden windows cost the host.
+//   windows shown (2); 1 against 0 is what hidden windows cost the host. The yardstick (3): four
+//   hidden windows of the framework's own that hold an empty editor, what any window of the
+//   framework costs while it exists.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 // - CustomPresetListing: listing a custom-presets folder of that many preset files.
@@ -311,13 +313,24 @@ void EditorAutomatedKnobs(benchmark::State& state)
     state.SetLabel(std::to_string(automated) + " knobs automated, 128-sample blocks");
 }
 
+// An editor that only fills itself: the framework's window around it is all that runs.
+struct EmptyEditor : juce::AudioProcessorEditor
+{
+    explicit EmptyEditor(juce::AudioProcessor& p)
+        : juce::AudioProcessorEditor(p)
+    {
+        setSize(QuarvoAudioProcessorEditor::baseWidth, QuarvoAudioProcessorEditor::baseHeight);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+};
+
 void EditorHiddenWindows(benchmark::State& state)
 {
     const GuiEnvironment environment;
     const auto windows = state.range(0);
     std::array<QuarvoAudioProcessor, 4> processors;
     const XlibAtRunTime host;
-    std::vector<std::unique_ptr<ZoomableEditor>> editors;
+    std::vector<std::unique_ptr<juce::AudioProcessorEditor>> editors;
     std::vector<std::unique_ptr<HostWindow>> hostWindows;
     std::vector<std::unique_ptr<BlockFeeder>> feeders;
     for (size_t i = 0; i < processors.size(); ++i)
@@ -326,16 +339,20 @@ void EditorHiddenWindows(benchmark::State& state)
         playFirstPresetOnTheSequencer(processor);
         if (windows > 0)
         {
-            editors.push_back(openWindow(processor));
+            if (windows == 3)
+                editors.push_back(std::make_unique<EmptyEditor>(processor));
+            else
+                editors.push_back(openWindow(processor));
             hostWindows.push_back(std::make_unique<HostWindow>(
                 host, *editors.back(), juce::Point<int>(80 * static_cast<int>(i), 0)));
-            if (windows == 1)
+            if (windows != 2)
                 hostWindows.back()->hide();
         }
         feeders.push_back(std::make_unique<BlockFeeder>(processor));
     }
     measureMessageThread(state);
-    const char* const labels[] = { "no window", "four hidden windows", "four windows shown" };
+    const char* const labels[] = { "no window", "four hidden windows", "four windows shown",
+                                   "four hidden empty windows of the framework's" };
     state.SetLabel(std::string(labels[windows]) + ", four sequencers playing");
 }
 
@@ -414,7 +431,7 @@ BENCHMARK(EditorAutomatedKnobs)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
-BENCHMARK(EditorHiddenWindows)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(EditorHiddenWindows)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListing)->Arg(1000)->Arg(8000)->Arg(32000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListRefill)

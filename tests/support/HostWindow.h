@@ -55,6 +55,14 @@ public:
         screenTopLeft = frame != 0 ? topLeft + frameOffset : topLeft;
     }
 
+    // What a host does when the view asks for another size (IPlugFrame::resizeView): its window
+    // takes the view's size.
+    void fitToView() const
+    {
+        x.resize(window, static_cast<unsigned>(juce::jmax(1, view->getWidth())),
+                 static_cast<unsigned>(juce::jmax(1, view->getHeight())));
+    }
+
     void hide() const { x.unmap(outermost()); }
     void show() const { x.map(outermost()); }
     void raise() const { x.raise(outermost()); }

@@ -34,6 +34,7 @@ public:
         mapWindow = symbol<int (*)(void*, Window)>("XMapWindow");
         unmapWindow = symbol<int (*)(void*, Window)>("XUnmapWindow");
         moveWindow = symbol<int (*)(void*, Window, int, int)>("XMoveWindow");
+        resizeWindow = symbol<int (*)(void*, Window, unsigned, unsigned)>("XResizeWindow");
         raiseWindow = symbol<int (*)(void*, Window)>("XRaiseWindow");
         destroyWindow = symbol<int (*)(void*, Window)>("XDestroyWindow");
         reparentWindow = symbol<int (*)(void*, Window, Window, int, int)>("XReparentWindow");
@@ -44,8 +45,8 @@ public:
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
             || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr
             || mapWindow == nullptr || unmapWindow == nullptr || moveWindow == nullptr
-            || raiseWindow == nullptr || destroyWindow == nullptr || reparentWindow == nullptr
-            || setErrorHandlerFunction == nullptr || queryPointer == nullptr)
+            || resizeWindow == nullptr || raiseWindow == nullptr || destroyWindow == nullptr
+            || reparentWindow == nullptr || setErrorHandlerFunction == nullptr || queryPointer == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -112,6 +113,10 @@ public:
     void map(Window window) const { done(mapWindow(connection, window)); }
     void unmap(Window window) const { done(unmapWindow(connection, window)); }
     void move(Window window, int x, int y) const { done(moveWindow(connection, window, x, y)); }
+    void resize(Window window, unsigned width, unsigned height) const
+    {
+        done(resizeWindow(connection, window, width, height));
+    }
     void raise(Window window) const { done(raiseWindow(connection, window)); }
     void destroy(Window window) const { done(destroyWindow(connection, window)); }
     void reparent(Window window, Window parent, int x, int y) const
@@ -156,6 +161,7 @@ private:
     int (*mapWindow)(void*, Window) = nullptr;
     int (*unmapWindow)(void*, Window) = nullptr;
     int (*moveWindow)(void*, Window, int, int) = nullptr;
+    int (*resizeWindow)(void*, Window, unsigned, unsigned) = nullptr;
     int (*raiseWindow)(void*, Window) = nullptr;
     int (*destroyWindow)(void*, Window) = nullptr;
     int (*reparentWindow)(void*, Window, Window, int, int) = nullptr;

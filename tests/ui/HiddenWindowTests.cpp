@@ -4,6 +4,7 @@
 // the peer's own (support/PeerPaints.h).
 
 #include "EditorFixture.h"
+#include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
 #include "support/HostWindow.h"
@@ -92,5 +93,51 @@ TEST(HiddenWindow, RestsWhileTheHostHidesItAndShowsWhatChangedInTheFirstPaintAft
         EXPECT_FALSE(SharedTimer::isResting());
         ASSERT_TRUE(shownAtFirstPaint.has_value());
         EXPECT_NEAR(*shownAtFirstPaint, decay->convertFrom0to1(automated), 1e-4);
+    }
+}
+
+// What the X server shows of a window shown again after a rest in which the host automated two
+// knobs, read back from the server, for a person to look at: at 75 % and 100 % at the host's
+// scale 1, and at 50 % at the host's scale 2.
+TEST(HiddenWindow, PicturesOfWindowsShownAgainAsTheServerShowsThem)
+{
+    XlibAtRunTime host;
+    const struct
+    {
+        int zoom;
+        float hostScale;
+        const char* name;
+    } pictures[] { { 75, 1.0f, "hidden-window-shown-again-75" },
+                   { 100, 1.0f, "hidden-window-shown-again-100" },
+                   { 50, 2.0f, "hidden-window-shown-again-host-scale-2" } };
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.name);
+        EditorFixture::rememberZoom(picture.zoom);
+        QuarvoAudioProcessor processor;
+        EditorFixture::OpenWindow open(processor);
+        HostWindow hostWindow(host, *open.window, { 0, 0 });
+        auto& view = hostWindow.getView();
+        if (picture.hostScale != 1.0f)
+        {
+            view.setContentScaleFactor(picture.hostScale);
+            MessageLoop::drain();
+            hostWindow.fitToView();
+        }
+        PeerPaints paints(view);
+        MessageLoop::settle(paints);
+
+        hostWindow.hide();
+        MessageLoop::waitUntil([&] { return !open.editor().isVisible(); }, "the window to rest");
+        for (const auto* id : { &ParamIDs::osc1Decay, &ParamIDs::volume })
+        {
+            auto* parameter = processor.parameters.getParameter(*id);
+            std::thread([parameter] { parameter->setValueNotifyingHost(0.95f); }).join();
+        }
+        hostWindow.show();
+        MessageLoop::waitUntil([&] { return open.editor().isVisible(); }, "the window shown again");
+        MessageLoop::settle(paints);
+        const auto shown = juce::createSnapshotOfNativeWindow(view.getPeer()->getNativeHandle());
+        EXPECT_TRUE(RenderToPng::writeImage(shown, picture.name).existsAsFile());
     }
 }

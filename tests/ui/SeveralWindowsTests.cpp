@@ -4,6 +4,7 @@
 // wherever the host put, moved, stacked or re-parented the windows after they opened.
 
 #include "EditorFixture.h"
+#include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
 #include "support/HostWindow.h"
@@ -71,17 +72,18 @@ struct FourTracks
 struct Arrangement
 {
     const char* name;
+    const char* picture;
     std::function<void(FourTracks&)> arrange;
 };
 
 const Arrangement arrangements[] {
-    { "side by side",
+    { "side by side", "side-by-side",
       [](FourTracks& f) {
           for (int i = 0; i < 4; ++i)
               f.tracks[static_cast<size_t>(i)]->hostWindow.moveTo(
                   { (i % 2) * (windowWidth + 40), (i / 2) * (windowHeight + 40) });
       } },
-    { "350 pixels apart, each over the one before",
+    { "350 pixels apart, each over the one before", "stacked",
       [](FourTracks& f) {
           for (int i = 0; i < 4; ++i)
           {
@@ -90,7 +92,7 @@ const Arrangement arrangements[] {
               window.raise();
           }
       } },
-    { "each over the one after, in a window manager's frames",
+    { "each over the one after, in a window manager's frames", "framed",
       [](FourTracks& f) {
           for (int i = 3; i >= 0; --i)
           {
@@ -136,6 +138,9 @@ TEST(SeveralWindows, TheWheelDragsAndTooltipsReachTheInstanceUnderThePointerWher
         SCOPED_TRACE(arrangement.name);
         arrangement.arrange(f);
         MessageLoop::settle();
+        // What the screen shows, for a person to look at.
+        RenderToPng::writeImage(juce::createSnapshotOfNativeWindow(reinterpret_cast<void*>(f.host.root())),
+                                juce::String("several-windows-") + arrangement.picture);
 
         // A click in the last window first, which leaves the framework's pointer in it.
         auto& last = *f.tracks.back();

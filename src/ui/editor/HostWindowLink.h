@@ -15,8 +15,12 @@
 // the event to this window, and the event says where the window is. So before the framework
 // handles a pointer event for this window, the framework's record is brought up to date (one round
 // trip, only when the window moved or another window asked last) and this window is put in front
-// of its list. The events are seen first through the framework's own table of Xlib functions,
-// which a plug-in may fill in: its event fetch is wrapped once per process.
+// of its list. When the pointer leaves for another window, this window's tooltip goes (the
+// framework's tooltip window keeps its tip while the pointer is over any component of the
+// framework's, another instance's included). The events are seen first through the framework's
+// own table of Xlib functions, which a plug-in may fill in: its event fetch is wrapped once per
+// process. Each link, as it is made, also puts the plug-in's X error handler in front
+// (X11ErrorContainment).
 //
 // Showing: a host may keep a window open and hide it (unmap it or a window it lies in, minimise
 // it), and the framework does not notice. Here the window counts as shown while it has a peer,

@@ -13,6 +13,20 @@
 
 #include <memory>
 
+// What the server shows of `window` (`width` x `height` from its top left), read back through
+// the host's connection.
+inline juce::Image pictureOnScreen(const XlibAtRunTime& x, unsigned long window, int width, int height)
+{
+    const auto read = x.picture(window, width, height);
+    juce::Image image(juce::Image::RGB, juce::jmax(1, read.width), juce::jmax(1, read.height), true);
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < read.height; ++y)
+        for (int px = 0; px < read.width; ++px)
+            pixels.setPixelColour(
+                px, y, juce::Colour(0xff000000u | read.pixels[static_cast<size_t>(y * read.width + px)]));
+    return image;
+}
+
 class HostWindow
 {
 public:
@@ -61,6 +75,12 @@ public:
     {
         x.resize(window, static_cast<unsigned>(juce::jmax(1, view->getWidth())),
                  static_cast<unsigned>(juce::jmax(1, view->getHeight())));
+    }
+
+    // What the server shows of the view, read back from it.
+    juce::Image shownOnScreen() const
+    {
+        return pictureOnScreen(x, window, view->getWidth(), view->getHeight());
     }
 
     void hide() const { x.unmap(outermost()); }

@@ -8,8 +8,11 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 class XlibAtRunTime
 {
@@ -41,12 +44,16 @@ public:
         setErrorHandlerFunction = symbol<ErrorHandler (*)(ErrorHandler)>("XSetErrorHandler");
         queryPointer = symbol<int (*)(void*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*)>(
             "XQueryPointer");
+        getImage =
+            symbol<void* (*)(void*, Window, int, int, unsigned, unsigned, unsigned long, int)>("XGetImage");
+        destroyImage = symbol<int (*)(void*)>("XDestroyImage");
         if (openDisplay == nullptr || internAtom == nullptr || defaultRootWindow == nullptr
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
             || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr
             || mapWindow == nullptr || unmapWindow == nullptr || moveWindow == nullptr
             || resizeWindow == nullptr || raiseWindow == nullptr || destroyWindow == nullptr
-            || reparentWindow == nullptr || setErrorHandlerFunction == nullptr || queryPointer == nullptr)
+            || reparentWindow == nullptr || setErrorHandlerFunction == nullptr || queryPointer == nullptr
+            || getImage == nullptr || destroyImage == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -134,6 +141,48 @@ public:
         return { x, y };
     }
 
+    // What the server shows of a window on a 24-bit screen, read back from it: 0x00RRGGBB pixels
+    // row by row, `width` x `height` from the window's top left; empty when it cannot be read.
+    struct Picture
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+
+    Picture picture(Window window, int width, int height) const
+    {
+        // Xlib's XImage, its leading fields.
+        struct ImageFields
+        {
+            int width, height, xoffset, format;
+            char* data;
+            int byteOrder, bitmapUnit, bitmapBitOrder, bitmapPad, depth, bytesPerLine, bitsPerPixel;
+        };
+        constexpr unsigned long allPlanes = ~0UL;
+        constexpr int zPixmap = 2;
+        auto* image = getImage(connection, window, 0, 0, static_cast<unsigned>(width),
+                               static_cast<unsigned>(height), allPlanes, zPixmap);
+        Picture read;
+        if (image == nullptr)
+            return read;
+        const auto& fields = *static_cast<const ImageFields*>(image);
+        if (fields.bitsPerPixel == 32)
+        {
+            read.width = fields.width;
+            read.height = fields.height;
+            for (int y = 0; y < fields.height; ++y)
+                for (int x = 0; x < fields.width; ++x)
+                {
+                    std::uint32_t pixel = 0;
+                    std::memcpy(&pixel, fields.data + y * fields.bytesPerLine + x * 4, sizeof pixel);
+                    read.pixels.push_back(pixel & 0xffffffu);
+                }
+        }
+        destroyImage(image);
+        return read;
+    }
+
     // Xlib's error handler, one for the whole process: (Display*, XErrorEvent*) -> int.
     using ErrorHandler = int (*)(void*, void*);
     ErrorHandler setErrorHandler(ErrorHandler handler) const { return setErrorHandlerFunction(handler); }
@@ -167,4 +216,6 @@ private:
     int (*reparentWindow)(void*, Window, Window, int, int) = nullptr;
     ErrorHandler (*setErrorHandlerFunction)(ErrorHandler) = nullptr;
     int (*queryPointer)(void*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*) = nullptr;
+    void* (*getImage)(void*, Window, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+    int (*destroyImage)(void*) = nullptr;
 };

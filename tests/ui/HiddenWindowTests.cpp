@@ -137,7 +137,6 @@ TEST(HiddenWindow, PicturesOfWindowsShownAgainAsTheServerShowsThem)
         hostWindow.show();
         MessageLoop::waitUntil([&] { return open.editor().isVisible(); }, "the window shown again");
         MessageLoop::settle(paints);
-        const auto shown = juce::createSnapshotOfNativeWindow(view.getPeer()->getNativeHandle());
-        EXPECT_TRUE(RenderToPng::writeImage(shown, picture.name).existsAsFile());
+        EXPECT_TRUE(RenderToPng::writeImage(hostWindow.shownOnScreen(), picture.name).existsAsFile());
     }
 }

@@ -139,7 +139,7 @@ TEST(SeveralWindows, TheWheelDragsAndTooltipsReachTheInstanceUnderThePointerWher
         arrangement.arrange(f);
         MessageLoop::settle();
         // What the screen shows, for a person to look at.
-        RenderToPng::writeImage(juce::createSnapshotOfNativeWindow(reinterpret_cast<void*>(f.host.root())),
+        RenderToPng::writeImage(pictureOnScreen(f.host, f.host.root(), 1920, 1080),
                                 juce::String("several-windows-") + arrangement.picture);
 
         // A click in the last window first, which leaves the framework's pointer in it.

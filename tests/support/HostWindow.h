@@ -12,6 +12,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 // What the server shows of `window` (`width` x `height` from its top left), read back through
 // the host's connection.
@@ -53,6 +54,35 @@ public:
     HostWindow& operator=(const HostWindow&) = delete;
 
     unsigned long nativeWindow() const { return window; }
+
+    // The windows that lie in the host's window, as the host can ask the server: from the view's
+    // making on, the one the plug-in made in it.
+    std::vector<unsigned long> windowsInIt() const
+    {
+        return window != 0 ? x.children(window) : std::vector<unsigned long> {};
+    }
+
+    // Passes the keyboard focus on to what lies in the host's window, as a host does when the user
+    // goes back to the plug-in.
+    void focusWhatLiesInIt() const
+    {
+        for (const auto w : windowsInIt())
+            x.focus(w);
+    }
+
+    // Unmaps or maps what lies in the host's window, as an XEmbed socket hides and shows the
+    // window it embeds.
+    void hideWhatLiesInIt() const
+    {
+        for (const auto w : windowsInIt())
+            x.unmap(w);
+    }
+    void showWhatLiesInIt() const
+    {
+        for (const auto w : windowsInIt())
+            x.map(w);
+    }
+
     PluginViewHost& getView() const { return *view; }
 
     // Where a point of a component inside the view lies on the screen, from where the host put its

@@ -8,8 +8,10 @@
 // - a witness, a child that covers the whole window, draws nothing and lets the mouse through,
 //   hears each paint: the peer paints all the areas it has collected in one go, and every such
 //   paint reaches the witness, since any area lies within it.
-// A paint after the last repaint asked has flushed them all. The component must have no image
-// cache of its own, keep its size while watched, and outlive this. Message thread only.
+// A paint after the last repaint asked has flushed them all. A window taken off the desktop after
+// its first paint has nothing left to paint until it is back (it then paints whole). The component
+// must have no image cache of its own, keep its size while watched, and outlive this. Message
+// thread only.
 
 #include "support/MessageLoop.h"
 
@@ -45,6 +47,8 @@ public:
     {
         if (witness.paints == 0)
             return "the window's first paint";
+        if (!top.isOnDesktop())
+            return "";
         return askedSinceLastPaint ? "the areas asked since the last paint" : "";
     }
 

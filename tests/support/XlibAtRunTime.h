@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -47,13 +48,18 @@ public:
         getImage =
             symbol<void* (*)(void*, Window, int, int, unsigned, unsigned, unsigned long, int)>("XGetImage");
         destroyImage = symbol<int (*)(void*)>("XDestroyImage");
+        queryTree = symbol<int (*)(void*, Window, Window*, Window*, Window**, unsigned*)>("XQueryTree");
+        freeData = symbol<int (*)(void*)>("XFree");
+        setInputFocus = symbol<int (*)(void*, Window, int, unsigned long)>("XSetInputFocus");
+        listProperties = symbol<Atom* (*)(void*, Window, int*)>("XListProperties");
         if (openDisplay == nullptr || internAtom == nullptr || defaultRootWindow == nullptr
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
             || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr
             || mapWindow == nullptr || unmapWindow == nullptr || moveWindow == nullptr
             || resizeWindow == nullptr || raiseWindow == nullptr || destroyWindow == nullptr
             || reparentWindow == nullptr || setErrorHandlerFunction == nullptr || queryPointer == nullptr
-            || getImage == nullptr || destroyImage == nullptr)
+            || getImage == nullptr || destroyImage == nullptr || queryTree == nullptr || freeData == nullptr
+            || setInputFocus == nullptr || listProperties == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -97,6 +103,17 @@ public:
         sync(connection, 0);
     }
 
+    bool hasProperty(Window window, Atom property) const
+    {
+        int count = 0;
+        auto* properties = listProperties(connection, window, &count);
+        if (properties == nullptr)
+            return false;
+        const bool found = std::find(properties, properties + count, property) != properties + count;
+        freeData(properties);
+        return found;
+    }
+
     // An unmapped window of this connection's, gone when the connection closes.
     Window newWindow() const { return createSimpleWindow(connection, root(), 0, 0, 1, 1, 0, 0, 0); }
 
@@ -129,6 +146,29 @@ public:
     void reparent(Window window, Window parent, int x, int y) const
     {
         done(reparentWindow(connection, window, parent, x, y));
+    }
+
+    // The windows in `window`, bottom to top; empty when it is gone.
+    std::vector<Window> children(Window window) const
+    {
+        Window rootOf = 0, parent = 0;
+        Window* list = nullptr;
+        unsigned count = 0;
+        std::vector<Window> found;
+        if (queryTree(connection, window, &rootOf, &parent, &list, &count) == 0)
+            return found;
+        found.assign(list, list + count);
+        if (list != nullptr)
+            freeData(list);
+        return found;
+    }
+
+    // Gives `window` the keyboard focus, as a host passes it to the window it embeds.
+    void focus(Window window) const
+    {
+        constexpr int revertToParent = 2;
+        constexpr unsigned long currentTime = 0;
+        done(setInputFocus(connection, window, revertToParent, currentTime));
     }
 
     // Where the pointer is on the screen.
@@ -218,4 +258,8 @@ private:
     int (*queryPointer)(void*, Window, Window*, Window*, int*, int*, int*, int*, unsigned*) = nullptr;
     void* (*getImage)(void*, Window, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
     int (*destroyImage)(void*) = nullptr;
+    int (*queryTree)(void*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+    int (*freeData)(void*) = nullptr;
+    int (*setInputFocus)(void*, Window, int, unsigned long) = nullptr;
+    Atom* (*listProperties)(void*, Window, int*) = nullptr;
 };

@@ -1,9 +1,9 @@
 // What a host does to the windows it shows the plug-in in, behind the plug-in's back, with an X
 // error handler that dies of any error (support/HostXErrors.h), as GTK's does: closing and opening
 // again, destroying its window before or after removing the view, a window manager starting under
-// open windows, re-parenting, hiding. The plug-in's own requests do fail in some of these (the
-// framework asks about, draws into and destroys a window that is already gone); none of its errors
-// may reach the host.
+// open windows, re-parenting, hiding (the plug-in's window then rests off the desktop). The plug-in's own
+// requests do fail in some of these (the framework asks about, draws into and destroys a window that is
+// already gone); none of its errors may reach the host.
 
 #include "EditorFixture.h"
 
@@ -48,6 +48,26 @@ void moveSomeOtherWindow(const XlibAtRunTime& host)
     host.destroy(other);
 }
 
+// The host destroys its window with the view in it, shown or (`hiddenFirst`) hidden until it
+// rests off the desktop, and removes the view later.
+void destroyWindowThenRemoveView(const XlibAtRunTime& host, bool hiddenFirst)
+{
+    Track track(host, { 100, 100 });
+    MessageLoop::settle();
+    if (hiddenFirst)
+    {
+        track.hostWindow.hide();
+        MessageLoop::waitUntil([&] { return track.hostWindow.getView().getPeer() == nullptr; },
+                               "the window to leave the desktop");
+    }
+    track.hostWindow.destroyWindow();
+    track.automate(0.9f);
+    moveSomeOtherWindow(host);
+    MessageLoop::settle();
+    track.hostWindow.removeView();
+    MessageLoop::settle();
+}
+
 struct Sequence
 {
     const char* name;
@@ -64,16 +84,7 @@ const Sequence sequences[] {
           }
       } },
     { "the host destroys its window before it removes the view",
-      [](const XlibAtRunTime& host) {
-          Track track(host, { 100, 100 });
-          MessageLoop::settle();
-          track.hostWindow.destroyWindow();
-          track.automate(0.9f);
-          moveSomeOtherWindow(host);
-          MessageLoop::settle();
-          track.hostWindow.removeView();
-          MessageLoop::settle();
-      } },
+      [](const XlibAtRunTime& host) { destroyWindowThenRemoveView(host, false); } },
     { "the host destroys its window right after it removes the view",
       [](const XlibAtRunTime& host) {
           Track track(host, { 100, 100 });
@@ -108,6 +119,8 @@ const Sequence sequences[] {
           moveSomeOtherWindow(host);
           MessageLoop::settle();
       } },
+    { "the host destroys its window while the view rests off the desktop, then removes the view",
+      [](const XlibAtRunTime& host) { destroyWindowThenRemoveView(host, true); } },
     { "the host hides and shows its window, and closes it hidden",
       [](const XlibAtRunTime& host) {
           Track track(host, { 100, 100 });

@@ -8,6 +8,7 @@
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/ShownInWindow.h"
 #include "ui/editor/X11ErrorContainment.h"
+#include "ui/editor/X11WindowReuse.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,9 +77,13 @@ struct HostWindowLink::Native
                     window.pointerLeft();
                 break;
             case Expose:
-                // Shown again: made current before the framework paints what was exposed.
+                // Shown again: made current (and put back on the desktop) before the framework
+                // paints what was exposed.
                 if (!window.shown)
                     window.update();
+                break;
+            case FocusIn:
+                window.focusArrived();
                 break;
             case UnmapNotify:
                 // The framework unmaps the window only for a component it hid first; anyone
@@ -105,17 +110,31 @@ struct HostWindowLink::Native
 
     static ::Display* display() { return XWindowSystem::getInstance()->getDisplay(); }
 
+    // The window's map state as the server has it (IsUnmapped, IsUnviewable or IsViewable); -1
+    // once the host has destroyed it (the request fails).
+    static int mapState(unsigned long window)
+    {
+        XWindowAttributes attributes {};
+        const juce::XWindowSystemUtilities::ScopedXLock xLock;
+        if (X11Symbols::getInstance()->xGetWindowAttributes(display(), window, &attributes) == 0)
+            return -1;
+        return attributes.map_state;
+    }
+
     // Whether the server shows the window, or will as soon as the framework maps it: a component
     // made visible hears of it before the framework maps its window.
     static bool isViewable(const HostWindowLink& link)
     {
-        XWindowAttributes attributes {};
-        const juce::XWindowSystemUtilities::ScopedXLock xLock;
-        // Fails (and says not viewable) once the host has destroyed the window.
-        if (X11Symbols::getInstance()->xGetWindowAttributes(display(), link.xWindow, &attributes) == 0)
-            return false;
-        return attributes.map_state == IsViewable
-               || (attributes.map_state == IsUnmapped && !link.unmappedWhileShowing);
+        const int state = mapState(link.xWindow);
+        return state == IsViewable || (state == IsUnmapped && !link.unmappedWhileShowing);
+    }
+
+    // Whether the window shows nothing because of the host: a window it lies in is not shown, or
+    // the host unmapped the window itself.
+    static bool hiddenByTheHost(const HostWindowLink& link)
+    {
+        const int state = mapState(link.xWindow);
+        return state == IsUnviewable || (state == IsUnmapped && link.unmappedWhileShowing);
     }
 
     // The window's parent, when the window is a child of some other window than the root.
@@ -158,6 +177,7 @@ HostWindowLink::HostWindowLink(juce::Component& window, std::function<void(bool)
 
 HostWindowLink::~HostWindowLink()
 {
+    forgetOffDesktop();
     auto& windows = Native::all();
     windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     SharedTimer::setResting(clocksMayRest());
@@ -173,6 +193,14 @@ bool HostWindowLink::clocksMayRest()
 void HostWindowLink::componentPeerChanged()
 {
     auto* peer = component.getPeer();
+    // Off the desktop the window has no peer until it goes back; a peer that comes otherwise is
+    // someone else's doing.
+    if (offTop != nullptr)
+    {
+        if (peer == nullptr)
+            return;
+        forgetOffDesktop();
+    }
     xWindow = peer != nullptr && Native::display() != nullptr
                   ? reinterpret_cast<unsigned long>(peer->getNativeHandle())
                   : 0;
@@ -185,24 +213,149 @@ void HostWindowLink::componentPeerChanged()
     update();
 }
 
-void HostWindowLink::update()
+bool HostWindowLink::shownNow() const
 {
-    setShown(xWindow != 0 && !destroyed && isShownInItsWindow(component) && Native::isViewable(*this));
+    return xWindow != 0 && !destroyed && isShownInItsWindow(component) && Native::isViewable(*this);
 }
 
-// A window without a peer (built, never put on the desktop, or taken off it) neither shows nor
-// rests: hosts build editors they never show, and nothing about them changes here.
+void HostWindowLink::update()
+{
+    if (offTop != nullptr)
+    {
+        if (!destroyed && offTop->isVisible() && Native::mapState(xWindow) == IsViewable)
+            putBackOnDesktop();
+        return;
+    }
+    setShown(shownNow());
+    if (resting && canLeaveDesktop())
+        triggerAsyncUpdate();
+}
+
+// On the message after a rest began: the framework has unmapped the window of a view made
+// invisible by then, and nothing that led here is still on the call stack.
+void HostWindowLink::handleAsyncUpdate()
+{
+    if (offTop != nullptr)
+        return;
+    setShown(shownNow());
+    if (resting && canLeaveDesktop())
+        takeOffDesktop();
+}
+
+// A window without a peer (built, never put on the desktop, or taken off it by others) neither
+// shows nor rests: hosts build editors they never show, and nothing about them changes here.
 void HostWindowLink::setShown(bool nowShown)
 {
     const bool nowResting = xWindow != 0 && !nowShown;
     if (nowShown == shown && nowResting == resting)
         return;
+    if (nowResting && !resting)
+    {
+        // Before the owner hides the content, which gives its keyboard focus away.
+        focusBeforeRest = focusedInWindow();
+        hideTooltipsIn(component);
+    }
     shown = nowShown;
     const bool restChanged = nowResting != resting;
     resting = nowResting;
     SharedTimer::setResting(clocksMayRest());
     if (restChanged)
+    {
+        givesFocusBack = !resting && focusBeforeRest != nullptr;
         onRestingChanged(resting);
+    }
+}
+
+bool HostWindowLink::canLeaveDesktop() const
+{
+    auto* peer = component.getPeer();
+    if (!mayLeaveDesktop || !embedded || destroyed || peer == nullptr
+        || reinterpret_cast<unsigned long>(peer->getNativeHandle()) != xWindow)
+        return false;
+    return !peer->getComponent().isVisible() || Native::hiddenByTheHost(*this);
+}
+
+void HostWindowLink::takeOffDesktop()
+{
+    auto& top = component.getPeer()->getComponent();
+    const int styleFlags = component.getPeer()->getStyleFlags();
+    if (X11WindowReuse::takeOffDesktop(top) == 0)
+    {
+        if (top.isOnDesktop())
+            return;
+        // The framework destroyed the window after all, and the host saw it go: the view goes
+        // back at once, into a window of its own, and stays there from now on.
+        mayLeaveDesktop = false;
+        top.addToDesktop(styleFlags, reinterpret_cast<void*>(xParent));
+        return;
+    }
+    offTop = &top;
+    offStyleFlags = styleFlags;
+    top.addComponentListener(&offTopWatch);
+}
+
+void HostWindowLink::putBackOnDesktop()
+{
+    auto* top = offTop.getComponent();
+    top->removeComponentListener(&offTopWatch);
+    offTop = nullptr;
+    const auto kept = xWindow;
+    // Current before the first paint, which the framework makes as it puts the window back.
+    if (top->isVisible())
+        setShown(true);
+    // The new peer reaches componentPeerChanged on the way.
+    if (!X11WindowReuse::putBackOnDesktop(*top, offStyleFlags, xParent, kept))
+        X11WindowReuse::destroy(kept);
+}
+
+void HostWindowLink::forgetOffDesktop()
+{
+    if (offTop == nullptr)
+        return;
+    offTop->removeComponentListener(&offTopWatch);
+    offTop = nullptr;
+    if (!destroyed)
+        X11WindowReuse::destroy(xWindow);
+    xWindow = 0;
+}
+
+void HostWindowLink::offDesktopViewDeleted()
+{
+    forgetOffDesktop();
+    componentPeerChanged();
+}
+
+void HostWindowLink::offDesktopVisibilityChanged()
+{
+    if (offTop != nullptr && !destroyed)
+        putBackOnDesktop();
+}
+
+juce::Component* HostWindowLink::focusedInWindow() const
+{
+    auto* peer = component.getPeer();
+    if (peer == nullptr)
+        return nullptr;
+    auto& top = peer->getComponent();
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || !top.isParentOf(focused))
+        focused = peer->getLastFocusedSubcomponent();
+    return focused != &top ? focused : nullptr;
+}
+
+void HostWindowLink::focusArrived()
+{
+    auto* peer = component.getPeer();
+    if (!givesFocusBack || peer == nullptr || !peer->isFocused())
+        return;
+    givesFocusBack = false;
+    // A window the framework kept through the rest remembers its focus itself, and a new one does
+    // from its first loss of the focus on.
+    auto& top = peer->getComponent();
+    auto* target = focusBeforeRest.get();
+    if (peer->getLastFocusedSubcomponent() == &top && target != nullptr && top.isParentOf(target)
+        && target->isShowing() && target->getWantsKeyboardFocus())
+        target->grabKeyboardFocus();
 }
 
 void HostWindowLink::pointerLeft()

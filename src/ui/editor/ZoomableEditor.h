@@ -16,8 +16,9 @@
 // the scale changes; such fits never count as the user's choice.
 //
 // While the host keeps the window open but does not show it (HostWindowLink), the content is
-// hidden: nothing in it paints or ticks. Shown again, every live view catches up before the
-// first paint, so the window never shows a picture from before. Message thread only.
+// hidden: nothing in it paints or ticks, and a window that shows nothing at all leaves the desktop
+// until it shows again. Shown again, every live view catches up before the first paint, so the
+// window never shows a picture from before. Message thread only.
 class ZoomableEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
 {
 public:

@@ -20,9 +20,10 @@
 //   instances play the first factory preset on their sequencers, as four tracks of a playing
 //   transport do, with no window open (0), with each instance's window open in a host's window
 //   that the host then hid, as a host does with a window the user closed (1), or with the four
-//   windows shown (2); 1 against 0 is what hidden windows cost the host. The yardstick (3): four
-//   hidden windows of the framework's own that hold an empty editor, what any window of the
-//   framework costs while it exists.
+//   windows shown (2); 1 against 0 is what hidden windows cost the host (a hidden window rests
+//   off the desktop, its X window kept in the host's). The yardstick (3): four hidden windows of
+//   the framework's own that hold an empty editor and stay on the desktop, what the framework's
+//   window costs while it has a peer, shown or not.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 // - CustomPresetListing: listing a custom-presets folder of that many preset files.
@@ -44,6 +45,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -183,6 +185,15 @@ void runAsAHostDoes(double seconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
+
+// The same until `condition` holds, for at most that long.
+template <typename Condition>
+void runAsAHostDoesUntil(Condition&& condition, double seconds)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (!condition() && juce::Time::getMillisecondCounterHiRes() < end)
         juce::dispatchNextMessageOnSystemQueue(false);
 }
 
@@ -350,6 +361,14 @@ void EditorHiddenWindows(benchmark::State& state)
         }
         feeders.push_back(std::make_unique<BlockFeeder>(processor));
     }
+    // The plug-in's hidden windows leave the desktop once it sees they are hidden; the framework's
+    // empty ones stay.
+    const auto offTheDesktop = [&] {
+        return std::none_of(hostWindows.begin(), hostWindows.end(),
+                            [](const auto& w) { return w->getView().isOnDesktop(); });
+    };
+    if (windows == 1)
+        runAsAHostDoesUntil(offTheDesktop, 10.0);
     measureMessageThread(state);
     const char* const labels[] = { "no window", "four hidden windows", "four windows shown",
                                    "four hidden empty windows of the framework's" };

@@ -58,6 +58,10 @@ void destroyUnlessKept(::Display* display, ::Window window)
         // The window keeps the visual it was made with; a style that wants another gets a new one.
         if (visual == r.visual && depth == r.depth)
         {
+            // The framework made a colormap for the new window; the window handed back keeps the
+            // one it has, so this one would stay on the server unused.
+            if ((valueMask & CWColormap) != 0 && attributes != nullptr)
+                X11Symbols::getInstance()->xFreeColormap(display, attributes->colormap);
             r.handedBack = true;
             return window;
         }

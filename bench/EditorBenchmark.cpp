@@ -16,6 +16,14 @@
 //   filter A's Cutoff, Resonance, Env Mod and Drive, Accent, Volume, Osc 1 Level, Decay) to a new
 //   value before every block, as a host's audio thread does; 8 against 0 is what the automated
 //   knobs cost the window.
+// - EditorHiddenWindows: the message thread's CPU time per second of wall time while four
+//   instances play the first factory preset on their sequencers, as four tracks of a playing
+//   transport do, with no window open (0), with each instance's window open in a host's window
+//   that the host then hid, as a host does with a window the user closed (1), or with the four
+//   windows shown (2); 1 against 0 is what hidden windows cost the host (a hidden window rests
+//   off the desktop, its X window kept in the host's). The yardstick (3): four hidden windows of
+//   the framework's own that hold an empty editor and stay on the desktop, what the framework's
+//   window costs while it has a peer, shown or not.
 // - StepGridFullRepaint: painting the whole step grid in the window into an image, as a page
 //   switch repaints it.
 // - CustomPresetListing: listing a custom-presets folder of that many preset files.
@@ -27,6 +35,7 @@
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
 #include "support/EditorProbe.h"
+#include "support/HostWindow.h"
 #include "support/TemporaryHome.h"
 #include "support/WindowManagerAtoms.h"
 #include "ui/editor/PluginEditor.h"
@@ -36,6 +45,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -43,6 +53,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -177,15 +188,18 @@ void runAsAHostDoes(double seconds)
         juce::dispatchNextMessageOnSystemQueue(false);
 }
 
-// Puts the window on screen, feeds the processor in real time (in blocks of that many samples,
-// each after `beforeEachBlock`) and counts the message thread's CPU time per second of wall time.
-void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window,
-                       int samplesPerBlock = blockSize, std::function<void(int)> beforeEachBlock = {})
+// The same until `condition` holds, for at most that long.
+template <typename Condition>
+void runAsAHostDoesUntil(Condition&& condition, double seconds)
 {
-    window.addToDesktop(0);
-    window.setVisible(true);
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (!condition() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+}
 
-    BlockFeeder feeder(processor, samplesPerBlock, std::move(beforeEachBlock));
+// Counts the message thread's CPU time per second of wall time while it runs as a host's does.
+void measureMessageThread(benchmark::State& state)
+{
     runAsAHostDoes(0.5); // let the first full paint and the meters settle
 
     // ZELKOR_WINDOW_SECONDS lengthens the measurement, e.g. to profile the steady state.
@@ -199,6 +213,18 @@ void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor,
         cpu += threadCpuSeconds() - start;
     }
     state.counters["msg_thread_cpu_pct"] = 100.0 * cpu / (seconds * static_cast<double>(state.iterations()));
+}
+
+// Puts the window on screen, feeds the processor in real time (in blocks of that many samples,
+// each after `beforeEachBlock`) and counts the message thread's CPU time per second of wall time.
+void measureOpenWindow(benchmark::State& state, QuarvoAudioProcessor& processor, ZoomableEditor& window,
+                       int samplesPerBlock = blockSize, std::function<void(int)> beforeEachBlock = {})
+{
+    window.addToDesktop(0);
+    window.setVisible(true);
+
+    BlockFeeder feeder(processor, samplesPerBlock, std::move(beforeEachBlock));
+    measureMessageThread(state);
 }
 
 void EditorOpenWindow(benchmark::State& state)
@@ -298,6 +324,57 @@ void EditorAutomatedKnobs(benchmark::State& state)
     state.SetLabel(std::to_string(automated) + " knobs automated, 128-sample blocks");
 }
 
+// An editor that only fills itself: the framework's window around it is all that runs.
+struct EmptyEditor : juce::AudioProcessorEditor
+{
+    explicit EmptyEditor(juce::AudioProcessor& p)
+        : juce::AudioProcessorEditor(p)
+    {
+        setSize(QuarvoAudioProcessorEditor::baseWidth, QuarvoAudioProcessorEditor::baseHeight);
+    }
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::black); }
+};
+
+void EditorHiddenWindows(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    const auto windows = state.range(0);
+    std::array<QuarvoAudioProcessor, 4> processors;
+    const XlibAtRunTime host;
+    std::vector<std::unique_ptr<juce::AudioProcessorEditor>> editors;
+    std::vector<std::unique_ptr<HostWindow>> hostWindows;
+    std::vector<std::unique_ptr<BlockFeeder>> feeders;
+    for (size_t i = 0; i < processors.size(); ++i)
+    {
+        auto& processor = processors[i];
+        playFirstPresetOnTheSequencer(processor);
+        if (windows > 0)
+        {
+            if (windows == 3)
+                editors.push_back(std::make_unique<EmptyEditor>(processor));
+            else
+                editors.push_back(openWindow(processor));
+            hostWindows.push_back(std::make_unique<HostWindow>(
+                host, *editors.back(), juce::Point<int>(80 * static_cast<int>(i), 0)));
+            if (windows != 2)
+                hostWindows.back()->hide();
+        }
+        feeders.push_back(std::make_unique<BlockFeeder>(processor));
+    }
+    // The plug-in's hidden windows leave the desktop once it sees they are hidden; the framework's
+    // empty ones stay.
+    const auto offTheDesktop = [&] {
+        return std::none_of(hostWindows.begin(), hostWindows.end(),
+                            [](const auto& w) { return w->getView().isOnDesktop(); });
+    };
+    if (windows == 1)
+        runAsAHostDoesUntil(offTheDesktop, 10.0);
+    measureMessageThread(state);
+    const char* const labels[] = { "no window", "four hidden windows", "four windows shown",
+                                   "four hidden empty windows of the framework's" };
+    state.SetLabel(std::string(labels[windows]) + ", four sequencers playing");
+}
+
 // A folder of `count` presets named "Preset 00000" onwards; the last holds a whole state, the
 // others a few bytes (only the preset applied is read).
 juce::File fillCustomPresets(QuarvoAudioProcessor& processor, int count)
@@ -373,6 +450,7 @@ BENCHMARK(EditorAutomatedKnobs)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(EditorHiddenWindows)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(StepGridFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListing)->Arg(1000)->Arg(8000)->Arg(32000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(CustomPresetListRefill)

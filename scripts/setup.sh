@@ -11,7 +11,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
     libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
-    xvfb xauth fonts-dejavu-core clang-format-14
+    xvfb xauth libxtst6 fonts-dejavu-core clang-format-14
 )
 
 missing=()

@@ -224,7 +224,7 @@ bool PluginInstance::openView(UiLoop& loop, const XlibAtRunTime& x)
     frame = std::make_unique<ViewFrame>(loop);
     view->setFrame(frame.get());
     const auto window = x.newWindow();
-    x.show(window);
+    x.map(window);
     return view->attached(reinterpret_cast<void*>(window), Steinberg::kPlatformTypeX11EmbedWindowID)
            == Steinberg::kResultTrue;
 }

@@ -8,14 +8,18 @@
 // - a witness, a child that covers the whole window, draws nothing and lets the mouse through,
 //   hears each paint: the peer paints all the areas it has collected in one go, and every such
 //   paint reaches the witness, since any area lies within it.
-// A paint after the last repaint asked has flushed them all. The component must have no image
-// cache of its own, keep its size while watched, and outlive this. Message thread only.
+// A paint after the last repaint asked has flushed them all. A window taken off the desktop after
+// its first paint has nothing left to paint until it is back (it then paints whole). The component
+// must have no image cache of its own, keep its size while watched, and outlive this. Message
+// thread only.
 
 #include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 class PeerPaints : public MessageLoop::Screen
 {
@@ -43,10 +47,15 @@ public:
     {
         if (witness.paints == 0)
             return "the window's first paint";
+        if (!top.isOnDesktop())
+            return "";
         return askedSinceLastPaint ? "the areas asked since the last paint" : "";
     }
 
     int paints() const { return witness.paints; }
+
+    // Called once, at the next paint, before anything is drawn over the window's children.
+    std::function<void()> onNextPaint;
 
 private:
     struct Witness : juce::Component
@@ -60,6 +69,8 @@ private:
         {
             ++paints;
             watch.askedSinceLastPaint = false;
+            if (watch.onNextPaint)
+                std::exchange(watch.onNextPaint, nullptr)();
         }
 
         PeerPaints& watch;

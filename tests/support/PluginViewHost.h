@@ -7,13 +7,17 @@
 // anything; later the host's scale through the editor's setScaleFactor, after which the editor is
 // put back to the size it had in its own pixels. Whenever the editor resizes itself, the view
 // follows. Mouse input goes through the view's peer, as the window system delivers it.
+//
+// Given a host's X window, the view is made inside it, as the wrapper makes it inside the window
+// a VST3 host passes to IPlugView::attached; without one, it is a window of its own on the
+// desktop.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 class PluginViewHost : public juce::Component
 {
 public:
-    explicit PluginViewHost(juce::AudioProcessorEditor& editorToShow)
+    explicit PluginViewHost(juce::AudioProcessorEditor& editorToShow, unsigned long hostWindow = 0)
         : editor(editorToShow)
     {
         setOpaque(true);
@@ -21,7 +25,7 @@ public:
         addAndMakeVisible(editor);
         editor.setTopLeftPosition(0, 0);
         followEditor();
-        addToDesktop(0);
+        addToDesktop(0, reinterpret_cast<void*>(hostWindow));
         setTopLeftPosition(0, 0);
         setVisible(true);
     }

@@ -29,9 +29,12 @@ public:
                 counters.push_back(std::make_unique<RoundCounter>(period));
     }
 
-    // The fewest rounds any clock has run since it was joined (no clock: no round is missing).
+    // The fewest rounds any clock has run since it was joined (no clock, or resting clocks,
+    // which tick no more: no round is missing).
     int fewest() const
     {
+        if (SharedTimer::isResting())
+            return INT_MAX;
         int least = INT_MAX;
         for (const auto& c : counters)
             least = std::min(least, c->rounds);

@@ -11,7 +11,8 @@ public:
     explicit Clock(int periodMs)
         : period(periodMs)
     {
-        startTimer(period);
+        if (!resting())
+            startTimer(period);
     }
 
     ~Clock() override { stopTimer(); }
@@ -45,14 +46,53 @@ public:
     static std::vector<int> runningPeriods()
     {
         std::vector<int> periods;
+        if (resting())
+            return periods;
         for (const auto& [period, clock] : clocks())
             if (!clock.expired())
                 periods.push_back(period);
         return periods;
     }
 
+    static bool& resting()
+    {
+        static bool rest = false;
+        return rest;
+    }
+
+    static void setResting(bool shouldRest)
+    {
+        if (resting() == shouldRest)
+            return;
+        resting() = shouldRest;
+        for (auto& clock : liveClocks())
+        {
+            if (shouldRest)
+                clock->stopTimer();
+            else
+                clock->startTimer(clock->period);
+        }
+    }
+
+    static void tickAllNow()
+    {
+        for (auto& clock : liveClocks())
+            clock->tick();
+    }
+
 private:
-    void timerCallback() override
+    static std::vector<std::shared_ptr<Clock>> liveClocks()
+    {
+        std::vector<std::shared_ptr<Clock>> live;
+        for (const auto& [period, clock] : clocks())
+            if (auto running = clock.lock())
+                live.push_back(running);
+        return live;
+    }
+
+    void timerCallback() override { tick(); }
+
+    void tick()
     {
         // A callback may stop the last timer of this period; the clock outlives the round.
         const auto keepAlive = shared_from_this();
@@ -106,6 +146,21 @@ void SharedTimer::stopTimer()
 std::vector<int> SharedTimer::runningPeriods()
 {
     return Clock::runningPeriods();
+}
+
+void SharedTimer::setResting(bool shouldRest)
+{
+    Clock::setResting(shouldRest);
+}
+
+bool SharedTimer::isResting()
+{
+    return Clock::resting();
+}
+
+void SharedTimer::tickAllNow()
+{
+    Clock::tickAllNow();
 }
 
 int SharedTimer::getTimerInterval() const

@@ -1,5 +1,6 @@
 #include "ui/editor/ZoomableEditor.h"
 
+#include "ui/controls/SharedTimer.h"
 #include "ui/editor/EditorZoom.h"
 #include "ui/editor/X11DesktopSettings.h"
 #include "ui/style/Theme.h"
@@ -57,6 +58,16 @@ void ZoomableEditor::setScaleFactor(float newScale)
 void ZoomableEditor::handleAsyncUpdate()
 {
     fitZoom();
+}
+
+void ZoomableEditor::restingChanged(bool resting)
+{
+    if (content == nullptr)
+        return;
+    // A hidden content's repaints stop at it, and its live views see that they are not shown.
+    content->setVisible(!resting);
+    if (!resting)
+        SharedTimer::tickAllNow();
 }
 
 // The framework's plug-in wrapper then asks the host for the window's size at the new scale.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/HostResizeOrigin.h"
+#include "ui/editor/HostWindowLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +19,12 @@
 //
 // The zoom to remember is the user's alone: the zoom box's, and the host's size when the user
 // dragged the window's edge (HostResizeOrigin.h). Fits, and sizes the host applies on its own or
-// in answer to a size the window asked for, are shown and not remembered. Message thread only.
+// in answer to a size the window asked for, are shown and not remembered.
+//
+// While the host keeps the window open but does not show it (HostWindowLink), the content is
+// hidden: nothing in it paints or ticks, and a window that shows nothing at all leaves the desktop
+// until it shows again. Shown again, every live view catches up before the first paint, so the
+// window never shows a picture from before. Message thread only.
 class ZoomableEditor : public juce::AudioProcessorEditor, private juce::AsyncUpdater
 {
 public:
@@ -60,6 +66,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void restingChanged(bool resting);
     void showAtScale(float scale);
     // Sizes the window to the zoom it aims at, as far as the display allows, not remembered.
     void fitZoom();
@@ -82,6 +89,7 @@ private:
     float shownScale = 1.0f;
     bool hostScaleArrived = false;
     HostResizeOrigin hostResizeOrigin { *this };
+    HostWindowLink hostWindowLink { *this, [this](bool resting) { restingChanged(resting); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZoomableEditor)
 };

@@ -7,7 +7,7 @@
 #include "support/MessageLoop.h"
 #include "support/ScreenOfSize.h"
 #include "support/TemporaryHome.h"
-#include "support/XTestPointer.h"
+#include "support/XTestInput.h"
 #include "ui/editor/PluginEditor.h"
 #include "ui/editor/Preferences.h"
 #include "ui/editor/ZoomableEditor.h"
@@ -113,7 +113,7 @@ TEST(Vst3SeveralWindows, TheWheelTurnsTheKnobOfTheInstanceUnderThePointerAndNoXE
     TemporaryHome home;
     ASSERT_TRUE(Preferences::writeZoomPercent(50));
     XlibAtRunTime host;
-    XTestPointer pointer(host);
+    XTestInput pointer(host);
     ASSERT_TRUE(pointer.available()) << "no XTEST on this X server";
     const HostXErrors hostErrors(host);
     const auto knob = knobInWindow();

@@ -123,7 +123,7 @@ public:
         {
             // Over the screen's far corner, where no window lies.
             input.moveTo({ 1919, 1079 });
-            input.pressButton();
+            input.press();
         }
         editor->addToDesktop(0);
         editor->setVisible(true);
@@ -186,7 +186,7 @@ TEST_P(Vst3Zoom, TheHostsOwnSizesAreShownButLeaveTheRememberedZoom)
             EXPECT_NEAR(hosted.editor->getWidth(), size.width, 2) << "shown at the host's size";
         }
         if (s.openingClickHeld)
-            hosted.input.releaseButton();
+            hosted.input.release();
     }
     EXPECT_EQ(Preferences::readZoomPercent(), s.opening.saved);
 }
@@ -212,10 +212,10 @@ TEST(Vst3ZoomByHand, AnEdgeDragIsRemembered)
         ASSERT_NE(hosted.editor, nullptr);
         ASSERT_TRUE(hosted.input.available());
         hosted.input.moveTo({ 1919, 1079 });
-        hosted.input.pressButton();
+        hosted.input.press();
         for (const int width : { 1300, 1200, 1100 })
             hosted.applySize({ width, width * 974 / 1320 });
-        hosted.input.releaseButton();
+        hosted.input.release();
         draggedTo = percentShown(*hosted.editor, 1.0f);
         EXPECT_NE(draggedTo, 100);
     }

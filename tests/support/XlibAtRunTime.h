@@ -52,6 +52,7 @@ public:
         freeData = symbol<int (*)(void*)>("XFree");
         setInputFocus = symbol<int (*)(void*, Window, int, unsigned long)>("XSetInputFocus");
         listProperties = symbol<Atom* (*)(void*, Window, int*)>("XListProperties");
+        keysymToKeycode = symbol<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
         if (openDisplay == nullptr || internAtom == nullptr || defaultRootWindow == nullptr
             || changeProperty == nullptr || deleteProperty == nullptr || createSimpleWindow == nullptr
             || setSelectionOwner == nullptr || sync == nullptr || closeDisplay == nullptr
@@ -59,7 +60,7 @@ public:
             || resizeWindow == nullptr || raiseWindow == nullptr || destroyWindow == nullptr
             || reparentWindow == nullptr || setErrorHandlerFunction == nullptr || queryPointer == nullptr
             || getImage == nullptr || destroyImage == nullptr || queryTree == nullptr || freeData == nullptr
-            || setInputFocus == nullptr || listProperties == nullptr)
+            || setInputFocus == nullptr || listProperties == nullptr || keysymToKeycode == nullptr)
             return;
         connection = openDisplay(display.empty() ? nullptr : display.c_str());
     }
@@ -171,6 +172,9 @@ public:
         done(setInputFocus(connection, window, revertToParent, currentTime));
     }
 
+    // The key code the server gives a key named by its keysym (keysymdef.h).
+    unsigned keycodeOf(unsigned long keysym) const { return keysymToKeycode(connection, keysym); }
+
     // Where the pointer is on the screen.
     std::pair<int, int> pointerPosition() const
     {
@@ -262,4 +266,5 @@ private:
     int (*freeData)(void*) = nullptr;
     int (*setInputFocus)(void*, Window, int, unsigned long) = nullptr;
     Atom* (*listProperties)(void*, Window, int*) = nullptr;
+    unsigned char (*keysymToKeycode)(void*, unsigned long) = nullptr;
 };

@@ -184,10 +184,10 @@ TEST(ZoomableEditor, RemembersTheZoomBoxAndAnEdgeDragButNotTheHostsOwnSizesOrAFi
     content.reports.clear();
     window.setZoomPercent(125);
     input.moveTo({ 1900, 1060 }); // the host's frame, outside the window
-    input.pressButton();
+    input.press();
     window.setSize(1200, 886);
     window.setSize(1100, 812);
-    input.releaseButton();
+    input.release();
     EXPECT_EQ(content.reports, (Reports { { 125, true }, { 91, true }, { 83, true } }));
 
     // The host passes 2: the window asks for its size at 2, then fits the screen, and the host

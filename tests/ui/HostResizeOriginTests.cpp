@@ -35,7 +35,7 @@ protected:
     void holdButtonOutside()
     {
         input.moveTo(outsideTheWindow);
-        input.pressButton();
+        input.press();
     }
 
     XTestInput input;
@@ -62,7 +62,7 @@ TEST_F(HostResize, ADragOfTheEdgeIsAButtonHeldOutsideTheWindow)
     EXPECT_FALSE(origin.isTheUsers(other, 1.0f)) << "no button held";
     holdButtonOutside();
     EXPECT_TRUE(origin.isTheUsers(other, 1.0f));
-    input.releaseButton();
+    input.release();
     EXPECT_TRUE(origin.isTheUsers(other + juce::Point<float>(10.0f, 7.0f), 1.0f)) << "after the drag";
 }
 
@@ -97,7 +97,7 @@ TEST_F(HostResize, TheClickThatOpenedTheWindowIsNoDrag)
     EXPECT_TRUE(origin.awaitsTheOpeningClicksEnd());
     EXPECT_FALSE(origin.isTheUsers(other, 1.0f));
 
-    input.releaseButton();
+    input.release();
     ASSERT_TRUE(MessageLoop::waitUntil([this] { return !origin.awaitsTheOpeningClicksEnd(); },
                                        "the end of the opening click to be seen"));
     holdButtonOutside();

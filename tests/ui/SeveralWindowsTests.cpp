@@ -1,6 +1,6 @@
 // Several instances of the plug-in in one process, each window in a window of its host's, as a
 // host with several tracks has them (support/HostWindow.h): the real pointer, moved and clicked
-// through the X server (support/XTestPointer.h), reaches the instance whose window is under it,
+// through the X server (support/XTestInput.h), reaches the instance whose window is under it,
 // wherever the host put, moved, stacked or re-parented the windows after they opened.
 
 #include "EditorFixture.h"
@@ -8,7 +8,7 @@
 
 #include "core/ParamIDs.h"
 #include "support/HostWindow.h"
-#include "support/XTestPointer.h"
+#include "support/XTestInput.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ struct FourTracks
     }
 
     XlibAtRunTime host;
-    XTestPointer pointer { host };
+    XTestInput pointer { host };
     std::vector<std::unique_ptr<Track>> tracks;
 };
 
@@ -104,7 +104,7 @@ const Arrangement arrangements[] {
 };
 
 // Moves the pointer onto a point in small steps from a little left of it, as a hand does.
-void moveInSmallSteps(const XTestPointer& pointer, juce::Point<int> to)
+void moveInSmallSteps(const XTestInput& pointer, juce::Point<int> to)
 {
     for (int dx = -12; dx <= 0; dx += 3)
         pointer.moveTo(to.x + dx, to.y);

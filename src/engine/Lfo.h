@@ -26,7 +26,8 @@ struct Lfo
 
     Lfo();
 
-    // Active slots in slot order, then sorted by x (equal x keeps slot order).
+    // Active slots in slot order, then sorted by x (equal x keeps slot order). The same slots as
+    // last time leave the sorted points as they are: the block sets them every block.
     void setCustomPoints(const std::array<CustomPoint, CustomCurve::maxPoints>& slots) noexcept;
 
     float evaluateCustom(float phase) const noexcept;
@@ -54,6 +55,11 @@ struct Lfo
     float shPrev = 0.0f;
     float shNext = 0.0f;
     std::int64_t lastCycle = std::numeric_limits<std::int64_t>::min();
+
+private:
+    // The slots customPoints were sorted from.
+    std::array<CustomPoint, CustomCurve::maxPoints> sortedFrom {};
+    bool sorted = false;
 };
 
 // The once-per-block step. blockFollowsHost is "seqSync" above 0.5; hostPpq is the

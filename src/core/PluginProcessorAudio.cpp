@@ -228,6 +228,15 @@ VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
              p.masterLevelFollower };
 }
 
+// Moves a quiet voice over the silence held back, outside any block (its meters go nowhere): before
+// a prepare changes the rates, and before a rest.
+void catchUpOutsideABlock(QuarvoAudioProcessor& p) noexcept
+{
+    BlockRender unused;
+    VoiceChain::catchUp(p.voice, chainParts(p), p.quietBacklog,
+                        { unused.peakBefore, unused.peakAfter, unused.lowestGain }, p.voice.chainMemo);
+}
+
 // Renders one block between its note events and takes the modulation grid's points on the way;
 // the caller hands it the events in order (renderTo, then beforeEvent, the event, afterEvent).
 //
@@ -357,12 +366,7 @@ private:
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    {
-        // Silence held back belongs to the old rate.
-        BlockRender unused;
-        VoiceChain::catchUp(voice, chainParts(*this), quietBacklog,
-                            { unused.peakBefore, unused.peakAfter, unused.lowestGain }, voice.chainMemo);
-    }
+    catchUpOutsideABlock(*this);
     voice.prepare(sampleRate);
 
     seqClock.prepare(sampleRate);
@@ -435,12 +439,7 @@ void QuarvoAudioProcessor::restIfRequested() noexcept
 
 void QuarvoAudioProcessor::bringEngineToRest() noexcept
 {
-    const VoiceChain::Parts parts = chainParts(*this);
-    {
-        BlockRender unused;
-        VoiceChain::catchUp(voice, parts, quietBacklog,
-                            { unused.peakBefore, unused.peakAfter, unused.lowestGain }, voice.chainMemo);
-    }
+    catchUpOutsideABlock(*this);
     heldNotes.clear();
     voice.silence();
     for (auto& env : modEnvelopes)

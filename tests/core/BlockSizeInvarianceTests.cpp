@@ -6,6 +6,7 @@
 // - The host playing, the sequencer and an LFO locked to it: within float rounding of the host's
 //   positions (-100 dBFS).
 
+#include "support/HostBlocks.h"
 #include "support/RenderFixture.h"
 #include "support/TestPatches.h"
 
@@ -23,19 +24,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int length = 48000;
-
-std::vector<int> blocksOf(int blockLength)
-{
-    static const int changing[] = { 1, 7, 64, 512, 3, 2048, 100, 8192, 31, 33, 256, 17 };
-    std::vector<int> blocks;
-    for (int done = 0, k = 0; done < length; ++k)
-    {
-        const int n = std::min(blockLength > 0 ? blockLength : changing[k % 12], length - done);
-        blocks.push_back(n);
-        done += n;
-    }
-    return blocks;
-}
 
 // Both oscillators and the sub through both filters and dry, long notes, delays: every part of the
 // voice that a modulated setting reaches.
@@ -186,7 +174,7 @@ juce::AudioBuffer<float> render(const Case& c, int blockLength, bool routed = tr
         lfo.random.setSeed(99);
     fx.prepare();
     playNotes(fx);
-    return fx.render(blocksOf(blockLength));
+    return fx.render(host_blocks::of(blockLength, length));
 }
 
 float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
@@ -209,10 +197,11 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
         // The routings act: without them the patch sounds otherwise.
         ASSERT_GT(largestDifference(reference, render(c, 1, false)), 0.01f);
 
-        for (const int blockLength : { 7, 64, 512, 2048, 8192, 0 })
+        for (const int blockLength : { 7, 64, 512, 2048, 8192, host_blocks::changing })
         {
             const float difference = largestDifference(reference, render(c, blockLength));
-            const auto name = blockLength > 0 ? std::to_string(blockLength) : std::string("changing");
+            const auto name =
+                blockLength != host_blocks::changing ? std::to_string(blockLength) : std::string("changing");
             if (c.hostPlays)
                 EXPECT_LE(difference, 1.0e-5f) << "blocks of " << name;
             else

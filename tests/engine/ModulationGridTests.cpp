@@ -1,4 +1,5 @@
 #include "engine/ModulationGrid.h"
+#include "support/HostBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,21 +8,6 @@
 
 namespace
 {
-// The block lengths of a render of `total` samples: all of one length, or a pattern that changes
-// from block to block (length 0).
-std::vector<int> blocksOf(int length, int total)
-{
-    static const int changing[] = { 1, 7, 64, 512, 3, 2048, 100, 8192, 31, 33, 256, 17 };
-    std::vector<int> blocks;
-    for (int done = 0, k = 0; done < total; ++k)
-    {
-        const int n = std::min(length > 0 ? length : changing[k % 12], total - done);
-        blocks.push_back(n);
-        done += n;
-    }
-    return blocks;
-}
-
 // Where the grid's points fall in a render of these blocks, counted from its first sample.
 std::vector<int> pointsOver(ModulationGrid grid, const std::vector<int>& blocks)
 {
@@ -67,8 +53,8 @@ TEST(ModulationGrid, PointsFallOnTheSameSamplesWhateverTheBlocks)
     std::vector<int> expected;
     for (int at = 0; at < total; at += 64)
         expected.push_back(at);
-    for (const int length : { 1, 7, 63, 64, 65, 512, 8192, 0 })
-        EXPECT_EQ(pointsOver(grid, blocksOf(length, total)), expected) << length;
+    for (const int length : { 1, 7, 63, 64, 65, 512, 8192, host_blocks::changing })
+        EXPECT_EQ(pointsOver(grid, host_blocks::of(length, total)), expected) << length;
 
     grid.moveOn(1000);
     EXPECT_EQ(grid.untilNext, 24); // the next point at 1024
@@ -96,9 +82,9 @@ TEST(HostBeats, ThePositionAtASampleIsTheSameFromEveryBlockSize)
         }
         return positions;
     };
-    const auto reference = positionsAt(blocksOf(1, 30000));
-    for (const int length : { 7, 64, 512, 8192, 0 })
-        EXPECT_EQ(positionsAt(blocksOf(length, 30000)), reference) << length;
+    const auto reference = positionsAt(host_blocks::of(1, 30000));
+    for (const int length : { 7, 64, 512, 8192, host_blocks::changing })
+        EXPECT_EQ(positionsAt(host_blocks::of(length, 30000)), reference) << length;
     for (size_t i = 0; i < reference.size(); i += 997)
         EXPECT_NEAR(reference[i], reported(static_cast<int>(i)), 1.0e-9);
 

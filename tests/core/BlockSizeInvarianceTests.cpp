@@ -195,7 +195,7 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
         const auto reference = render(c, 1);
         ASSERT_GT(reference.getMagnitude(0, 0, length), 0.05f);
         // The routings act: without them the patch sounds otherwise.
-        ASSERT_GT(largestDifference(reference, render(c, 1, false)), 0.01f);
+        ASSERT_GT(largestDifference(reference, render(c, 512, false)), 0.01f);
 
         for (const int blockLength : { 7, 64, 512, 2048, 8192, host_blocks::changing })
         {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -156,4 +157,5 @@ TEST(Vst3Playback, AModulatedPresetSoundsTheSameAtEveryBufferSize)
     EXPECT_GT(peak, 0.05f);
     // Locked to a playing host, the positions' rounding is the only difference allowed: -100 dBFS.
     EXPECT_LE(largest, 1.0e-5f);
+    std::cout << "largest difference between the buffer sizes: " << largest << '\n';
 }

@@ -81,11 +81,12 @@ public:
     void materializeDefaultModRoutings();
 
     // The modulated plain value of one parameter for the given source values, from the routing
-    // list as it stands: the arithmetic each block applies. Not for the audio thread, which reads
-    // the list's published snapshot instead.
+    // list as it stands: the arithmetic each grid point applies. Not for the audio thread, which
+    // reads the list's published snapshot instead.
     float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues);
 
-    // Audio thread: the same for a modulation target, from the block's snapshot of the list.
+    // Audio thread: the same for a modulation target, from the block's snapshot of the list,
+    // through the target's plain range (VoiceParameterTransfer).
     float getModulatedValue(const RoutingSnapshot& routes, ModTarget target, float baseValue,
                             const float* modSourceValues) const noexcept;
 

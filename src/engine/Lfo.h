@@ -15,8 +15,9 @@
 float syncRateCyclesPerQuarterNote(int index) noexcept;
 
 // One of the two LFOs. The block processing copies the settings into the public
-// fields each block, then calls advanceLfo once; phase, the held random values,
-// lastCycle and random carry over from block to block.
+// fields each block, then calls advanceLfo once per interval of the modulation grid
+// (engine/ModulationGrid.h); phase, the held random values, lastCycle and random carry
+// over from interval to interval.
 struct Lfo
 {
     using CustomPoint = CustomCurve::Point;
@@ -62,7 +63,7 @@ private:
     bool sorted = false;
 };
 
-// The once-per-block step. blockFollowsHost is "seqSync" above 0.5; hostPpq is the
-// host's quarter-note position at the block's start when it reported one.
-// Returns the LFO's value for the block.
+// The step over numSamples (one interval of the modulation grid). blockFollowsHost is
+// "seqSync" above 0.5; hostPpq is the host's quarter-note position at the interval's start
+// when it reported one. Returns the LFO's value for the interval.
 float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq, int numSamples) noexcept;

@@ -358,14 +358,17 @@ int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffe
     // samples can. So the run goes in chunks: the sources and coefficients work one chunk ahead,
     // the stages of the current chunk run beside them, and the output stage takes the chunk after
     // its stages are done, in a loop of its own that waits for nothing. A grid point begins a
-    // chunk: the sources reach it a chunk before the output does.
-    constexpr int chunk = 16;
-    const auto chunkFrom = [&points, from, n](int start) {
+    // chunk: the sources reach it a chunk before the output does. The first chunk's sources and
+    // the last chunk's stages have nothing beside them; a short run (a small host block) spends
+    // a larger share of its time on them, so it goes in chunks of 8.
+    constexpr int longest = 16;
+    const int chunk = n <= 64 ? 8 : longest;
+    const auto chunkFrom = [&points, from, n, chunk](int start) {
         const int untilPoint = points.next - from - start;
         return std::min({ chunk, n - start, untilPoint > 0 ? untilPoint : chunk });
     };
-    FilterFeed feeds[2][chunk];
-    Float4 lastStages[chunk];
+    FilterFeed feeds[2][longest];
+    Float4 lastStages[longest];
     int length = chunkFrom(0);
     for (int j = 0; j < length; ++j)
     {

@@ -48,9 +48,8 @@ float QuarvoAudioProcessor::getModulatedValue(const juce::String& targetId, floa
 float QuarvoAudioProcessor::getModulatedValue(const RoutingSnapshot& routes, ModTarget target,
                                               float baseValue, const float* modSourceValues) const noexcept
 {
-    const auto index = static_cast<int>(target);
-    const auto& terms = routes.termsFor(index);
+    const auto& terms = routes.termsFor(static_cast<int>(target));
     if (terms.count == 0)
         return baseValue;
-    return modulate(*modTargetParameters[static_cast<size_t>(index)], baseValue, terms, modSourceValues);
+    return voiceTransfer.modulatedValue(target, baseValue, terms, modSourceValues);
 }

@@ -11,6 +11,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
 
     for (int i = 1; i < numModRouteTargetChoices; ++i)
         modTargetParameters[static_cast<size_t>(i)] = parameters.getParameter(modRouteTargetChoices[i]);
+    voiceTransfer.bind(rawValues, modTargetParameters);
 
     RouteParameterValues routeValues;
     for (size_t r = 0; r < routeValues.target.size(); ++r)

@@ -4,9 +4,11 @@
 #include "core/ModRouteTargets.h"
 #include "core/NaNFollowUp.h"
 #include "core/RawParameterValues.h"
+#include "core/VoiceParameterTransfer.h"
 #include "engine/Lfo.h"
 #include "engine/ModEnvelope.h"
 #include "engine/ModMatrix.h"
+#include "engine/ModulationGrid.h"
 #include "engine/OutputFade.h"
 #include "engine/SequencerClock.h"
 #include "engine/SimpleLimiter.h"
@@ -94,11 +96,12 @@ public:
     void followUpNaNsOnHostsUiThread();
 
     // The modulated plain value of one parameter for the given source values, from the routing
-    // list as it stands: the arithmetic each block applies. Not for the audio thread, which reads
-    // the list's published snapshot instead.
+    // list as it stands: the arithmetic each grid point applies. Not for the audio thread, which
+    // reads the list's published snapshot instead.
     float getModulatedValue(const juce::String& targetId, float baseValue, const float* modSourceValues);
 
-    // Audio thread: the same for a modulation target, from the block's snapshot of the list.
+    // Audio thread: the same for a modulation target, from the block's snapshot of the list,
+    // through the target's plain range (VoiceParameterTransfer).
     float getModulatedValue(const RoutingSnapshot& routes, ModTarget target, float baseValue,
                             const float* modSourceValues) const noexcept;
 
@@ -198,6 +201,15 @@ public:
     // Any thread: one pointer per parameter to its atomic value, cached at construction.
     RawParameterValues rawValues;
 
+    // Audio thread only: the modulation's grid (engine/ModulationGrid.h) and what runs on it. The
+    // sources' values and the host's position stand between the grid's points; the transfer moves
+    // the parameters into the voice; the backlog is the silence of a quiet voice not yet moved over.
+    ModulationGrid modGrid;
+    HostBeats hostBeats;
+    std::array<float, 4> gridSourceValues {};
+    VoiceParameterTransfer voiceTransfer;
+    VoiceChain::QuietBacklog quietBacklog;
+
 private:
     // Audio thread: one block of the engine, before the bypass fade.
     void renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
@@ -205,6 +217,9 @@ private:
     // the published levels at silence.
     void bringEngineToRest() noexcept;
     void restIfRequested() noexcept;
+    // Audio thread: the block's meters for the limiter meter, in dB.
+    void publishMeters(float peakBefore, float peakAfter, float lowestGain) noexcept;
+    VoiceChain::Decibels inputDecibels, outputDecibels, reductionDecibels;
 
     // Set by reset() and releaseResources() on any thread, taken by the next block.
     std::atomic<bool> restRequested { false };

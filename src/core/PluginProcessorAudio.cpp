@@ -1,9 +1,16 @@
 // The audio thread's side of the processor: preparation, the block driver and MIDI note input;
-// the per-sample signal chain lives in engine/VoiceChain.h. Nothing here allocates, locks or
-// waits for another thread.
+// the per-sample signal chain lives in engine/VoiceChain.h and the parameter transfer in
+// core/VoiceParameterTransfer.h. Nothing here allocates, locks or waits for another thread.
+//
+// A block: the host's transport; the modulation sources' settings; the parameters into the voice
+// where they changed; the sequencer's settings and start; then the samples, split at the note
+// events (MIDI or the sequencer's steps) and at the points of the modulation grid
+// (engine/ModulationGrid.h), where the sources run on and the routed targets are set again, so
+// that the sound is the same at any block size; last the meters and the display values.
 
 #include "core/PluginProcessor.h"
 
+#include "engine/ModulationSources.h"
 #include "engine/VoiceChain.h"
 
 #include <algorithm>
@@ -16,70 +23,11 @@ namespace
 {
 using VoiceChain::Smoother;
 
-// A smoother keeps its ramp when the new target is the old one up to rounding.
-bool approximatelyEqual(float a, float b) noexcept
-{
-    if (!(std::isfinite(a) && std::isfinite(b)))
-        return a == b;
-    const float diff = std::abs(a - b);
-    return diff <= std::numeric_limits<float>::min()
-           || diff <= std::numeric_limits<float>::epsilon() * std::max(std::abs(a), std::abs(b));
-}
-
-void setSmootherTarget(Smoother& smoother, float target) noexcept
-{
-    if (!approximatelyEqual(target, smoother.getTargetValue()))
-        smoother.setTargetValue(target);
-}
-
-float frac(float x) noexcept
-{
-    return x - std::floor(x);
-}
-
-// Every parameter the block reads goes through one of these: each reads a finite value.
-bool isOn(const RawParameter& p) noexcept
-{
-    return p.load() > 0.5f;
-}
-int asIndex(const RawParameter& p) noexcept
-{
-    return static_cast<int>(p.load());
-}
-float plain(const RawParameter& p) noexcept
-{
-    return p.load();
-}
-
-// Halves away from zero: 0.5 gives 1, -0.5 gives -1.
-int roundedTuneOffset(float tune) noexcept
-{
-    return static_cast<int>(std::lround(tune));
-}
-
 float midiNoteFrequency(int note, int tuneOffset) noexcept
 {
     // The same law as the sequencer's steps, so a key and a step of one note agree to the bit.
     return 440.0f * std::pow(2.0f, static_cast<float>(note + tuneOffset - 69) / 12.0f);
 }
-
-void setEnvelopeTimes(DecayEnvelope& env, float attack, float decay, float release) noexcept
-{
-    env.setTimes(attack, std::max(0.0005f, decay), release);
-}
-
-// The delay of one oscillator in milliseconds: its own time, or a note length of the block tempo.
-float delayMilliseconds(const RawParameter& timeMs, const RawParameter& sync, const RawParameter& rate,
-                        const RawParameter& triplet, double blockTempo) noexcept
-{
-    if (!isOn(sync))
-        return plain(timeMs);
-    const int index = std::clamp(asIndex(rate), 0, 10);
-    const double cyclesPerBeat = std::max(0.0001, static_cast<double>(syncRateCyclesPerQuarterNote(index))
-                                                      * (isOn(triplet) ? 1.5 : 1.0));
-    return static_cast<float>(std::min(480.0, (60000.0 / std::max(1.0, blockTempo)) / cyclesPerBeat));
-}
-
 } // namespace
 
 //==============================================================================
@@ -126,10 +74,8 @@ BlockTransport readHostTransport(QuarvoAudioProcessor& p)
     return transport;
 }
 
-// Takes the LFO and envelope settings, runs both sources over the block, fills the four source
-// values and publishes them for the widgets.
-void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transport, int numSamples,
-                          float* modSourceValues)
+// The LFO and envelope settings for the block: they stand for every grid point in it.
+void readModulationSettings(QuarvoAudioProcessor& p, double blockTempo)
 {
     const auto& raw = p.rawValues;
     for (int n = 0; n < 2; ++n)
@@ -141,7 +87,7 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         lfo.rateHz = std::max(plain(raw.lfoRateHz[n]), 0.01f);
         lfo.syncRate = syncRateCyclesPerQuarterNote(asIndex(raw.lfoSyncRate[n]));
         lfo.triplet = isOn(raw.lfoTriplet[n]);
-        lfo.bpm = transport.tempo;
+        lfo.bpm = blockTempo;
 
         // Only the custom shape reads the breakpoints; another shape leaves the last ones alone.
         if (lfo.waveform != Lfo::customShape)
@@ -167,103 +113,20 @@ void runModulationSources(QuarvoAudioProcessor& p, const BlockTransport& transpo
         env.release = plain(raw.envRelease[n]);
         env.loop = isOn(raw.envLoop[n]);
     }
-
-    const auto hostPpq = transport.hasHostPpq ? std::optional<double>(transport.hostPpq) : std::nullopt;
-    modSourceValues[0] = advanceLfo(p.lfos[0], transport.synced, hostPpq, numSamples);
-    modSourceValues[1] = advanceLfo(p.lfos[1], transport.synced, hostPpq, numSamples);
-
-    stepModEnvelopes(p.modEnvelopes, numSamples);
-
-    modSourceValues[2] = 2.0f * p.modEnvelopes[0].value - 1.0f;
-    modSourceValues[3] = 2.0f * p.modEnvelopes[1].value - 1.0f;
-
-    for (size_t n = 0; n < 2; ++n)
-    {
-        p.uiLfoPhase[n].store(static_cast<float>(p.lfos[n].phase));
-        p.uiEnvLevel[n].store(p.modEnvelopes[n].value);
-        p.uiEnvStage[n].store(p.modEnvelopes[n].stage);
-    }
-    for (size_t s = 0; s < 4; ++s)
-        p.uiModSourceValue[s].store(modSourceValues[s]);
 }
 
-// Moves the block's parameter values into the voice, its envelopes, the limiters, the smoothers
-// and the delay lines. Returns the modulated "tune", which note pitches use.
-float applyVoiceParameters(QuarvoAudioProcessor& p, const float* mod, double blockTempo)
+// The sources as the block's last grid point left them, for the widgets.
+void publishModulationDisplay(QuarvoAudioProcessor& p)
 {
-    const auto& raw = p.rawValues;
-    Voice& voice = p.voice;
-    // Every target reads the same snapshot of the routing list, taken without waiting.
-    const RoutingSnapshot& routes = p.modMatrix.snapshotForBlock();
-    const auto modulated = [&p, &routes, mod](ModTarget target, const RawParameter& value) {
-        return p.getModulatedValue(routes, target, value.load(), mod);
-    };
-    // The envelopes' fixed attack and release times.
-    constexpr float attack3ms = 0.003f, release10ms = 0.01f, attack2ms = 0.002f, release50ms = 0.05f;
-
-    voice.osc1.waveform = asIndex(raw.waveform);
-    voice.osc1.phaseOffset = frac(modulated(ModTarget::phase, raw.phase));
-    voice.osc2Enabled = isOn(raw.osc2Enabled);
-    voice.osc2.waveform = asIndex(raw.osc2Waveform);
-    voice.osc2Level = modulated(ModTarget::osc2Level, raw.osc2Level);
-    voice.osc2Detune = modulated(ModTarget::osc2Detune, raw.osc2Detune);
-    voice.osc2.phaseOffset = frac(modulated(ModTarget::osc2Phase, raw.osc2Phase));
-    voice.osc1Level = modulated(ModTarget::osc1Level, raw.osc1Level);
-    voice.osc1Enabled = isOn(raw.osc1Enabled);
-    voice.osc1Detune = modulated(ModTarget::osc1Detune, raw.osc1Detune);
-    setEnvelopeTimes(voice.ampEnv, attack3ms, modulated(ModTarget::decay, raw.decay), release10ms);
-    voice.accentAmount = modulated(ModTarget::accent, raw.accent);
-
-    const float slideMs = modulated(ModTarget::slideTime, raw.slideTime);
-    voice.setGlideLength(static_cast<float>(static_cast<double>(slideMs) * 0.001 * voice.sampleRate()));
-
-    const float thresholdDb = modulated(ModTarget::limiterThreshold, raw.limiterThreshold);
-    p.limiterLeft.setThresholdDb(thresholdDb);
-    p.limiterRight.setThresholdDb(thresholdDb);
-
-    const float tune = modulated(ModTarget::tune, raw.tune);
-
-    setEnvelopeTimes(voice.osc1Env, attack3ms, modulated(ModTarget::osc1Decay, raw.osc1Decay), release10ms);
-    setEnvelopeTimes(voice.osc2Env, attack3ms, modulated(ModTarget::osc2Decay, raw.osc2Decay), release10ms);
-    voice.subEnabled = isOn(raw.subEnabled);
-    voice.sub.waveform = asIndex(raw.subWaveform) == 0 ? 2 : 3;
-    voice.subLevel = modulated(ModTarget::subLevel, raw.subLevel);
-    voice.subOctaveShift = asIndex(raw.subOctave) - 1;
-    setEnvelopeTimes(voice.subEnv, attack3ms, modulated(ModTarget::subDecay, raw.subDecay), release10ms);
-
-    const auto route = [](const RawParameter& value) {
-        const int r = asIndex(value);
-        return r == 1 || r == 2 ? r : 0;
-    };
-    voice.osc1Route = route(raw.osc1Route);
-    voice.osc2Route = route(raw.osc2Route);
-    voice.subRoute = route(raw.subRoute);
-
-    setEnvelopeTimes(voice.filterAEnv, attack2ms, modulated(ModTarget::filterADecay, raw.filterADecay),
-                     release50ms);
-    voice.filterAEnvMod = modulated(ModTarget::filterAEnvMod, raw.filterAEnvMod);
-    setEnvelopeTimes(voice.filterBEnv, attack2ms, modulated(ModTarget::filterBDecay, raw.filterBDecay),
-                     release50ms);
-    voice.filterBEnvMod = modulated(ModTarget::filterBEnvMod, raw.filterBEnvMod);
-
-    setSmootherTarget(p.filterACutoffSmoother, modulated(ModTarget::filterACutoff, raw.filterACutoff));
-    setSmootherTarget(p.filterAResonanceSmoother,
-                      modulated(ModTarget::filterAResonance, raw.filterAResonance));
-    setSmootherTarget(p.filterADriveSmoother, modulated(ModTarget::filterADrive, raw.filterADrive));
-    setSmootherTarget(p.filterBCutoffSmoother, modulated(ModTarget::filterBCutoff, raw.filterBCutoff));
-    setSmootherTarget(p.filterBResonanceSmoother,
-                      modulated(ModTarget::filterBResonance, raw.filterBResonance));
-    setSmootherTarget(p.filterBDriveSmoother, modulated(ModTarget::filterBDrive, raw.filterBDrive));
-    setSmootherTarget(p.subPanSmoother, modulated(ModTarget::subPan, raw.subPan));
-    setSmootherTarget(p.volumeSmoother, modulated(ModTarget::volume, raw.volume));
-    setSmootherTarget(p.osc1PanSmoother, modulated(ModTarget::osc1Pan, raw.osc1Pan));
-    setSmootherTarget(p.osc2PanSmoother, modulated(ModTarget::osc2Pan, raw.osc2Pan));
-
-    voice.osc1Delay.setDelayMs(delayMilliseconds(raw.osc1Latency, raw.osc1LatencySync, raw.osc1LatencyRate,
-                                                 raw.osc1LatencyTriplet, blockTempo));
-    voice.osc2Delay.setDelayMs(delayMilliseconds(raw.osc2Latency, raw.osc2LatencySync, raw.osc2LatencyRate,
-                                                 raw.osc2LatencyTriplet, blockTempo));
-    return tune;
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (size_t n = 0; n < 2; ++n)
+    {
+        p.uiLfoPhase[n].store(static_cast<float>(p.lfos[n].phase), relaxed);
+        p.uiEnvLevel[n].store(p.modEnvelopes[n].value, relaxed);
+        p.uiEnvStage[n].store(p.modEnvelopes[n].stage, relaxed);
+    }
+    for (size_t s = 0; s < 4; ++s)
+        p.uiModSourceValue[s].store(p.gridSourceValues[s], relaxed);
 }
 
 void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool legato)
@@ -332,12 +195,6 @@ void handleMidiMessage(QuarvoAudioProcessor& p, const juce::uint8* data, int num
     p.voice.setAccent(false);
 }
 
-// A meter's level: silence reads -120 dB.
-float peakDecibels(float peak) noexcept
-{
-    return 20.0f * std::log10(std::max(0.000001f, peak));
-}
-
 // Meter accumulators of one block.
 struct BlockRender
 {
@@ -371,17 +228,145 @@ VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
              p.masterLevelFollower };
 }
 
-void renderSamples(QuarvoAudioProcessor& p, const VoiceChain::Parts& parts, juce::AudioBuffer<float>& buffer,
-                   int from, int to, BlockRender& meters)
+// Moves a quiet voice over the silence held back, outside any block (its meters go nowhere): before
+// a prepare changes the rates, and before a rest.
+void catchUpOutsideABlock(QuarvoAudioProcessor& p) noexcept
 {
-    VoiceChain::renderRun(p.voice, parts, buffer, from, to,
-                          { meters.peakBefore, meters.peakAfter, meters.lowestGain }, p.voice.chainMemo);
+    BlockRender unused;
+    VoiceChain::catchUp(p.voice, chainParts(p), p.quietBacklog,
+                        { unused.peakBefore, unused.peakAfter, unused.lowestGain }, p.voice.chainMemo);
 }
+
+// Renders one block between its note events and takes the modulation grid's points on the way;
+// the caller hands it the events in order (renderTo, then beforeEvent, the event, afterEvent).
+//
+// Without routings nothing on the grid changes the sound: the points only run the sources on, and
+// the voice renders from event to event as it always has. With routings the voice's settings
+// change at the points, which then also decide whether the voice is quiet. A quiet voice's
+// silence is written at once and the voice moved over it only at the points and note events
+// (VoiceChain::QuietBacklog), and a sounding run is rendered sample by sample, both whatever the
+// block's edges: the same samples come out at any block size.
+class BlockDriver final : public VoiceChain::GridPointHandler
+{
+public:
+    BlockDriver(QuarvoAudioProcessor& processor, juce::AudioBuffer<float>& out,
+                const VoiceChain::Parts& chainParts, const VoiceChain::Meters& blockMeters, bool blockSynced,
+                bool blockModulated) noexcept
+        : p(processor),
+          buffer(out),
+          parts(chainParts),
+          meters(blockMeters),
+          numSamples(out.getNumSamples()),
+          synced(blockSynced),
+          modulated(blockModulated)
+    {
+        points.next = p.modGrid.untilNext;
+        points.interval = p.modGrid.interval;
+        points.handler = this;
+    }
+
+    // Renders the samples up to end - 1, taking the grid points on the way.
+    void renderTo(int end) noexcept
+    {
+        if (!modulated)
+        {
+            // The sources' steps leave the voice alone: the run need not stop for them.
+            for (; points.next < end; points.next += points.interval)
+                takePoint(points.next);
+            VoiceChain::renderRun(p.voice, parts, buffer, position, end, meters, p.voice.chainMemo);
+            position = std::max(position, end);
+            return;
+        }
+        while (position < end)
+        {
+            if (position == points.next)
+            {
+                takePoint(position);
+                points.next += points.interval;
+                continue;
+            }
+            if (p.quietBacklog.quiet)
+            {
+                const int stop = std::min(end, points.next);
+                p.quietBacklog.samples += stop - position;
+                position = stop;
+            }
+            else
+            {
+                position = VoiceChain::renderSoundingRun(p.voice, parts, buffer, position, end, meters,
+                                                         p.voice.chainMemo, points);
+            }
+        }
+    }
+
+    // Before a note event at `position`, every sample before it rendered: a grid point there
+    // comes first, as at a block's first sample.
+    void beforeEvent(int at) noexcept
+    {
+        if (at == points.next && at < numSamples)
+        {
+            takePoint(at);
+            points.next += points.interval;
+        }
+        if (modulated)
+            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+    }
+
+    void afterEvent() noexcept
+    {
+        if (modulated)
+            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
+    }
+
+    // After the block's last sample.
+    void finish() noexcept
+    {
+        renderTo(numSamples);
+        p.modGrid.untilNext = points.next - numSamples;
+        p.hostBeats.endBlock(numSamples);
+        if (!modulated)
+            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
+        else if (p.quietBacklog.samples > 0)
+            // The limiters' gains only rise in silence: the reduction held back is at most theirs now.
+            meters.lowestGain = std::min({ meters.lowestGain, p.limiterLeft.gain, p.limiterRight.gain });
+    }
+
+    bool atGridPoint(int at) noexcept override
+    {
+        takePoint(at);
+        return !p.quietBacklog.quiet;
+    }
+
+private:
+    // Runs the sources on over one interval and sets the routed targets for it.
+    void takePoint(int at) noexcept
+    {
+        if (modulated)
+            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), points.interval,
+                                 p.gridSourceValues);
+        p.voiceTransfer.modulate(p.gridSourceValues, p.voice, parts);
+        // No setting a point changes wakes a quiet voice: only a note event does.
+        if (modulated && !p.quietBacklog.quiet)
+            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
+    }
+
+    QuarvoAudioProcessor& p;
+    juce::AudioBuffer<float>& buffer;
+    const VoiceChain::Parts& parts;
+    const VoiceChain::Meters& meters;
+    const int numSamples;
+    const bool synced;
+    const bool modulated;
+    int position = 0;
+    VoiceChain::GridPoints points;
+};
 } // namespace
 
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
+    catchUpOutsideABlock(*this);
     voice.prepare(sampleRate);
 
     seqClock.prepare(sampleRate);
@@ -409,6 +394,9 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
     prepareSmoother(filterBCutoffSmoother, rawValues.filterBCutoff);
     prepareSmoother(filterBResonanceSmoother, rawValues.filterBResonance);
     prepareSmoother(filterBDriveSmoother, rawValues.filterBDrive);
+    // The voice, its envelopes' rates and the smoothers start over: the next block sets them all.
+    voiceTransfer.forgetApplied();
+    modGrid.prepare(sampleRate);
 
     heldNotes.reserve(maxHeldNotes);
     bypassFade.prepare(sampleRate);
@@ -435,9 +423,7 @@ void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
     if (bypassFade.isSilent())
     {
         buffer.clear();
-        uiInputLevelDb.store(peakDecibels(0.0f));
-        uiOutputLevelDb.store(peakDecibels(0.0f));
-        uiGainReductionDb.store(0.0f);
+        publishMeters(0.0f, 0.0f, 1.0f);
         return;
     }
     renderBlock(buffer, midi);
@@ -448,23 +434,36 @@ void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
 
 void QuarvoAudioProcessor::restIfRequested() noexcept
 {
-    if (restRequested.exchange(false))
+    // A plain load first: the exchange's locked instruction only when a rest was asked for.
+    if (restRequested.load(std::memory_order_relaxed) && restRequested.exchange(false))
         bringEngineToRest();
 }
 
 void QuarvoAudioProcessor::bringEngineToRest() noexcept
 {
+    catchUpOutsideABlock(*this);
     heldNotes.clear();
     voice.silence();
     for (auto& env : modEnvelopes)
         env.silence();
     seqClock.stop();
     limiterLeft.gain = limiterRight.gain = 1.0f;
+    // The grid starts over with the next sample, as after a prepare.
+    modGrid.restart();
+    quietBacklog.quiet = true;
 
     osc1LevelFollower = osc2LevelFollower = subLevelFollower = masterLevelFollower = 0.0f;
     for (auto& level : uiOscLevel)
-        level.store(0.0f);
-    uiMasterLevel.store(0.0f);
+        level.store(0.0f, std::memory_order_relaxed);
+    uiMasterLevel.store(0.0f, std::memory_order_relaxed);
+}
+
+void QuarvoAudioProcessor::publishMeters(float peakBefore, float peakAfter, float lowestGain) noexcept
+{
+    constexpr auto relaxed = std::memory_order_relaxed;
+    uiInputLevelDb.store(inputDecibels.of(peakBefore, VoiceChain::peakDecibels), relaxed);
+    uiOutputLevelDb.store(outputDecibels.of(peakAfter, VoiceChain::peakDecibels), relaxed);
+    uiGainReductionDb.store(reductionDecibels.of(lowestGain, VoiceChain::gainReductionDb), relaxed);
 }
 
 void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -472,15 +471,28 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     const juce::ScopedNoDenormals noDenormals;
     buffer.clear();
     // Taken before any parameter is read, so that a block that takes it reads the whole state.
-    const bool takesRestoredState = restoredStatePending.exchange(false);
+    const bool takesRestoredState = restoredStatePending.load(std::memory_order_acquire)
+                                    && restoredStatePending.exchange(false, std::memory_order_acq_rel);
 
     const int numSamples = buffer.getNumSamples();
     const BlockTransport transport = readHostTransport(*this);
+    readModulationSettings(*this, transport.tempo);
+    hostBeats.beginBlock(transport.hasHostPpq ? std::optional<double>(transport.hostPpq) : std::nullopt,
+                         transport.hostPlaying, transport.tempo, voice.sampleRate());
 
-    float modSourceValues[4] {};
-    runModulationSources(*this, transport, numSamples, modSourceValues);
+    BlockRender meters;
+    const VoiceChain::Meters blockMeters { meters.peakBefore, meters.peakAfter, meters.lowestGain };
+    const VoiceChain::Parts parts = chainParts(*this);
 
-    const int tuneOffset = roundedTuneOffset(applyVoiceParameters(*this, modSourceValues, transport.tempo));
+    // Settings that changed since the last block apply from its first sample. A quiet voice's
+    // silence held back is moved over first, with the settings it had.
+    const bool changed =
+        voiceTransfer.readBlock(modMatrix.snapshotForBlock(), gridSourceValues, transport.tempo);
+    const bool modulated = voiceTransfer.modulates();
+    if (changed || takesRestoredState || !modulated)
+        VoiceChain::catchUp(voice, parts, quietBacklog, blockMeters, voice.chainMemo);
+    if (changed)
+        voiceTransfer.apply(voice, parts);
 
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);
@@ -515,51 +527,51 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (seqStart.started)
         heldNotes.clear();
 
-    BlockRender meters;
-    const VoiceChain::Parts parts = chainParts(*this);
     VoiceChain::restartNonFinite(parts);
     // A state restored while no note sounds (a reopened project, whether the host prepared the
     // instance before or after restoring it) plays as it was saved from its first note: nothing
     // glides from the values before it. A sounding note glides to it as to any other change.
     if (takesRestoredState && !voice.isSounding())
         VoiceChain::settleSmoothers(parts);
+
+    BlockDriver driver(*this, buffer, parts, blockMeters, transport.synced, modulated);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps
         // that act on it in one go each.
-        int position = 0;
         for (int i = 0; i < numSamples; ++i)
         {
-            const SeqEvent event = seqClock.advance(seqSteps, tuneOffset);
+            const SeqEvent event = seqClock.advance(seqSteps, 0);
             if (event.kind != SeqEvent::Kind::noteStart && event.kind != SeqEvent::Kind::noteEnd)
                 continue;
-            renderSamples(*this, parts, buffer, position, i, meters);
-            position = i;
+            driver.renderTo(i);
+            driver.beforeEvent(i);
+            // The pitch takes the tune of the grid point before the step, which the clock's
+            // scan ahead had not reached.
             if (event.kind == SeqEvent::Kind::noteStart)
-                noteStart(*this, event.frequency, event.accent, event.legato);
+                noteStart(*this,
+                          SequencerClock::stepFrequency(seqSteps[static_cast<size_t>(event.step)],
+                                                        voiceTransfer.tuneOffset()),
+                          event.accent, event.legato);
             else
                 noteEnd(*this);
+            driver.afterEvent();
         }
-        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
     else
     {
-        int position = 0;
         for (const auto metadata : midi)
         {
             // An event outside the block acts at the block's nearest edge.
             const int eventPosition = std::clamp(metadata.samplePosition, 0, numSamples);
-            if (eventPosition > position)
-            {
-                renderSamples(*this, parts, buffer, position, eventPosition, meters);
-                position = eventPosition;
-            }
-            handleMidiMessage(*this, metadata.data, metadata.numBytes, tuneOffset);
+            driver.renderTo(eventPosition);
+            driver.beforeEvent(eventPosition);
+            handleMidiMessage(*this, metadata.data, metadata.numBytes, voiceTransfer.tuneOffset());
+            driver.afterEvent();
         }
-        renderSamples(*this, parts, buffer, position, numSamples, meters);
     }
+    driver.finish();
 
-    uiInputLevelDb.store(peakDecibels(meters.peakBefore));
-    uiOutputLevelDb.store(peakDecibels(meters.peakAfter));
-    uiGainReductionDb.store(VoiceChain::gainReductionDb(meters.lowestGain));
+    publishModulationDisplay(*this);
+    publishMeters(meters.peakBefore, meters.peakAfter, meters.lowestGain);
 }

@@ -23,14 +23,14 @@ void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets
 {
     if (samples <= 0)
         return;
-    cutoff = static_cast<float>(OnePoleSkip::along(cutoff, cutoffCoef, targets, samples));
+    cutoff = static_cast<float>(OnePoleSkip::along(cutoff, cutoffCoef, targets, samples, &cutoffDecay));
     targetCutoff = static_cast<float>(targets.inputAt(samples));
 }
 
 void DiodeLadderFilter::skipDrift(int samples) noexcept
 {
     const auto smooth = [this](int steps) {
-        drift = static_cast<float>(OnePoleSkip::towards(drift, driftTarget, driftCoef, steps));
+        drift = static_cast<float>(OnePoleSkip::towards(drift, driftTarget, driftCoef, steps, &driftDecay));
     };
     while (samples > 0)
     {

@@ -27,6 +27,10 @@ struct DiodeLadderFilter
     float termsResonance = -1.0f;
     float resonanceTerms[8] = { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f };
 
+    // The silent stretches' decay factors of the cutoff and the drift smoothing, remembered with
+    // their coefficient and length. Not part of the filter's state either.
+    OnePoleSkip::DecayMemo cutoffDecay, driftDecay;
+
     // Sets the rate and its coefficients, clears the stages, drift and drift counter and puts
     // the smoothed cutoff at its target. rngState, driftTarget, resonance and targetCutoff stay.
     void prepare(double newSampleRate) noexcept;

@@ -61,14 +61,7 @@ inline void storeRow(float* p, Float4 v) noexcept
 
 inline bool anyLaneDiffers(Float4 a, Float4 b) noexcept
 {
-#if defined(__SSE__)
-    return _mm_movemask_ps(_mm_cmpneq_ps(a, b)) != 0;
-#else
-    for (int i = 0; i < 4; ++i)
-        if (a[i] != b[i])
-            return true;
-    return false;
-#endif
+    return DiodeLadderKernel::anyLane(a != b);
 }
 } // namespace detail
 

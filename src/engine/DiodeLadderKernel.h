@@ -69,6 +69,20 @@ inline Float4 absOf(Float4 a) noexcept
     return maxOf(a, -a);
 }
 
+// Whether any lane of a comparison's mask is set.
+template <typename Mask>
+inline bool anyLane(Mask mask) noexcept
+{
+#if defined(__SSE__)
+    return _mm_movemask_ps(reinterpret_cast<Float4>(mask)) != 0;
+#else
+    for (int i = 0; i < 4; ++i)
+        if (mask[i] != 0)
+            return true;
+    return false;
+#endif
+}
+
 // Lane-wise useFirst ? first : second, the mask being all ones or all zeros per lane.
 template <typename Mask>
 inline Float4 select(Mask useFirst, Float4 first, Float4 second) noexcept

@@ -1,6 +1,7 @@
 #include "engine/Lfo.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -77,8 +78,33 @@ Lfo::Lfo()
     customPoints.reserve(CustomCurve::maxPoints);
 }
 
+namespace
+{
+bool sameBits(float a, float b) noexcept
+{
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof a);
+    std::memcpy(&y, &b, sizeof b);
+    return x == y;
+}
+
+bool sameSlots(const std::array<Lfo::CustomPoint, CustomCurve::maxPoints>& a,
+               const std::array<Lfo::CustomPoint, CustomCurve::maxPoints>& b) noexcept
+{
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (!(a[k].active == b[k].active && sameBits(a[k].x, b[k].x) && sameBits(a[k].y, b[k].y)
+              && sameBits(a[k].curve, b[k].curve)))
+            return false;
+    return true;
+}
+} // namespace
+
 void Lfo::setCustomPoints(const std::array<CustomPoint, CustomCurve::maxPoints>& slots) noexcept
 {
+    if (sorted && sameSlots(slots, sortedFrom))
+        return;
+    sortedFrom = slots;
+    sorted = true;
     std::array<int, CustomCurve::maxPoints> order {};
     const int count = CustomCurve::sortActiveSlots(slots, order);
     customPoints.clear();

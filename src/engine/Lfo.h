@@ -15,8 +15,9 @@
 float syncRateCyclesPerQuarterNote(int index) noexcept;
 
 // One of the two LFOs. The block processing copies the settings into the public
-// fields each block, then calls advanceLfo once; phase, the held random values,
-// lastCycle and random carry over from block to block.
+// fields each block, then calls advanceLfo once per interval of the modulation grid
+// (engine/ModulationGrid.h); phase, the held random values, lastCycle and random carry
+// over from interval to interval.
 struct Lfo
 {
     using CustomPoint = CustomCurve::Point;
@@ -26,7 +27,8 @@ struct Lfo
 
     Lfo();
 
-    // Active slots in slot order, then sorted by x (equal x keeps slot order).
+    // Active slots in slot order, then sorted by x (equal x keeps slot order). The same slots as
+    // last time leave the sorted points as they are: the block sets them every block.
     void setCustomPoints(const std::array<CustomPoint, CustomCurve::maxPoints>& slots) noexcept;
 
     float evaluateCustom(float phase) const noexcept;
@@ -54,9 +56,14 @@ struct Lfo
     float shPrev = 0.0f;
     float shNext = 0.0f;
     std::int64_t lastCycle = std::numeric_limits<std::int64_t>::min();
+
+private:
+    // The slots customPoints were sorted from.
+    std::array<CustomPoint, CustomCurve::maxPoints> sortedFrom {};
+    bool sorted = false;
 };
 
-// The once-per-block step. blockFollowsHost is "seqSync" above 0.5; hostPpq is the
-// host's quarter-note position at the block's start when it reported one.
-// Returns the LFO's value for the block.
+// The step over numSamples (one interval of the modulation grid). blockFollowsHost is
+// "seqSync" above 0.5; hostPpq is the host's quarter-note position at the interval's start
+// when it reported one. Returns the LFO's value for the interval.
 float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq, int numSamples) noexcept;

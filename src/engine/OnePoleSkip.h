@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Closed forms for n steps of the one-pole y += (x - y) c, which the voice uses for its cutoff
 // and drift smoothing, so that a silent stretch can move such a state on in one step. Worked in
@@ -16,10 +17,37 @@ inline double decay(double c, double n) noexcept
     return c >= 1.0 ? 0.0 : std::exp(n * std::log1p(-c));
 }
 
-// n steps towards a constant x.
-inline double towards(double y, double x, double c, double n) noexcept
+// decay(c, n) remembered with its inputs: a quiet voice is moved over stretches of one length (an
+// interval of the modulation grid) again and again, at the same coefficients.
+struct DecayMemo
 {
-    return x + (y - x) * decay(c, n);
+    double c = std::numeric_limits<double>::quiet_NaN();
+    double n = 0.0;
+    double value = 1.0;
+
+    double of(double newC, double newN) noexcept
+    {
+        if (newN <= 0.0)
+            return 1.0;
+        if (!(newC == c && newN == n))
+        {
+            c = newC;
+            n = newN;
+            value = decay(newC, newN);
+        }
+        return value;
+    }
+};
+
+inline double decay(double c, double n, DecayMemo* memo) noexcept
+{
+    return memo != nullptr ? memo->of(c, n) : decay(c, n);
+}
+
+// n steps towards a constant x.
+inline double towards(double y, double x, double c, double n, DecayMemo* memo = nullptr) noexcept
+{
+    return x + (y - x) * decay(c, n, memo);
 }
 
 // An input that moves in equal steps from `from` to `to` over `steps` samples (the k-th input
@@ -38,7 +66,7 @@ struct Ramp
 };
 
 // n steps driven by the ramp.
-inline double along(double y, double c, const Ramp& ramp, int n) noexcept
+inline double along(double y, double c, const Ramp& ramp, int n, DecayMemo* memo = nullptr) noexcept
 {
     if (!(c > 0.0))
         return y;
@@ -49,8 +77,8 @@ inline double along(double y, double c, const Ramp& ramp, int n) noexcept
         const double b = (ramp.to - ramp.from) / ramp.steps;
         const double lag = b / c;
         const double start = ramp.from + b - lag;
-        y = start + b * m + (y - start) * decay(c, m);
+        y = start + b * m + (y - start) * decay(c, m, memo);
     }
-    return towards(y, ramp.to, c, n - m);
+    return towards(y, ramp.to, c, n - m, memo);
 }
 } // namespace OnePoleSkip

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // Phase-accumulator oscillator of the voice's three sources. The voice prepares it for a rate
-// and writes the fields directly: frequency every sample, waveform and phaseOffset every block,
-// and phase = phaseOffset at a fresh note start.
+// and writes the fields directly: frequency every sample, waveform and phaseOffset where they
+// change, and phase = phaseOffset at a fresh note start.
 struct Oscillator
 {
     double phase = 0.0;       // 0 (inclusive) .. 1 (exclusive)

@@ -20,3 +20,18 @@ struct RawParameter
         return std::isfinite(v) ? v : fallback;
     }
 };
+
+// The three ways the engine reads a parameter: a switch is on above 0.5, a choice or count is its
+// value truncated to an integer, anything else its plain value.
+inline bool isOn(const RawParameter& p) noexcept
+{
+    return p.load() > 0.5f;
+}
+inline int asIndex(const RawParameter& p) noexcept
+{
+    return static_cast<int>(p.load());
+}
+inline float plain(const RawParameter& p) noexcept
+{
+    return p.load();
+}

@@ -49,12 +49,12 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
     }
 
     result.running = true;
-    if (!running.load())
+    if (!running.load(std::memory_order_relaxed))
     {
         samplesIntoStep = 0.0;
-        currentStep.store(-1);
+        currentStep.store(-1, std::memory_order_relaxed);
         lastStepSlide = false;
-        running.store(true);
+        running.store(true, std::memory_order_relaxed);
         result.started = true;
     }
 
@@ -93,7 +93,7 @@ SeqBlockStart SequencerClock::beginBlock(const SeqBlockInput& input) noexcept
 
 void SequencerClock::stop() noexcept
 {
-    running.store(false);
+    running.store(false, std::memory_order_relaxed);
     lastHostPpqValid = false;
 }
 
@@ -129,7 +129,7 @@ SeqEvent SequencerClock::nextStep(const SeqStep* steps, int tuneOffset) noexcept
         samplesIntoStep = 0.0;
         stepDuration = samplesPerStep * swingFactor(index);
     }
-    currentStep.store(index);
+    currentStep.store(index, std::memory_order_relaxed);
     return trigger(steps[index], index, tuneOffset);
 }
 
@@ -206,7 +206,7 @@ void SequencerClock::resync(double hostSteps) noexcept
     // Stand at the end of the step before, so the block's first sample begins this one from its
     // start and the part of it the host has already passed is taken off its end.
     hostStep = gridStep - 1;
-    currentStep.store((index - 1 + length) % length);
+    currentStep.store((index - 1 + length) % length, std::memory_order_relaxed);
     stepEndSteps = gridStart(gridStep, index);
     stepStartSteps = stepEndSteps;
     stepDuration = 0.0;

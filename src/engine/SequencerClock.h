@@ -22,7 +22,8 @@
 //        the returned event (noteStart: fresh start or glide, then accent, LFO and envelope note
 //        start; noteEnd: note end; tie and none: nothing), then render sample i. MIDI is not read.
 //        Otherwise render from MIDI; the clock is not advanced.
-// currentStep and running are also read by the step grid on the message thread, without a lock.
+// currentStep and running are also read by the step grid on the message thread, without a lock;
+// each is a value of its own for display, so the clock stores them without ordering (relaxed).
 
 inline constexpr int seqStepCount = 64;
 

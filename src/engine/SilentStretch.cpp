@@ -109,10 +109,11 @@ float settleLimiter(SimpleLimiter& limiter, int n) noexcept
 }
 
 // A follower of a level that stays 0 falls by the same factor every sample.
-void decayFollower(float& follower, int n, std::atomic<float>& published) noexcept
+void decayFollower(float& follower, int n, OnePoleSkip::DecayMemo& fall,
+                   std::atomic<float>& published) noexcept
 {
     if (follower > 0.0f)
-        follower = static_cast<float>(follower * OnePoleSkip::decay(0.0006f, n));
+        follower = static_cast<float>(follower * fall.of(0.0006f, n));
     published.store(follower, std::memory_order_relaxed);
 }
 } // namespace
@@ -165,24 +166,33 @@ void moveOnAroundTheFilters(Voice& v, const Parts& parts, juce::AudioBuffer<floa
     const float lowest = std::min(settleLimiter(parts.limiterLeft, n), settleLimiter(parts.limiterRight, n));
     meters.lowestGain = std::min(meters.lowestGain, lowest);
 
-    decayFollower(parts.osc1Follower, n, parts.osc1Level);
-    decayFollower(parts.osc2Follower, n, parts.osc2Level);
-    decayFollower(parts.subFollower, n, parts.subLevel);
-    decayFollower(parts.masterFollower, n, parts.masterLevel);
+    OnePoleSkip::DecayMemo fall;
+    decayFollower(parts.osc1Follower, n, fall, parts.osc1Level);
+    decayFollower(parts.osc2Follower, n, fall, parts.osc2Level);
+    decayFollower(parts.subFollower, n, fall, parts.subLevel);
+    decayFollower(parts.masterFollower, n, fall, parts.masterLevel);
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         juce::FloatVectorOperations::clear(buffer.getWritePointer(ch, from), n);
 }
 } // namespace
 
-Quiet quietness(const Voice& v, const Parts& parts, Ramps& ramps) noexcept
+bool isQuiet(const Voice& v) noexcept
 {
     for (const DecayEnvelope* e :
          { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
         if (!envelopeAtRest(*e))
-            return Quiet::no;
-    if (v.glideSamplesLeft > 0.0f)
-        return Quiet::no;
+            return false;
+    return !(v.glideSamplesLeft > 0.0f);
+}
+
+Quiet quietness(const Voice& v, const Parts& parts, Ramps& ramps) noexcept
+{
+    return isQuiet(v) ? howQuiet(v, parts, ramps) : Quiet::no;
+}
+
+Quiet howQuiet(const Voice& v, const Parts& parts, Ramps& ramps) noexcept
+{
     for (const DiodeLadderFilter* f : { &v.filterALeft, &v.filterARight, &v.filterBLeft, &v.filterBRight })
         if (!ladderAtRest(*f))
             return Quiet::ringing;

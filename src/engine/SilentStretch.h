@@ -35,6 +35,12 @@ enum class Quiet
     ringing
 };
 
+// Every envelope at rest and no glide: the voice's samples are exactly 0 until the next note.
+bool isQuiet(const Voice& v) noexcept;
+
+// How a voice known to be quiet is quiet (silent or ringing), filling the ramps for a silent one.
+Quiet howQuiet(const Voice& v, const Parts& parts, Ramps& ramps) noexcept;
+
 // Whether the voice is quiet, and how. A silent voice whose cutoffs would leave the range where
 // the cutoff law is a straight line (20..18000 Hz) over the smoothers' ramps counts as ringing,
 // which needs no closed form of the cutoff. Fills the ramps for a silent one.

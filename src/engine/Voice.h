@@ -10,8 +10,9 @@
 #include <cstdint>
 
 // The one monophonic voice. Plain data of the audio thread: the processor owns it by value,
-// writes its settings once per block and renders it in runs between note events, moving a silent
-// voice over its silent stretches in one go.
+// writes its settings where they change (at a block's start, and the modulated ones at the points
+// of the modulation grid) and renders it in runs between note events, moving a silent voice over
+// its silent stretches in one go.
 struct Voice
 {
     Oscillator osc1;

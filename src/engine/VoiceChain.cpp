@@ -9,6 +9,11 @@ float gainReductionDb(float gain) noexcept
     return gain < 1.0f ? -20.0f * std::log10(std::max(0.000001f, gain)) : 0.0f;
 }
 
+float peakDecibels(float peak) noexcept
+{
+    return 20.0f * std::log10(std::max(0.000001f, peak));
+}
+
 namespace
 {
 template <typename Fn>
@@ -58,47 +63,53 @@ struct FilterFeed
 // through references the compiler would have to assume that any store may change any field.
 struct SourceStage
 {
-    SourceStage(const Voice& v, const Parts& parts, const Memo& m)
-        : osc1(v.osc1),
-          osc2(v.osc2),
-          sub(v.sub),
-          osc1Env(v.osc1Env),
-          osc2Env(v.osc2Env),
-          subEnv(v.subEnv),
-          filterAEnv(v.filterAEnv),
-          filterBEnv(v.filterBEnv),
-          ampEnv(v.ampEnv),
-          frequency(v.currentFreq),
-          glideLeft(v.glideSamplesLeft),
-          glideTarget(v.targetFreq),
-          glideTotal(v.glideSamplesTotal),
-          filterACutoff(parts.filterACutoff),
-          filterAResonance(parts.filterAResonance),
-          filterADrive(parts.filterADrive),
-          filterBCutoff(parts.filterBCutoff),
-          filterBResonance(parts.filterBResonance),
-          filterBDrive(parts.filterBDrive),
-          subPan(parts.subPan),
-          volume(parts.volume),
-          osc1Pan(parts.osc1Pan),
-          osc2Pan(parts.osc2Pan),
-          sourceFollowers { parts.osc1Follower, parts.osc2Follower, parts.subFollower, 0.0f },
-          memo(m),
-          osc1Enabled(v.osc1Enabled),
-          osc2Enabled(v.osc2Enabled),
-          subEnabled(v.subEnabled),
-          osc1Level(v.osc1Level),
-          osc2Level(v.osc2Level),
-          subLevel(v.subLevel),
-          osc1Detune(v.osc1Detune),
-          osc2Detune(v.osc2Detune),
-          osc1Route(v.osc1Route),
-          osc2Route(v.osc2Route),
-          subRoute(v.subRoute),
-          filterAEnvMod(v.filterAEnvMod),
-          filterBEnvMod(v.filterBEnvMod),
-          subOctave(std::ldexp(1.0f, v.subOctaveShift))
+    SourceStage(const Voice& v, const Parts& parts, const Memo& m) noexcept { take(v, parts, m); }
+
+    // Takes the voice's state and settings up, as at the start of a run or after a grid point.
+    void take(const Voice& v, const Parts& parts, const Memo& m) noexcept
     {
+        osc1 = v.osc1;
+        osc2 = v.osc2;
+        sub = v.sub;
+        osc1Increment = {};
+        osc2Increment = {};
+        subIncrement = {};
+        osc1Env = v.osc1Env;
+        osc2Env = v.osc2Env;
+        subEnv = v.subEnv;
+        filterAEnv = v.filterAEnv;
+        filterBEnv = v.filterBEnv;
+        ampEnv = v.ampEnv;
+        frequency = v.currentFreq;
+        glideLeft = v.glideSamplesLeft;
+        glideTarget = v.targetFreq;
+        glideTotal = v.glideSamplesTotal;
+        filterACutoff = parts.filterACutoff;
+        filterAResonance = parts.filterAResonance;
+        filterADrive = parts.filterADrive;
+        filterBCutoff = parts.filterBCutoff;
+        filterBResonance = parts.filterBResonance;
+        filterBDrive = parts.filterBDrive;
+        subPan = parts.subPan;
+        volume = parts.volume;
+        osc1Pan = parts.osc1Pan;
+        osc2Pan = parts.osc2Pan;
+        sourceFollowers = Float4 { parts.osc1Follower, parts.osc2Follower, parts.subFollower, 0.0f };
+        memo = m;
+        osc1Enabled = v.osc1Enabled;
+        osc2Enabled = v.osc2Enabled;
+        subEnabled = v.subEnabled;
+        osc1Level = v.osc1Level;
+        osc2Level = v.osc2Level;
+        subLevel = v.subLevel;
+        osc1Detune = v.osc1Detune;
+        osc2Detune = v.osc2Detune;
+        osc1Route = v.osc1Route;
+        osc2Route = v.osc2Route;
+        subRoute = v.subRoute;
+        filterAEnvMod = v.filterAEnvMod;
+        filterBEnvMod = v.filterBEnvMod;
+        subOctave = std::ldexp(1.0f, v.subOctaveShift);
     }
 
     __attribute__((always_inline)) FilterFeed next(LatencyLine::Tap& delay1,
@@ -209,25 +220,39 @@ struct SourceStage
     Oscillator osc1, osc2, sub;
     Increment osc1Increment, osc2Increment, subIncrement;
     DecayEnvelope osc1Env, osc2Env, subEnv, filterAEnv, filterBEnv, ampEnv;
-    float frequency, glideLeft;
-    const float glideTarget, glideTotal;
+    float frequency = 0.0f, glideLeft = 0.0f;
+    float glideTarget = 0.0f, glideTotal = 0.0f;
     Smoother filterACutoff, filterAResonance, filterADrive, filterBCutoff, filterBResonance, filterBDrive,
         subPan, volume, osc1Pan, osc2Pan;
-    Float4 sourceFollowers; // osc 1, osc 2, sub
+    Float4 sourceFollowers {}; // osc 1, osc 2, sub
     Memo memo;
-    const bool osc1Enabled, osc2Enabled, subEnabled;
-    const float osc1Level, osc2Level, subLevel, osc1Detune, osc2Detune;
-    const int osc1Route, osc2Route, subRoute;
-    const float filterAEnvMod, filterBEnvMod, subOctave;
+    bool osc1Enabled = false, osc2Enabled = false, subEnabled = false;
+    float osc1Level = 0.0f, osc2Level = 0.0f, subLevel = 0.0f, osc1Detune = 0.0f, osc2Detune = 0.0f;
+    int osc1Route = 0, osc2Route = 0, subRoute = 0;
+    float filterAEnvMod = 0.0f, filterBEnvMod = 0.0f, subOctave = 1.0f;
     // The last sample's values, which the voice keeps.
     float cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f, cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
     float panSub = 0.0f, pan1 = 0.0f, pan2 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
 };
 
+// The output stage's settings, which a grid point may change: they go with the chunk of samples
+// that begins at the point, since the output stage takes a chunk only after its filters.
+struct OutputSettings
+{
+    float accentGain;
+    float thresholdLeft, thresholdRight;
+
+    static OutputSettings of(const Voice& v, const Parts& parts) noexcept
+    {
+        return { 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f), parts.limiterLeft.threshold,
+                 parts.limiterRight.threshold };
+    }
+};
+
 // Everything after the filters: drive, mix, limiters, meters, the output follower and the samples.
 struct OutputStage
 {
-    OutputStage(const Voice& v, const Parts& parts, const Meters& meters, const Memo& m,
+    OutputStage(const OutputSettings& settings, const Parts& parts, const Meters& meters, const Memo& m,
                 juce::AudioBuffer<float>& buffer)
         : limiters(StereoLimiter::of(parts.limiterLeft, parts.limiterRight)),
           masterFollower { parts.masterFollower, 0.0f, 0.0f, 0.0f },
@@ -236,13 +261,20 @@ struct OutputStage
           lowestGain(meters.lowestGain),
           driveA(m.driveA),
           driveB(m.driveB),
-          accentGain(0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f)),
+          accentGain(settings.accentGain),
           channels(buffer.getNumChannels()),
           left(channels > 0 ? buffer.getWritePointer(0) : scratch),
           right(channels > 1 ? buffer.getWritePointer(1) : scratch + 1),
           leftStride(channels > 0 ? 1 : 0),
           rightStride(channels > 1 ? 1 : 0)
     {
+    }
+
+    void use(const OutputSettings& settings) noexcept
+    {
+        accentGain = settings.accentGain;
+        limiters.threshold[0] = settings.thresholdLeft;
+        limiters.threshold[1] = settings.thresholdRight;
     }
 
     __attribute__((always_inline)) void take(const FilterFeed& feed, Float4 filtered, int i) noexcept
@@ -297,7 +329,7 @@ struct OutputStage
     Float4 masterFollower;
     float peakBefore, peakAfter, lowestGain;
     Memo::Drive driveA, driveB;
-    const float accentGain;
+    float accentGain;
     const int channels;
     float scratch[2] = {};
     // A missing channel is written to scratch, over and over.
@@ -306,8 +338,10 @@ struct OutputStage
     const int leftStride, rightStride;
 };
 
-void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
-                    const Meters& meters, Memo& memo) noexcept
+// The run's samples from .. to - 1, every one through the whole chain; returns where it stopped
+// (see renderSoundingRun).
+int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                   const Meters& meters, Memo& memo, GridPoints& points) noexcept
 {
     const int n = to - from;
     v.osc1Deferred.beforeWrites(v.osc1Delay, n);
@@ -316,28 +350,66 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
     auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
     LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
     SourceStage sources(v, parts, memo);
-    OutputStage output(v, parts, meters, memo, buffer);
+    OutputSettings settings[2] = { OutputSettings::of(v, parts), OutputSettings::of(v, parts) };
+    OutputStage output(settings[0], parts, meters, memo, buffer);
 
     // The filters' stages are a long chain of dependent operations, and the same sample's other
     // work can hardly run beside it: the sources and the filters' coefficients of the next few
     // samples can. So the run goes in chunks: the sources and coefficients work one chunk ahead,
     // the stages of the current chunk run beside them, and the output stage takes the chunk after
-    // its stages are done, in a loop of its own that waits for nothing.
-    constexpr int chunk = 16;
-    FilterFeed feeds[2][chunk];
-    Float4 lastStages[chunk];
-    for (int j = 0; j < std::min(chunk, n); ++j)
+    // its stages are done, in a loop of its own that waits for nothing. A grid point begins a
+    // chunk: the sources reach it a chunk before the output does. The first chunk's sources and
+    // the last chunk's stages have nothing beside them; a short run (a small host block) spends
+    // a larger share of its time on them, so it goes in chunks of 8.
+    constexpr int longest = 16;
+    const int chunk = n <= 64 ? 8 : longest;
+    const auto chunkFrom = [&points, from, n, chunk](int start) {
+        const int untilPoint = points.next - from - start;
+        return std::min({ chunk, n - start, untilPoint > 0 ? untilPoint : chunk });
+    };
+    FilterFeed feeds[2][longest];
+    Float4 lastStages[longest];
+    int length = chunkFrom(0);
+    for (int j = 0; j < length; ++j)
     {
         FilterFeed& f = feeds[0][j];
         f = sources.next(delay1, delay2);
         f.coefficients = DiodeLadderFilterBank::prepareSample(filters, f.targetCutoff, f.resonance);
     }
 
+    int end = n;
+    bool sourcesHoldTheVoice = true;
     int turn = 0;
-    for (int start = 0; start < n; start += chunk, turn ^= 1)
+    for (int start = 0; start < end; turn ^= 1)
     {
-        const int length = std::min(chunk, n - start);
-        const int ahead = std::min(chunk, n - start - length);
+        const int upcomingStart = start + length;
+        int ahead = 0;
+        if (upcomingStart < end)
+        {
+            settings[turn ^ 1] = settings[turn];
+            if (from + upcomingStart == points.next)
+            {
+                sources.finish(v, parts, memo);
+                const bool sounds = points.handler->atGridPoint(points.next);
+                points.next += points.interval;
+                if (sounds)
+                {
+                    sources.take(v, parts, memo);
+                    settings[turn ^ 1] = OutputSettings::of(v, parts);
+                    ahead = chunkFrom(upcomingStart);
+                }
+                else
+                {
+                    end = upcomingStart;
+                    sourcesHoldTheVoice = false;
+                }
+            }
+            else
+            {
+                ahead = chunkFrom(upcomingStart);
+            }
+        }
+
         const FilterFeed* const current = feeds[turn];
         FilterFeed* const upcoming = feeds[turn ^ 1];
         for (int j = 0; j < length; ++j)
@@ -356,19 +428,31 @@ void renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buff
             lastStages[j] =
                 DiodeLadderKernel::stagesBack(filters.stages, inFlight, current[j].coefficients.step);
         }
+        // An upcoming chunk longer than this one has the rest of its sources worked out here.
+        for (int j = length; j < ahead; ++j)
+        {
+            upcoming[j] = sources.next(delay1, delay2);
+            upcoming[j].coefficients = DiodeLadderFilterBank::prepareSample(filters, upcoming[j].targetCutoff,
+                                                                            upcoming[j].resonance);
+        }
+        output.use(settings[turn]);
         for (int j = 0; j < length; ++j)
             output.take(current[j], DiodeLadderFilterBank::output(lastStages[j], current[j].coefficients),
                         from + start + j);
+        start = upcomingStart;
+        length = ahead;
     }
 
     DiodeLadderFilterBank::store(filters, v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
     delay1.finish(v.osc1Delay);
     delay2.finish(v.osc2Delay);
-    sources.finish(v, parts, memo);
-    output.finish(buffer, from, to, parts, meters, memo);
+    if (sourcesHoldTheVoice)
+        sources.finish(v, parts, memo);
+    output.finish(buffer, from, from + end, parts, meters, memo);
 
-    v.osc1Deferred.afterWrites(v.osc1Delay, n);
-    v.osc2Deferred.afterWrites(v.osc2Delay, n);
+    v.osc1Deferred.afterWrites(v.osc1Delay, end);
+    v.osc2Deferred.afterWrites(v.osc2Delay, end);
+    return from + end;
 }
 } // namespace
 
@@ -387,8 +471,39 @@ void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, i
             SilentStretch::ringOut(v, parts, buffer, from, to, meters, memo);
             break;
         case SilentStretch::Quiet::no:
-            renderSounding(v, parts, buffer, from, to, meters, memo);
+        {
+            GridPoints none;
+            renderSounding(v, parts, buffer, from, to, meters, memo, none);
             break;
+        }
     }
+}
+
+int renderSoundingRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                      const Meters& meters, Memo& memo, GridPoints& points) noexcept
+{
+    if (to <= from)
+        return from;
+    return renderSounding(v, parts, buffer, from, to, meters, memo, points);
+}
+
+bool isQuiet(const Voice& v) noexcept
+{
+    return SilentStretch::isQuiet(v);
+}
+
+void catchUp(Voice& v, const Parts& parts, QuietBacklog& backlog, const Meters& meters, Memo& memo) noexcept
+{
+    if (backlog.samples <= 0)
+        return;
+    const int n = backlog.samples;
+    backlog.samples = 0;
+    // The samples are in the blocks already; only the voice's state moves on.
+    juce::AudioBuffer<float> written;
+    SilentStretch::Ramps ramps;
+    if (SilentStretch::howQuiet(v, parts, ramps) == SilentStretch::Quiet::silent)
+        SilentStretch::skip(v, parts, written, 0, n, ramps, meters, memo);
+    else
+        SilentStretch::ringOut(v, parts, written, 0, n, meters, memo);
 }
 } // namespace VoiceChain

@@ -28,6 +28,27 @@ constexpr float pi = 3.14159265358979323846f;
 // The limiters' largest reduction in dB for the lowest gain they reached.
 float gainReductionDb(float gain) noexcept;
 
+// A meter's level in dB for a block's peak: silence reads -120.
+float peakDecibels(float peak) noexcept;
+
+// A meter's reading remembered with the input it was worked out from: a block whose peak or
+// lowest gain repeats the last one's (silence, a limiter at rest) costs no logarithm.
+struct Decibels
+{
+    float input = std::numeric_limits<float>::quiet_NaN();
+    float reading = 0.0f;
+
+    float of(float value, float (*toDecibels)(float) noexcept) noexcept
+    {
+        if (!(value == input))
+        {
+            input = value;
+            reading = toDecibels(value);
+        }
+        return reading;
+    }
+};
+
 inline const Memo::Pan& panGains(Memo::Pan& memo, float pan) noexcept
 {
     if (!(pan == memo.pan))
@@ -218,6 +239,52 @@ enum class Silence
 // other. The run holds no note event: the caller splits the block at them.
 void renderRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
                const Meters& meters, Memo& memo, Silence silence = Silence::skip) noexcept;
+
+// What runs the modulation's time forward at the grid points inside a sounding run (see
+// engine/ModulationGrid.h): it may change the voice's settings, its envelopes' times, the
+// smoothers' targets, the limiters' thresholds and the glide length, and nothing else.
+class GridPointHandler
+{
+public:
+    // The point at buffer index `position`, before its sample. Returns whether the voice still
+    // sounds: a run stops at the first point where it does not.
+    virtual bool atGridPoint(int position) noexcept = 0;
+
+protected:
+    ~GridPointHandler() = default;
+};
+
+struct GridPoints
+{
+    int next = std::numeric_limits<int>::max(); // buffer index of the next point
+    int interval = 1;
+    GridPointHandler* handler = nullptr;
+};
+
+// Renders every sample from .. to - 1 as a sounding voice, quiet or not, and takes the grid points
+// after `from` as the samples reach them: there the voice and its parts are handed back, the
+// handler changes them, and the run takes them up again, so that a point costs a few copies, not
+// a new run. Returns where the run stopped: `to`, or the point at which the handler found the
+// voice quiet. `points.next` moves on past each point taken.
+int renderSoundingRun(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffer, int from, int to,
+                      const Meters& meters, Memo& memo, GridPoints& points) noexcept;
+
+// Whether the voice is quiet: every envelope at rest and no glide, so that its samples are exactly
+// 0 until the next note event.
+bool isQuiet(const Voice& v) noexcept;
+
+// The samples of a quiet voice that a block driver has written as silence but not yet moved the
+// voice over. A driver that must render the same at every block size moves it only at grid points
+// and note events, never at a block's edges: the voice is then moved over the same stretches
+// whatever the blocks, in one go each (SilentStretch, which rounds by the stretch).
+struct QuietBacklog
+{
+    bool quiet = false; // as decided at the last grid point or note event
+    int samples = 0;    // written as silence, not yet moved over
+};
+
+// Moves the voice over the backlog in one go and empties it.
+void catchUp(Voice& v, const Parts& parts, QuietBacklog& backlog, const Meters& meters, Memo& memo) noexcept;
 
 // Renders one stereo output sample through the whole voice and writes it to every channel.
 inline void writeDeclickedLimitedSample(

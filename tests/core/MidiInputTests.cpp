@@ -117,7 +117,7 @@ TEST(MidiInput, NoteOffOfAnUnheldNoteEndsTheNoteAgainOrGlidesToTheHeldOne)
     fx.prepare();
     fx.noteOn(50);
     fx.noteOff(50, 100);
-    fx.render(44100);
+    fx.render(3 * 44100); // the modulation envelope's release from its short attack
     ASSERT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::idle);
 
     fx.noteOff(70);

@@ -200,3 +200,36 @@ TEST(Modulation, RebuiltAndKnobMadeRoutingsMoveEveryTargetAlike)
         EXPECT_NE(viaRebuild, base);
     }
 }
+
+// The audio thread moves a target through plain copies of its range, without the parameter's
+// NaN-reading function objects: for every finite value the result is the parameter's own, to the
+// bit, as the message thread's lookup through the parameter gives it.
+TEST(Modulation, TheAudioThreadConvertsEveryTargetAsItsParameterDoes)
+{
+    QuarvoAudioProcessor processor;
+    for (int index = 1; index < numModRouteTargetChoices; ++index)
+    {
+        const juce::String id = modRouteTargetChoices[index];
+        SCOPED_TRACE(id.toStdString());
+        const auto* param = processor.parameters.getParameter(id);
+        ASSERT_NE(param, nullptr);
+        for (const float depth : { 1.0f, -0.37f })
+        {
+            processor.modMatrix.setSingleRouting(2, id, depth);
+            RoutingSnapshot routes;
+            routes.append(index, 2, depth);
+            for (int b = 0; b <= 20; ++b)
+            {
+                const float base = param->convertFrom0to1(static_cast<float>(b) / 20.0f);
+                for (const float source : { -1.0f, -0.61f, 0.0f, 0.27f, 1.0f })
+                {
+                    const float sources[4] { 0.0f, 0.0f, source, 0.0f };
+                    EXPECT_EQ(
+                        processor.getModulatedValue(routes, static_cast<ModTarget>(index), base, sources),
+                        processor.getModulatedValue(id, base, sources))
+                        << base << " " << source;
+                }
+            }
+        }
+    }
+}

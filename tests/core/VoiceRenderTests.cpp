@@ -227,8 +227,9 @@ TEST(VoiceRender, LimiterHoldsPeaksNearItsThreshold)
     EXPECT_GT(fx.proc().uiInputLevelDb.load(), fx.proc().uiOutputLevelDb.load() + 3.0f);
 }
 
-// The sources are advanced before the block's notes are handled.
-TEST(VoiceRender, NoteStartReachesLfosAndModulationEnvelopesFromTheNextBlock)
+// The sources run on at the grid points, every 64 samples at 44.1 kHz from the prepare, each
+// before the notes at its sample: a note start reaches the LFOs and envelopes from the next point.
+TEST(VoiceRender, NoteStartReachesLfosAndModulationEnvelopesFromTheNextGridPoint)
 {
     RenderFixture fx(44100.0, 512);
     fx.setParam("lfo0_sync", 0.0f);
@@ -237,23 +238,25 @@ TEST(VoiceRender, NoteStartReachesLfosAndModulationEnvelopesFromTheNextBlock)
     fx.setParam("env0_attack", 0.001f);
     fx.prepare();
     auto& p = fx.proc();
+    ASSERT_EQ(p.modGrid.interval, 64);
 
-    fx.render(512);
+    fx.render(100); // points at 0 and 64
+    EXPECT_NEAR(p.uiLfoPhase[0].load(), 2.0 * 64.0 / 44100.0, 1.0e-6);
     EXPECT_EQ(p.uiModSourceValue[2].load(), -1.0f);
 
-    fx.noteOn(48, 80, 100);
-    fx.render(512);
+    fx.noteOn(48, 80); // at sample 100: the LFO restarts, the envelope enters its attack
+    fx.render(28);
+    EXPECT_EQ(p.uiLfoPhase[0].load(), 0.0f);
+    EXPECT_EQ(p.uiEnvStage[0].load(), ModEnvelope::attackStage);
     EXPECT_EQ(p.uiModSourceValue[2].load(), -1.0f);
-    EXPECT_EQ(p.uiEnvStage[0].load(), 0);
-    EXPECT_NEAR(p.uiLfoPhase[0].load(), 2.0 * 512.0 / 44100.0, 1.0e-6);
 
-    fx.render(512);
-    EXPECT_GT(p.uiModSourceValue[2].load(), -1.0f);
+    fx.render(1); // the point at 128
+    EXPECT_NEAR(p.uiLfoPhase[0].load(), 64.0 / 44100.0, 1.0e-6);
     EXPECT_GT(p.uiEnvLevel[0].load(), 0.0f);
-    EXPECT_NEAR(p.uiLfoPhase[0].load(), 512.0 / 44100.0, 1.0e-6);
+    EXPECT_GT(p.uiModSourceValue[2].load(), -1.0f);
 }
 
-TEST(VoiceRender, RoutingsMoveTheirTargetOncePerBlock)
+TEST(VoiceRender, RoutingsMoveTheirTarget)
 {
     RenderFixture fx;
     fx.route(2, "volume", 1.0f); // envelope 1 at rest gives -1: half the range down

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/PluginProcessor.h"
+#include "support/HostRender.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -70,4 +74,31 @@ inline juce::AudioProcessorParameter& hostParameter(juce::AudioPluginInstance& p
                 return *p;
     ADD_FAILURE() << "no parameter " << id;
     return *plugin.getParameters()[0];
+}
+
+// A factory preset set through the host's parameters of a playing instance, then saved as the host
+// saves a project; empty when the bundle holds no plug-in.
+inline juce::MemoryBlock savedProject(const FactoryPreset& preset, double sampleRate, int blockSize)
+{
+    auto plugin = preparedBundleInstance(sampleRate, blockSize);
+    if (plugin == nullptr)
+        return {};
+    std::map<juce::String, juce::AudioProcessorParameter*> byHostId;
+    for (auto* p : plugin->getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
+            byHostId[hosted->getParameterID()] = p;
+
+    QuarvoAudioProcessor values;
+    values.applyPreset(preset);
+    for (auto* p : values.getParameters())
+    {
+        const auto& id = dynamic_cast<juce::RangedAudioParameter&>(*p).getParameterID();
+        byHostId.at(hostParameterId(id))->setValue(p->getValue());
+    }
+    // The host hands the values to the plug-in with the next block.
+    host_render::songFrom(*plugin, host_render::stopped(1, blockSize));
+
+    juce::MemoryBlock project;
+    plugin->getStateInformation(project);
+    return project;
 }

@@ -1,4 +1,6 @@
 #include "BundleInstance.h"
+#include "generation/FactoryPresetList.h"
+#include "support/HostRender.h"
 #include "support/JuceTestEnvironment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -7,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <memory>
+#include <vector>
 
 // Plays MIDI into the built bundle through JUCE's VST3 hosting, as a host would.
 namespace
@@ -116,4 +120,42 @@ TEST(Vst3Playback, NaNFromTheHostOnAnyParameterLeavesTheOutputFinite)
     EXPECT_EQ(tried, 608);
     EXPECT_GT(renderPeak(*plugin, 4, freshNote), 0.05f);
     plugin->releaseResources();
+}
+
+// A factory preset whose LFOs and envelopes move its filters, played by its own sequencer locked to
+// the host, sounds the same at a host's buffer of 64 samples and of 1024: the modulation runs on
+// the instance's own samples, not on the host's buffers.
+TEST(Vst3Playback, AModulatedPresetSoundsTheSameAtEveryBufferSize)
+{
+    ASSERT_NE(bundleInstance(), nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    constexpr double rate = 48000.0;
+    constexpr int length = 96000; // 2 s at 120 bpm: a bar of the pattern
+    const auto presets = getFactoryPresets();
+    const auto preset = std::find_if(presets.begin(), presets.end(),
+                                     [](const FactoryPreset& p) { return p.name == "Chicago Warehouse 64"; });
+    ASSERT_NE(preset, presets.end());
+    const auto project = savedProject(*preset, rate, 512);
+
+    std::vector<std::vector<float>> songs;
+    for (const int bufferSize : { 64, 1024 })
+    {
+        auto plugin = bundleInstance(rate, bufferSize);
+        plugin->setStateInformation(project.getData(), static_cast<int>(project.getSize()));
+        plugin->prepareToPlay(rate, bufferSize);
+        songs.push_back(
+            host_render::songFrom(*plugin, host_render::playingFrom(0.0, length, bufferSize, rate, 120.0)));
+        plugin->releaseResources();
+    }
+    ASSERT_EQ(songs[0].size(), static_cast<size_t>(length));
+    ASSERT_EQ(songs[1].size(), songs[0].size());
+    float peak = 0.0f, largest = 0.0f;
+    for (size_t i = 0; i < songs[0].size(); ++i)
+    {
+        peak = std::max(peak, std::abs(songs[0][i]));
+        largest = std::max(largest, std::abs(songs[0][i] - songs[1][i]));
+    }
+    EXPECT_GT(peak, 0.05f);
+    // Locked to a playing host, the positions' rounding is the only difference allowed: -100 dBFS.
+    EXPECT_LE(largest, 1.0e-5f);
+    std::cout << "largest difference between the buffer sizes: " << largest << '\n';
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // A play head whose answers a test sets: no position at all, or playing / tempo / quarter notes.
 class FakePlayHead : public juce::AudioPlayHead
@@ -98,26 +99,18 @@ public:
     // Each queued event goes to the block that holds its position, at its offset in that block.
     juce::AudioBuffer<float> render(int numSamples, int numChannels = 2)
     {
-        juce::AudioBuffer<float> out(numChannels, numSamples);
-        out.clear();
-        juce::AudioBuffer<float> blockBuffer(numChannels, block);
+        std::vector<int> blocks;
         for (int start = 0; start < numSamples; start += block)
-        {
-            const int n = std::min(block, numSamples - start);
-            blockBuffer.setSize(numChannels, n, false, false, true);
-            juce::MidiBuffer midi;
-            for (const auto event : pending)
-                if (event.samplePosition >= start && event.samplePosition < start + n)
-                    midi.addEvent(event.data, event.numBytes, event.samplePosition - start);
-            if (bypassed)
-                processor->processBlockBypassed(blockBuffer, midi);
-            else
-                processor->processBlock(blockBuffer, midi);
-            for (int ch = 0; ch < numChannels; ++ch)
-                out.copyFrom(ch, start, blockBuffer, ch, 0, n);
-        }
-        pending.clear();
-        return out;
+            blocks.push_back(std::min(block, numSamples - start));
+        return renderBlocks(blocks, numChannels, false);
+    }
+
+    // The same in blocks of these lengths, one after another. While the play head plays with a
+    // position and a tempo, each block's position is the first one's moved on by the samples
+    // before it, as a host counts it, and the play head ends where the next render begins.
+    juce::AudioBuffer<float> render(const std::vector<int>& blockLengths, int numChannels = 2)
+    {
+        return renderBlocks(blockLengths, numChannels, true);
     }
 
     // One block exactly as given: the MIDI positions are not moved or filtered.
@@ -136,6 +129,40 @@ public:
     bool bypassed = false;
 
 private:
+    juce::AudioBuffer<float> renderBlocks(const std::vector<int>& blocks, int numChannels, bool positionMoves)
+    {
+        int numSamples = 0;
+        for (const int n : blocks)
+            numSamples += n;
+        juce::AudioBuffer<float> out(numChannels, numSamples);
+        out.clear();
+        juce::AudioBuffer<float> blockBuffer;
+        const bool moves = positionMoves && playHead.playing && playHead.ppq && playHead.bpm;
+        const double firstPosition = moves ? *playHead.ppq : 0.0;
+        int start = 0;
+        for (const int n : blocks)
+        {
+            blockBuffer.setSize(numChannels, n, false, false, true);
+            juce::MidiBuffer midi;
+            for (const auto event : pending)
+                if (event.samplePosition >= start && event.samplePosition < start + n)
+                    midi.addEvent(event.data, event.numBytes, event.samplePosition - start);
+            if (moves)
+                playHead.ppq = firstPosition + *playHead.bpm / 60.0 * start / rate;
+            if (bypassed)
+                processor->processBlockBypassed(blockBuffer, midi);
+            else
+                processor->processBlock(blockBuffer, midi);
+            for (int ch = 0; ch < numChannels; ++ch)
+                out.copyFrom(ch, start, blockBuffer, ch, 0, n);
+            start += n;
+        }
+        if (moves)
+            playHead.ppq = firstPosition + *playHead.bpm / 60.0 * start / rate;
+        pending.clear();
+        return out;
+    }
+
     std::unique_ptr<QuarvoAudioProcessor> processor;
     double rate;
     int block;

@@ -1,0 +1,212 @@
+// The same patch sounds the same at every host block size: the modulation runs on the instance's
+// own grid of samples, not on the host's blocks. Each case renders one second through the whole
+// processor at blocks of 1 sample (the reference), 7, 64, 512, 2048 and 8192 samples and in blocks
+// that change from one to the next, and compares every sample of both channels.
+// - The host's transport stopped or absent: bit for bit.
+// - The host playing, the sequencer and an LFO locked to it: within float rounding of the host's
+//   positions (-100 dBFS).
+
+#include "support/HostBlocks.h"
+#include "support/RenderFixture.h"
+#include "support/TestPatches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+using test_patches::setStep;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int length = 48000;
+
+// Both oscillators and the sub through both filters and dry, long notes, delays: every part of the
+// voice that a modulated setting reaches.
+void soundingPatch(RenderFixture& fx)
+{
+    fx.setParam(ParamIDs::osc2Enabled, 1.0f);
+    fx.setParam(ParamIDs::osc2Waveform, 1.0f);
+    fx.setParam(ParamIDs::osc2Route, 2.0f);
+    fx.setParam(ParamIDs::subEnabled, 1.0f);
+    fx.setParam(ParamIDs::subRoute, 0.0f);
+    fx.setParam(ParamIDs::decay, 0.6f);
+    fx.setParam(ParamIDs::osc1Decay, 0.8f);
+    fx.setParam(ParamIDs::osc2Decay, 0.5f);
+    fx.setParam(ParamIDs::filterAResonance, 0.6f);
+    fx.setParam(ParamIDs::filterBDrive, 0.5f);
+    fx.setParam("osc1Latency", 12.0f);
+}
+
+// Notes from MIDI: a note, a silence long enough for the voice to fall quiet, a fresh note and a
+// legato one under it.
+void playNotes(RenderFixture& fx)
+{
+    fx.noteOn(45, 110, 10);
+    fx.noteOff(45, 9000);
+    fx.noteOn(52, 70, 30001);
+    fx.noteOn(57, 120, 36000);
+    fx.noteOff(57, 40000);
+    fx.noteOff(52, 44000);
+}
+
+void freeLfo(RenderFixture& fx, int lfo, int waveform, float hz)
+{
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 0.0f);
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_rateHz"), hz);
+}
+
+void hostLockedLfo(RenderFixture& fx, int lfo, int waveform, int syncRate)
+{
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 1.0f);
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_syncRate"), static_cast<float>(syncRate));
+}
+
+void loopingEnvelope(RenderFixture& fx, int env)
+{
+    fx.setParam(ParamIdBuilder::env(env, "_loop"), 1.0f);
+    fx.setParam(ParamIdBuilder::env(env, "_attack"), 0.03f);
+    fx.setParam(ParamIdBuilder::env(env, "_decay"), 0.1f);
+    fx.setParam(ParamIdBuilder::env(env, "_sustain"), 0.3f);
+    fx.setParam(ParamIdBuilder::env(env, "_release"), 0.08f);
+}
+
+// The sequencer locked to a host that plays at 120 bpm from `start` (quarter notes): sixteen 1/16
+// steps with gaps and slides.
+void hostLockedSequencer(RenderFixture& fx, double start)
+{
+    fx.setParam(ParamIDs::seqSync, 1.0f);
+    fx.setParam("seqRate", 1.0f);
+    fx.setParam("patternLength", 16.0f);
+    for (int i = 0; i < 16; ++i)
+        setStep(fx, i, (i * 5) % 12, i % 3 - 1, i % 4 != 3, i % 5 == 0, i % 2 == 0);
+    fx.playHead.hasPosition = true;
+    fx.playHead.playing = true;
+    fx.playHead.bpm = 120.0;
+    fx.playHead.ppq = start;
+}
+
+struct Case
+{
+    const char* what;
+    std::function<void(RenderFixture&)> modulation;
+    bool hostPlays = false;
+};
+
+const std::vector<Case>& cases()
+{
+    namespace P = ParamIDs;
+    static const std::vector<Case> list {
+        { "LFO 1 free at 4.8 Hz on filter A's cutoff (smoothed)",
+          [](RenderFixture& fx) {
+              freeLfo(fx, 0, 0, 4.8f);
+              fx.route(0, P::filterACutoff, 1.0f);
+          } },
+        { "LFO 1 free at 4.8 Hz on osc 1's level (not smoothed)",
+          [](RenderFixture& fx) {
+              freeLfo(fx, 0, 0, 4.8f);
+              fx.route(0, P::osc1Level, 1.0f);
+          } },
+        { "LFO 1 free on the tune, depth 0.8",
+          [](RenderFixture& fx) {
+              freeLfo(fx, 0, 2, 3.1f);
+              fx.route(0, P::tune, 0.8f);
+          } },
+        { "LFO 2 sample and hold at 7 Hz on osc 2's detune, retriggered by the notes",
+          [](RenderFixture& fx) {
+              freeLfo(fx, 1, 5, 7.0f);
+              fx.route(1, P::osc2Detune, 0.6f);
+          } },
+        { "envelope 1 looping on osc 2's level",
+          [](RenderFixture& fx) {
+              loopingEnvelope(fx, 0);
+              fx.route(2, P::osc2Level, 1.0f);
+          } },
+        { "envelope 2 from the notes on the main envelope's decay",
+          [](RenderFixture& fx) { fx.route(3, P::decay, -0.7f); } },
+        { "all four sources on slide, limiter threshold, osc 1's pan and the accent",
+          [](RenderFixture& fx) {
+              freeLfo(fx, 0, 1, 2.3f);
+              freeLfo(fx, 1, 6, 5.5f);
+              loopingEnvelope(fx, 0);
+              fx.route(0, P::slideTime, 1.0f);
+              fx.route(1, P::limiterThreshold, -0.8f);
+              fx.route(2, P::osc1Pan, 0.9f);
+              fx.route(3, P::accent, 0.7f);
+          } },
+        // From 0.5 quarter notes at 120 bpm a cycle of 1/8 ends on the grid point at sample 24000,
+        // where the host's position plus the point's offset comes out a hair short of 1.5 in blocks
+        // of 512 or 8192: the saw must not fall to the other side of its jump there.
+        { "LFO 1 locked to the playing host, a saw at 1/8, on filter A's cutoff",
+          [](RenderFixture& fx) {
+              hostLockedSequencer(fx, 0.5);
+              hostLockedLfo(fx, 0, 2, 8);
+              fx.route(0, P::filterACutoff, 1.0f);
+          },
+          true },
+        { "LFO 2 locked to the playing host, sample and hold at 1/8, on the tune and osc 1's level",
+          [](RenderFixture& fx) {
+              hostLockedSequencer(fx, 0.0);
+              hostLockedLfo(fx, 1, 5, 8);
+              fx.route(1, P::tune, 1.0f);
+              fx.proc().modMatrix.toggleRouting(1, P::osc1Level, -0.5f); // as a knob adds it
+          },
+          true },
+    };
+    return list;
+}
+
+juce::AudioBuffer<float> render(const Case& c, int blockLength, bool routed = true)
+{
+    RenderFixture fx(rate, 512);
+    soundingPatch(fx);
+    c.modulation(fx);
+    if (!routed)
+        for (int source = 0; source < 4; ++source)
+            fx.route(source, "None", 0.0f);
+    for (auto& lfo : fx.proc().lfos)
+        lfo.random.setSeed(99);
+    fx.prepare();
+    playNotes(fx);
+    return fx.render(host_blocks::of(blockLength, length));
+}
+
+float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float largest = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
+    return largest;
+}
+} // namespace
+
+TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
+{
+    for (const auto& c : cases())
+    {
+        SCOPED_TRACE(c.what);
+        const auto reference = render(c, 1);
+        ASSERT_GT(reference.getMagnitude(0, 0, length), 0.05f);
+        // The routings act: without them the patch sounds otherwise.
+        ASSERT_GT(largestDifference(reference, render(c, 512, false)), 0.01f);
+
+        for (const int blockLength : { 7, 64, 512, 2048, 8192, host_blocks::changing })
+        {
+            const float difference = largestDifference(reference, render(c, blockLength));
+            const auto name =
+                blockLength != host_blocks::changing ? std::to_string(blockLength) : std::string("changing");
+            if (c.hostPlays)
+                EXPECT_LE(difference, 1.0e-5f) << "blocks of " << name;
+            else
+                EXPECT_EQ(difference, 0.0f) << "blocks of " << name;
+            std::cout << c.what << ", blocks of " << name << ": largest difference " << difference << '\n';
+        }
+    }
+}

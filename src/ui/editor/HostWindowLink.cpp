@@ -5,6 +5,8 @@
 
 #include "ui/editor/HostWindowLink.h"
 
+#include "ui/editor/FrameworkX11.h"
+
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/ShownInWindow.h"
 #include "ui/editor/X11ErrorContainment.h"
@@ -25,17 +27,12 @@ struct HostWindowLink::Native
     }
 
     // The framework's event fetch, which the wrapper below calls.
-    static inline int (*frameworkNextEvent)(::Display*, XEvent*) = nullptr;
+    static inline decltype(X11Symbols::xNextEvent) frameworkNextEvent = nullptr;
 
-    // Wraps the framework's event fetch once per table (the framework makes a new one when it
-    // starts again): each event it fetches is shown to the window it is for, then handed on.
+    // Each event the framework fetches is shown to the window it is for, then handed on.
     static void seeEventsFirst()
     {
-        auto* symbols = X11Symbols::getInstance();
-        if (symbols->xNextEvent == &nextEventSeenFirst)
-            return;
-        frameworkNextEvent = symbols->xNextEvent;
-        symbols->xNextEvent = &nextEventSeenFirst;
+        FrameworkX11::wrap(X11Symbols::getInstance()->xNextEvent, &nextEventSeenFirst, frameworkNextEvent);
     }
 
     static int nextEventSeenFirst(::Display* display, XEvent* event)
@@ -108,15 +105,12 @@ struct HostWindowLink::Native
         }
     }
 
-    static ::Display* display() { return XWindowSystem::getInstance()->getDisplay(); }
-
     // The window's map state as the server has it (IsUnmapped, IsUnviewable or IsViewable); -1
     // once the host has destroyed it (the request fails).
     static int mapState(unsigned long window)
     {
         XWindowAttributes attributes {};
-        const juce::XWindowSystemUtilities::ScopedXLock xLock;
-        if (X11Symbols::getInstance()->xGetWindowAttributes(display(), window, &attributes) == 0)
+        if (!FrameworkX11::windowAttributes(window, attributes))
             return -1;
         return attributes.map_state;
     }
@@ -145,7 +139,7 @@ struct HostWindowLink::Native
         unsigned int count = 0;
         const juce::XWindowSystemUtilities::ScopedXLock xLock;
         auto* symbols = X11Symbols::getInstance();
-        if (symbols->xQueryTree(display(), window, &root, &parent, &children, &count) == 0)
+        if (symbols->xQueryTree(FrameworkX11::display(), window, &root, &parent, &children, &count) == 0)
             return 0;
         if (children != nullptr)
             symbols->xFree(children);
@@ -165,7 +159,7 @@ HostWindowLink::HostWindowLink(juce::Component& window, std::function<void(bool)
       component(window),
       onRestingChanged(std::move(restingChanged))
 {
-    if (Native::display() != nullptr)
+    if (FrameworkX11::display() != nullptr)
     {
         X11ErrorContainment::install();
         Native::seeEventsFirst();
@@ -201,7 +195,7 @@ void HostWindowLink::componentPeerChanged()
             return;
         forgetOffDesktop();
     }
-    xWindow = peer != nullptr && Native::display() != nullptr
+    xWindow = peer != nullptr && FrameworkX11::display() != nullptr
                   ? reinterpret_cast<unsigned long>(peer->getNativeHandle())
                   : 0;
     // Asked once, as the window is made: a host puts the plug-in's window in one of its own, while

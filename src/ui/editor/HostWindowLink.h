@@ -13,8 +13,8 @@
 // open, the framework then looks for the component under the pointer in the wrong window: a wheel
 // over one instance's knob turns another's, or nothing. The X server knows better: it delivered
 // the event to this window, and the event says where the window is. So before the framework
-// handles a pointer event for this window, the framework's record is brought up to date (one round
-// trip, only when the window moved or another window asked last) and this window is put in front
+// handles a pointer event for this window, the framework's record is brought up to date (two round
+// trips, only when the window moved or another window asked last) and this window is put in front
 // of its list. When the pointer leaves for another window, this window's tooltip goes (the
 // framework's tooltip window keeps its tip while the pointer is over any component of the
 // framework's, another instance's included). The events are seen first through the framework's

@@ -5,6 +5,8 @@
 
 #include "ui/editor/X11ErrorContainment.h"
 
+#include "ui/editor/FrameworkX11.h"
+
 #include <atomic>
 
 namespace
@@ -62,7 +64,7 @@ namespace X11ErrorContainment
 {
 void install()
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* display = FrameworkX11::display();
     if (display == nullptr)
         return;
     frameworkDisplay = display;

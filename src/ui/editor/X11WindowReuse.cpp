@@ -5,6 +5,8 @@
 
 #include "ui/editor/X11WindowReuse.h"
 
+#include "ui/editor/FrameworkX11.h"
+
 #include <utility>
 
 namespace
@@ -70,28 +72,15 @@ void destroyUnlessKept(::Display* display, ::Window window)
                            valueMask, attributes);
 }
 
-::Display* display()
-{
-    return juce::XWindowSystem::getInstance()->getDisplay();
-}
-
 // Wraps the framework's two functions, once per table (the framework makes a new one when it
 // starts again). False without X.
 bool wrapped()
 {
-    if (display() == nullptr)
+    if (FrameworkX11::display() == nullptr)
         return false;
     auto* symbols = X11Symbols::getInstance();
-    if (symbols->xDestroyWindow != &destroyUnlessKept)
-    {
-        frameworkDestroy = symbols->xDestroyWindow;
-        symbols->xDestroyWindow = &destroyUnlessKept;
-    }
-    if (symbols->xCreateWindow != &createOrHandBack)
-    {
-        frameworkCreate = symbols->xCreateWindow;
-        symbols->xCreateWindow = &createOrHandBack;
-    }
+    FrameworkX11::wrap(symbols->xDestroyWindow, &destroyUnlessKept, frameworkDestroy);
+    FrameworkX11::wrap(symbols->xCreateWindow, &createOrHandBack, frameworkCreate);
     return true;
 }
 } // namespace
@@ -117,10 +106,7 @@ bool putBackOnDesktop(juce::Component& top, int styleFlags, unsigned long parent
     auto& r = reuse();
     XWindowAttributes attributes {};
     const bool windowThere = [&] {
-        if (window == 0 || !r.idle() || !wrapped())
-            return false;
-        const juce::XWindowSystemUtilities::ScopedXLock xLock;
-        return X11Symbols::getInstance()->xGetWindowAttributes(display(), window, &attributes) != 0;
+        return window != 0 && r.idle() && wrapped() && FrameworkX11::windowAttributes(window, attributes);
     }();
     if (windowThere)
     {
@@ -138,11 +124,12 @@ bool putBackOnDesktop(juce::Component& top, int styleFlags, unsigned long parent
 
 void destroy(unsigned long window)
 {
-    if (window == 0 || display() == nullptr)
+    auto* display = FrameworkX11::display();
+    if (window == 0 || display == nullptr)
         return;
     const juce::XWindowSystemUtilities::ScopedXLock xLock;
     auto* symbols = X11Symbols::getInstance();
-    symbols->xDestroyWindow(display(), window);
-    symbols->xFlush(display());
+    symbols->xDestroyWindow(display, window);
+    symbols->xFlush(display);
 }
 } // namespace X11WindowReuse

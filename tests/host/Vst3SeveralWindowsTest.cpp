@@ -1,11 +1,11 @@
 #include "BundleInstance.h"
+#include "ScreenOfItsOwn.h"
 #include "core/ParamIDs.h"
 #include "core/PluginProcessor.h"
 #include "support/EditorProbe.h"
 #include "support/HostXErrors.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/MessageLoop.h"
-#include "support/ScreenOfSize.h"
 #include "support/TemporaryHome.h"
 #include "support/XTestInput.h"
 #include "ui/editor/PluginEditor.h"
@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,13 +30,10 @@
 // host's, and the wheel still reaches the instance under the pointer. The bundle's instances share
 // one copy of the framework, as they do in any host. The host's X error handler fails the test on
 // any X error of the process. The pointer belongs to the whole screen, so the checks run in a
-// fresh run of this program on a screen of its own (support/ScreenOfSize.h), where no other
-// test's window lies under it.
+// fresh run of this program on a screen of its own (ScreenOfItsOwn.h), where no other test's
+// window lies under it.
 namespace
 {
-// Set in the run of this program on its own screen.
-constexpr char ownScreenVariable[] = "ZELKOR_OWN_SCREEN";
-
 // Where oscillator 1's Decay knob's dial lies in a window at the saved zoom, from the editor's own
 // layout.
 juce::Point<int> knobInWindow()
@@ -96,17 +92,9 @@ void hideAndShowUntil(const Windows& windows, Condition&& cameBack, const std::s
 
 TEST(Vst3SeveralWindows, TheWheelTurnsTheKnobOfTheInstanceUnderThePointerAndNoXErrorReachesTheHost)
 {
-    if (std::getenv(ownScreenVariable) == nullptr)
+    if (!onAScreenOfItsOwn())
     {
-        ScreenOfSize screen(1920, 1080);
-        ASSERT_FALSE(screen.display().empty()) << "no Xvfb";
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string filter =
-            std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-        EXPECT_EQ(screen.runThisProgram(
-                      { filter }, { "DISPLAY=" + screen.display(), std::string(ownScreenVariable) + "=1" }),
-                  0)
-            << "the checks on a screen of their own failed (their output is above)";
+        runOnAScreenOfItsOwn();
         return;
     }
 

@@ -1,7 +1,7 @@
 #include "BundleInstance.h"
+#include "ScreenOfItsOwn.h"
 #include "support/JuceTestEnvironment.h"
 #include "support/MessageLoop.h"
-#include "support/ScreenOfSize.h"
 #include "support/TemporaryHome.h"
 #include "support/XTestInput.h"
 #include "support/XftDpiResource.h"
@@ -11,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
-#include <string>
 #include <vector>
 
 // The zoom the plug-in window remembers (prefs.xml) through JUCE's VST3 hosting of the built
@@ -22,29 +20,10 @@
 // screen, and a host that answers late applies both, in that order; while the window opens a host
 // applies a default size, or the size it kept from an earlier session, in device pixels under a
 // desktop scale that may have changed since. Each run has a 1920 x 1080 screen of its own (its
-// Xft.dpi and its pointer are the whole screen's), in a fresh run of this program.
+// Xft.dpi and its pointer are the whole screen's), in a fresh run of this program (ScreenOfItsOwn.h).
 namespace
 {
-constexpr char onItsScreen[] = "ZELKOR_ZOOM_SCREEN";
 constexpr int baseWidth = 1320;
-
-bool onAScreenOfItsOwn()
-{
-    return std::getenv(onItsScreen) != nullptr;
-}
-
-// Runs the current test again on a new screen of its own.
-void runOnAScreenOfItsOwn()
-{
-    ScreenOfSize screen(1920, 1080);
-    ASSERT_FALSE(screen.display().empty()) << "no Xvfb";
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    EXPECT_EQ(
-        screen.runThisProgram({ filter }, { "DISPLAY=" + screen.display(), std::string(onItsScreen) + "=1" }),
-        0)
-        << "the run on a screen of its own failed (its output is above)";
-}
 
 // The percent the host's window shows at `scale` device pixels per window pixel.
 int percentShown(const juce::Component& hostWindow, float scale)

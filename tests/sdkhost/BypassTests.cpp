@@ -3,9 +3,9 @@
 // in its own trailer after the plug-in's state; the plug-in has no handle on it. A NaN the host
 // sends it does not bypass the instrument, and the host's saved project restores a number.
 
-#include "HostWaits.h"
 #include "MemoryStream.h"
 #include "PluginInstance.h"
+#include "UiLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ bool sounds(PluginInstance& instance, UiLoop& loop)
     instance.pressKey(48);
     const int from = instance.blocksDone();
     bool loud = false;
-    HostWaits::runUntil(loop, [&] {
+    loop.runUntil([&] {
         loud = instance.takePeak() > 0.01f;
         return loud || instance.blocksDone() > from + 40;
     });
@@ -34,10 +34,10 @@ bool sounds(PluginInstance& instance, UiLoop& loop)
 bool silent(PluginInstance& instance, UiLoop& loop)
 {
     const int from = instance.blocksDone();
-    HostWaits::runUntil(loop, [&] { return instance.blocksDone() > from + 10; });
+    loop.runUntil([&] { return instance.blocksDone() > from + 10; });
     instance.takePeak();
     const int quietFrom = instance.blocksDone();
-    HostWaits::runUntil(loop, [&] { return instance.blocksDone() > quietFrom + 10; });
+    loop.runUntil([&] { return instance.blocksDone() > quietFrom + 10; });
     return instance.takePeak() == 0.0f;
 }
 

@@ -40,8 +40,6 @@ public:
         events.push_back(event);
     }
 
-    void clear() { events.clear(); }
-
 private:
     std::vector<Steinberg::Vst::Event> events;
 };

@@ -14,12 +14,6 @@
 class MemoryStream : public HostObject<Steinberg::IBStream>
 {
 public:
-    MemoryStream() = default;
-    explicit MemoryStream(std::vector<char> contents)
-        : bytes(std::move(contents))
-    {
-    }
-
     Steinberg::tresult PLUGIN_API read(void* buffer, Steinberg::int32 numBytes,
                                        Steinberg::int32* numBytesRead) override
     {
@@ -70,7 +64,6 @@ public:
         return Steinberg::kResultOk;
     }
 
-    const std::vector<char>& contents() const { return bytes; }
     void rewind() { position = 0; }
 
 private:

@@ -97,9 +97,6 @@ public:
         return values;
     }
 
-    bool empty() const { return queues.empty(); }
-    void clear() { queues.clear(); }
-
 private:
     std::vector<std::unique_ptr<ParamValueQueue>> queues;
 };

@@ -3,8 +3,8 @@
 // its UI thread (performEdit, once a view has attached the host's run loop) or in a block's output
 // parameter changes, never from the framework's own message thread, which runs meanwhile.
 
-#include "HostWaits.h"
 #include "PluginInstance.h"
+#include "UiLoop.h"
 
 #include "support/XlibAtRunTime.h"
 
@@ -76,9 +76,8 @@ TEST_F(SdkHostPerformEdit, WithoutAWindowTheHostHearsOfTheStoredDefaultsOnlyInIt
     // reach the host as output changes, and through it the controller.
     instance.startProcessing();
     instance.sendThroughProcess(tune, notANumber);
-    ASSERT_TRUE(HostWaits::runUntil(loop, [this] {
-        return hostHeardDefault(volume) && hostHeardDefault(tune);
-    })) << "the host never heard of the defaults";
+    ASSERT_TRUE(loop.runUntil([this] { return hostHeardDefault(volume) && hostHeardDefault(tune); }))
+        << "the host never heard of the defaults";
     instance.stopProcessing();
     EXPECT_EQ(controller.getParamNormalized(volume), defaultOf(volume));
     EXPECT_EQ(controller.getParamNormalized(tune), defaultOf(tune));
@@ -98,7 +97,7 @@ TEST_F(SdkHostPerformEdit, WithAWindowEveryCallArrivesOnTheHostsUiThread)
 
     // Through the controller, no block running: the window tells the host on its UI thread.
     controller.setParamNormalized(volume, notANumber);
-    ASSERT_TRUE(HostWaits::runUntil(loop, [this] { return hostHeardDefault(volume); }))
+    ASSERT_TRUE(loop.runUntil([this] { return hostHeardDefault(volume); }))
         << "the host never heard of the volume's default";
     double edited = 0.0;
     EXPECT_TRUE(recorder.lastEdit(volume, edited));
@@ -107,7 +106,7 @@ TEST_F(SdkHostPerformEdit, WithAWindowEveryCallArrivesOnTheHostsUiThread)
     // Through process(), with the window open: the block or the window tells the host.
     instance.startProcessing();
     instance.sendThroughProcess(tune, notANumber);
-    ASSERT_TRUE(HostWaits::runUntil(loop, [this] { return hostHeardDefault(tune); }))
+    ASSERT_TRUE(loop.runUntil([this] { return hostHeardDefault(tune); }))
         << "the host never heard of the tune's default";
     instance.stopProcessing();
     instance.closeView();

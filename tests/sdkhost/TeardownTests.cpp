@@ -6,8 +6,8 @@
 // trees the bundle is built with the same sanitizer as this program, so that AddressSanitizer and
 // ThreadSanitizer watch the teardown.
 
-#include "HostWaits.h"
 #include "PluginInstance.h"
+#include "UiLoop.h"
 
 #include "support/XlibAtRunTime.h"
 
@@ -166,7 +166,7 @@ void releaseSixteen(PluginInstance::Order order, bool onAnotherThread)
     // handler on this thread while it serves the loop.
     for (auto& h : hosted)
         sendNaNs(*h);
-    ASSERT_TRUE(HostWaits::runUntil(loop, [&hosted] {
+    ASSERT_TRUE(loop.runUntil([&hosted] {
         for (auto& h : hosted)
             if (h->instance.blocksDone() < 3)
                 return false;
@@ -190,7 +190,7 @@ void releaseSixteen(PluginInstance::Order order, bool onAnotherThread)
     }
     // The UI thread serves its loop until every release is done, as a host's does: a release
     // may wait for the message thread.
-    ASSERT_TRUE(HostWaits::runUntil(loop, [&releasing] { return releasing.released() == instanceCount; }));
+    ASSERT_TRUE(loop.runUntil([&releasing] { return releasing.released() == instanceCount; }));
 
     // Nothing calls the host once its instance is gone.
     std::vector<size_t> callsAtRelease;

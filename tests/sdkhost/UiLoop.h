@@ -53,10 +53,14 @@ public:
         return Steinberg::kNotImplemented;
     }
 
+    // Far beyond any wait a sanitizer build needs on a loaded machine: only something that never
+    // comes reaches it.
+    static constexpr std::chrono::seconds patience { 60 };
+
     // Runs the loop until done() holds (true) or the time is up (false): waits on the registered
     // descriptors and hands each one that is ready to its handler.
     template <typename Done>
-    bool runUntil(Done&& done, std::chrono::duration<double> timeout)
+    bool runUntil(Done&& done, std::chrono::duration<double> timeout = patience)
     {
         const auto end = std::chrono::steady_clock::now() + timeout;
         while (!done())
@@ -89,8 +93,6 @@ public:
                     if (h.second == w.fd && isRegistered(h))
                         h.first->onFDIsSet(h.second);
     }
-
-    bool hasHandlers() const { return !handlers.empty(); }
 
 private:
     bool isRegistered(const std::pair<Steinberg::Linux::IEventHandler*, int>& h) const

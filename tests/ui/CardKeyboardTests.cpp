@@ -52,6 +52,26 @@ const CardCase cardCases[] {
     { "GettingStartedGuide", Card::guide, { "Got it, let's go" } },
 };
 
+// The button that opens a card; none for the replace question, which a "Save" onto an existing
+// file asks.
+juce::Button* buttonOpening(Card card, const EditorProbe& probe)
+{
+    switch (card)
+    {
+        case Card::saveAs:
+            return &probe.saveAsButton();
+        case Card::rename:
+            return &probe.renameButton();
+        case Card::deletion:
+            return &probe.deleteButton();
+        case Card::guide:
+            return &probe.helpButton();
+        case Card::replacement:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 juce::KeyPress key(int code, juce::ModifierKeys modifiers = {}, juce::juce_wchar character = 0)
 {
     return juce::KeyPress(code, modifiers, character);
@@ -99,24 +119,10 @@ protected:
     // "Save" that exists).
     void open()
     {
-        switch (GetParam().card)
-        {
-            case Card::saveAs:
-                probe().saveAsButton().triggerClick();
-                break;
-            case Card::rename:
-                probe().renameButton().triggerClick();
-                break;
-            case Card::deletion:
-                probe().deleteButton().triggerClick();
-                break;
-            case Card::replacement:
-                probe().saveToChosenFile(existing);
-                break;
-            case Card::guide:
-                probe().helpButton().triggerClick();
-                break;
-        }
+        if (auto* button = buttonOpening(GetParam().card, probe()))
+            button->triggerClick();
+        else
+            probe().saveToChosenFile(existing);
         ASSERT_TRUE(MessageLoop::waitUntil([this] { return cardShown() != nullptr; }, "the card"));
     }
 
@@ -248,22 +254,7 @@ TEST_P(CardKeys, ReturnEscapeSpaceAndTabEachDoWhatTheCardSays)
     EXPECT_EQ(done(), c.card == Card::guide);
 
     // Space presses the focused button: the guide's, or a question's "Cancel".
-    const auto opener = [&]() -> juce::Component* {
-        switch (c.card)
-        {
-            case Card::saveAs:
-                return &probe().saveAsButton();
-            case Card::rename:
-                return &probe().renameButton();
-            case Card::deletion:
-                return &probe().deleteButton();
-            case Card::guide:
-                return &probe().helpButton();
-            case Card::replacement:
-                return nullptr;
-        }
-        return nullptr;
-    }();
+    auto* const opener = buttonOpening(c.card, probe());
     if (opener != nullptr)
         opener->grabKeyboardFocus();
     ASSERT_NO_FATAL_FAILURE(open());
@@ -357,9 +348,7 @@ TEST_P(CardOnTheScreen, APresetChosenFromTheListThenACardTappedOpenKeepsTheKeys)
     ASSERT_EQ(probe().presetBox().getText(), "Acid");
     const auto remembered = processor.lastPresetName;
 
-    auto& button = GetParam().card == Card::rename     ? probe().renameButton()
-                   : GetParam().card == Card::deletion ? probe().deleteButton()
-                                                       : probe().saveAsButton();
+    auto& button = *buttonOpening(GetParam().card, probe());
     input.tapAt(button.getScreenBounds().getCentre());
     ASSERT_TRUE(MessageLoop::waitUntil([this] { return probe().prompt() != nullptr; }, "the card"));
     MessageLoop::settle();

@@ -6,11 +6,10 @@
 // (support/HostWindow.h), with a host that dies of any X error (support/HostXErrors.h); the paints
 // are the peer's own (support/PeerPaints.h).
 
-#include "EditorFixture.h"
+#include "HostedTrack.h"
 #include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
-#include "support/HostWindow.h"
 #include "support/HostXErrors.h"
 #include "support/PeerPaints.h"
 #include "ui/controls/SharedTimer.h"
@@ -20,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace
@@ -75,14 +73,13 @@ TEST(HiddenWindow, RestsOffTheDesktopWhileTheHostHidesItAndShowsWhatChangedInThe
     for (const auto& hiding : hidings)
     {
         SCOPED_TRACE(hiding.name);
-        QuarvoAudioProcessor processor;
-        EditorFixture::OpenWindow open(processor);
-        HostWindow hostWindow(host, *open.window, { 50, 50 });
+        HostedTrack track(host, { 50, 50 });
+        auto& hostWindow = track.hostWindow;
         auto& view = hostWindow.getView();
         PeerPaints paints(view);
-        auto& knob = open.probe().osc1DecayKnob();
+        auto& knob = track.open.probe().osc1DecayKnob();
         MessageLoop::settle(paints);
-        ASSERT_TRUE(open.editor().isVisible());
+        ASSERT_TRUE(track.open.editor().isVisible());
         ASSERT_FALSE(SharedTimer::isResting());
         const auto inTheHostsWindow = hostWindow.windowsInIt();
         ASSERT_EQ(inTheHostsWindow, std::vector<unsigned long> { windowOf(view) });
@@ -90,7 +87,7 @@ TEST(HiddenWindow, RestsOffTheDesktopWhileTheHostHidesItAndShowsWhatChangedInThe
 
         hiding.hide(hostWindow);
         MessageLoop::waitUntil([&] { return view.getPeer() == nullptr; }, "the window to leave the desktop");
-        EXPECT_FALSE(open.editor().isVisible());
+        EXPECT_FALSE(track.open.editor().isVisible());
         EXPECT_TRUE(SharedTimer::isResting());
         EXPECT_TRUE(SharedTimer::runningPeriods().empty());
         // A host that watches what lies in its window (an XEmbed socket) sees nothing go.
@@ -99,9 +96,9 @@ TEST(HiddenWindow, RestsOffTheDesktopWhileTheHostHidesItAndShowsWhatChangedInThe
         // The host automates the knob; nothing is painted after the hidden content's last paint.
         MessageLoop::settle(paints);
         const int paintsAtRest = paints.paints();
-        auto* decay = processor.parameters.getParameter(ParamIDs::osc1Decay);
+        auto* decay = track.processor.parameters.getParameter(ParamIDs::osc1Decay);
         const float automated = decay->getValue() > 0.5f ? 0.1f : 0.9f;
-        std::thread([decay, automated] { decay->setValueNotifyingHost(automated); }).join();
+        track.automate(ParamIDs::osc1Decay, automated);
         runForTicks(8);
         EXPECT_EQ(paints.paints(), paintsAtRest);
         EXPECT_EQ(view.getPeer(), nullptr);
@@ -113,7 +110,7 @@ TEST(HiddenWindow, RestsOffTheDesktopWhileTheHostHidesItAndShowsWhatChangedInThe
         hiding.show(hostWindow);
         MessageLoop::waitUntil([&] { return shownAtFirstPaint.has_value(); },
                                "the first paint after showing");
-        EXPECT_TRUE(open.editor().isVisible());
+        EXPECT_TRUE(track.open.editor().isVisible());
         EXPECT_FALSE(SharedTimer::isResting());
         ASSERT_TRUE(shownAtFirstPaint.has_value());
         EXPECT_NEAR(*shownAtFirstPaint, decay->convertFrom0to1(automated), 1e-4);
@@ -132,21 +129,11 @@ TEST(HiddenWindow, SeveralWindowsRestAndComeBackEachIntoItsOwnWindow)
     EditorFixture::rememberZoom(50);
     XlibAtRunTime host;
     const HostXErrors hostErrors(host);
-    struct Track
-    {
-        explicit Track(const XlibAtRunTime& x, int index)
-            : hostWindow(x, *open.window, { 40 * index, 30 * index })
-        {
-        }
-        QuarvoAudioProcessor processor;
-        EditorFixture::OpenWindow open { processor };
-        HostWindow hostWindow;
-    };
-    std::vector<std::unique_ptr<Track>> tracks;
+    std::vector<std::unique_ptr<HostedTrack>> tracks;
     std::vector<unsigned long> windows;
     for (int i = 0; i < 3; ++i)
     {
-        tracks.push_back(std::make_unique<Track>(host, i));
+        tracks.push_back(std::make_unique<HostedTrack>(host, juce::Point<int>(40 * i, 30 * i)));
         windows.push_back(windowOf(tracks.back()->hostWindow.getView()));
     }
     MessageLoop::settle();
@@ -192,12 +179,11 @@ TEST(HiddenWindow, TheFieldThatHadTheKeyboardHasItAgainWhenTheWindowHasTheFocusB
 {
     EditorFixture::rememberZoom(50);
     XlibAtRunTime host;
-    QuarvoAudioProcessor processor;
-    EditorFixture::OpenWindow open(processor);
-    HostWindow hostWindow(host, *open.window, { 50, 50 });
+    HostedTrack track(host, { 50, 50 });
+    auto& hostWindow = track.hostWindow;
     MessageLoop::settle();
-    open.editor().saveAsClicked();
-    auto* question = open.probe().prompt();
+    track.open.editor().saveAsClicked();
+    auto* question = track.open.probe().prompt();
     ASSERT_NE(question, nullptr);
     auto* field = question->getNameField();
     ASSERT_NE(field, nullptr);
@@ -218,7 +204,7 @@ TEST(HiddenWindow, TheFieldThatHadTheKeyboardHasItAgainWhenTheWindowHasTheFocusB
     MessageLoop::settle();
     hostWindow.focusWhatLiesInIt();
     MessageLoop::waitUntil([&] { return field->hasKeyboardFocus(false); }, "the keys back in the name field");
-    EXPECT_EQ(open.probe().prompt(), question);
+    EXPECT_EQ(track.open.probe().prompt(), question);
 }
 
 // What the X server shows of a window shown again after a rest in which the host automated two
@@ -240,19 +226,15 @@ TEST(HiddenWindow, PicturesOfWindowsShownAgainAsTheServerShowsThem)
     {
         SCOPED_TRACE(picture.name);
         EditorFixture::rememberZoom(picture.zoom);
-        QuarvoAudioProcessor processor;
-        EditorFixture::OpenWindow open(processor);
-        HostWindow hostWindow(host, *open.window, { 0, 0 });
+        HostedTrack track(host, { 0, 0 });
+        auto& hostWindow = track.hostWindow;
         auto& view = hostWindow.getView();
         MessageLoop::settle();
 
         hostWindow.hide();
         MessageLoop::waitUntil([&] { return view.getPeer() == nullptr; }, "the window to leave the desktop");
         for (const auto* id : { &ParamIDs::osc1Decay, &ParamIDs::volume })
-        {
-            auto* parameter = processor.parameters.getParameter(*id);
-            std::thread([parameter] { parameter->setValueNotifyingHost(0.95f); }).join();
-        }
+            track.automate(*id, 0.95f);
         if (picture.hostScale != 1.0f)
         {
             view.setContentScaleFactor(picture.hostScale);

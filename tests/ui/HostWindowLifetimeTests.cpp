@@ -5,40 +5,18 @@
 // requests do fail in some of these (the framework asks about, draws into and destroys a window that is
 // already gone); none of its errors may reach the host.
 
-#include "EditorFixture.h"
+#include "HostedTrack.h"
 
 #include "core/ParamIDs.h"
-#include "support/HostWindow.h"
 #include "support/HostXErrors.h"
 #include "ui/editor/X11ErrorContainment.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
-#include <thread>
 
 namespace
 {
-struct Track
-{
-    Track(const XlibAtRunTime& host, juce::Point<int> topLeft)
-        : hostWindow(host, *open.window, topLeft)
-    {
-    }
-
-    // A host's automation from its own thread, which the window shows on its next tick.
-    void automate(float normalised)
-    {
-        auto* parameter = processor.parameters.getParameter(ParamIDs::osc1Decay);
-        std::thread([parameter, normalised] { parameter->setValueNotifyingHost(normalised); }).join();
-    }
-
-    QuarvoAudioProcessor processor;
-    EditorFixture::OpenWindow open { processor };
-    HostWindow hostWindow;
-};
-
 // Another top-level window moving: the framework hears of every one on the screen.
 void moveSomeOtherWindow(const XlibAtRunTime& host)
 {
@@ -52,7 +30,7 @@ void moveSomeOtherWindow(const XlibAtRunTime& host)
 // rests off the desktop, and removes the view later.
 void destroyWindowThenRemoveView(const XlibAtRunTime& host, bool hiddenFirst)
 {
-    Track track(host, { 100, 100 });
+    HostedTrack track(host, { 100, 100 });
     MessageLoop::settle();
     if (hiddenFirst)
     {
@@ -61,7 +39,7 @@ void destroyWindowThenRemoveView(const XlibAtRunTime& host, bool hiddenFirst)
                                "the window to leave the desktop");
     }
     track.hostWindow.destroyWindow();
-    track.automate(0.9f);
+    track.automate(ParamIDs::osc1Decay, 0.9f);
     moveSomeOtherWindow(host);
     MessageLoop::settle();
     track.hostWindow.removeView();
@@ -79,7 +57,7 @@ const Sequence sequences[] {
       [](const XlibAtRunTime& host) {
           for (int i = 0; i < 3; ++i)
           {
-              Track track(host, { 100, 100 });
+              HostedTrack track(host, { 100, 100 });
               MessageLoop::settle();
           }
       } },
@@ -87,7 +65,7 @@ const Sequence sequences[] {
       [](const XlibAtRunTime& host) { destroyWindowThenRemoveView(host, false); } },
     { "the host destroys its window right after it removes the view",
       [](const XlibAtRunTime& host) {
-          Track track(host, { 100, 100 });
+          HostedTrack track(host, { 100, 100 });
           MessageLoop::settle();
           track.hostWindow.removeView();
           track.hostWindow.destroyWindow();
@@ -96,8 +74,8 @@ const Sequence sequences[] {
       } },
     { "a window manager starts under two open windows, then starts again",
       [](const XlibAtRunTime& host) {
-          Track first(host, { 0, 0 });
-          Track second(host, { 0, 0 });
+          HostedTrack first(host, { 0, 0 });
+          HostedTrack second(host, { 0, 0 });
           MessageLoop::settle();
           first.hostWindow.putInNewFrame({ 20, 20 });
           second.hostWindow.putInNewFrame({ 700, 20 });
@@ -105,14 +83,14 @@ const Sequence sequences[] {
           MessageLoop::settle();
           first.hostWindow.putInNewFrame({ 40, 40 });
           second.hostWindow.putInNewFrame({ 720, 40 });
-          first.automate(0.2f);
+          first.automate(ParamIDs::osc1Decay, 0.2f);
           MessageLoop::settle();
           first.hostWindow.leaveFrame();
           MessageLoop::settle();
       } },
     { "the host closes a window while a window manager re-parents it",
       [](const XlibAtRunTime& host) {
-          Track track(host, { 0, 0 });
+          HostedTrack track(host, { 0, 0 });
           MessageLoop::settle();
           track.hostWindow.putInNewFrame({ 30, 30 });
           track.hostWindow.destroyWindow();
@@ -123,12 +101,12 @@ const Sequence sequences[] {
       [](const XlibAtRunTime& host) { destroyWindowThenRemoveView(host, true); } },
     { "the host hides and shows its window, and closes it hidden",
       [](const XlibAtRunTime& host) {
-          Track track(host, { 100, 100 });
+          HostedTrack track(host, { 100, 100 });
           MessageLoop::settle();
           for (int i = 0; i < 3; ++i)
           {
               track.hostWindow.hide();
-              track.automate(static_cast<float>(i) * 0.3f);
+              track.automate(ParamIDs::osc1Decay, static_cast<float>(i) * 0.3f);
               MessageLoop::settle();
               track.hostWindow.show();
               MessageLoop::settle();

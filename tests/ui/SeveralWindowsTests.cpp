@@ -3,11 +3,10 @@
 // through the X server (support/XTestInput.h), reaches the instance whose window is under it,
 // wherever the host put, moved, stacked or re-parented the windows after they opened.
 
-#include "EditorFixture.h"
+#include "HostedTrack.h"
 #include "RenderToPng.h"
 
 #include "core/ParamIDs.h"
-#include "support/HostWindow.h"
 #include "support/XTestInput.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +23,16 @@ namespace
 constexpr int windowWidth = QuarvoAudioProcessorEditor::baseWidth / 2;
 constexpr int windowHeight = QuarvoAudioProcessorEditor::baseHeight / 2;
 
-// One track: an instance, its window open, shown in the host's window at first at `topLeft`.
-struct Track
+// One track, its window shown in the host's at first at `topLeft`.
+struct Track : HostedTrack
 {
-    Track(const XlibAtRunTime& host, juce::Point<int> topLeft)
-        : hostWindow(host, *open.window, topLeft)
-    {
-    }
+    using HostedTrack::HostedTrack;
 
     // Oscillator 1's Decay: a knob with a tooltip, inside the left 350 pixels of the window.
     ModulatableKnob& knob() const { return open.probe().osc1DecayKnob(); }
     float value() const { return processor.parameters.getRawParameterValue(ParamIDs::osc1Decay)->load(); }
     juce::Point<int> knobOnScreen() const { return hostWindow.onScreen(knob(), knob().getDial().centre); }
     bool showsTooltip() const { return open.probe().tooltipWindow().isVisible(); }
-
-    QuarvoAudioProcessor processor;
-    EditorFixture::OpenWindow open { processor };
-    HostWindow hostWindow;
 };
 
 // Four tracks whose windows open where a host first puts them, all at the same place.

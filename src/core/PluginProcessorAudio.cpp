@@ -322,7 +322,9 @@ public:
     void finish() noexcept
     {
         renderTo(numSamples);
-        p.modGrid.untilNext = points.next - numSamples;
+        // Every point below numSamples was taken: the grid's count agrees with the driver's.
+        p.modGrid.moveOn(numSamples);
+        jassert(p.modGrid.untilNext == points.next - numSamples);
         p.hostBeats.endBlock(numSamples);
         if (!modulated)
             p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);

@@ -1,23 +1,15 @@
 #include "core/VoiceParameterTransfer.h"
 
 #include "engine/Lfo.h"
+#include "engine/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
 {
 using VoiceChain::Smoother;
-
-bool sameBits(float a, float b) noexcept
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof a);
-    std::memcpy(&y, &b, sizeof b);
-    return x == y;
-}
 
 // A smoother keeps its ramp when the new target is the old one up to rounding.
 bool approximatelyEqual(float a, float b) noexcept

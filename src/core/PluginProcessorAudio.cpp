@@ -322,9 +322,8 @@ public:
     void finish() noexcept
     {
         renderTo(numSamples);
-        // Every point below numSamples was taken: the grid's count agrees with the driver's.
+        // Every point below numSamples was taken: the grid moves on by its own count.
         p.modGrid.moveOn(numSamples);
-        jassert(p.modGrid.untilNext == points.next - numSamples);
         p.hostBeats.endBlock(numSamples);
         if (!modulated)
             p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);

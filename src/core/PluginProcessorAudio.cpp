@@ -322,7 +322,8 @@ public:
     void finish() noexcept
     {
         renderTo(numSamples);
-        p.modGrid.untilNext = points.next - numSamples;
+        // Every point below numSamples was taken: the grid moves on by its own count.
+        p.modGrid.moveOn(numSamples);
         p.hostBeats.endBlock(numSamples);
         if (!modulated)
             p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);

@@ -1,23 +1,15 @@
 #include "core/VoiceParameterTransfer.h"
 
 #include "engine/Lfo.h"
+#include "engine/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
 {
 using VoiceChain::Smoother;
-
-bool sameBits(float a, float b) noexcept
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof a);
-    std::memcpy(&y, &b, sizeof b);
-    return x == y;
-}
 
 // A smoother keeps its ramp when the new target is the old one up to rounding.
 bool approximatelyEqual(float a, float b) noexcept
@@ -65,6 +57,29 @@ int truncatedRoute(const RawParameter& value) noexcept
     const int r = asIndex(value);
     return r == 1 || r == 2 ? r : 0;
 }
+
+// A target's conversions, the arithmetic of RangedAudioParameter's convertTo0to1 and
+// convertFrom0to1 on the plain copy of its range.
+float normalisedOf(const juce::NormalisableRange<float>& range, float plainValue) noexcept
+{
+    return range.convertTo0to1(range.snapToLegalValue(plainValue));
+}
+float plainOf(const juce::NormalisableRange<float>& range, float normalised) noexcept
+{
+    return range.snapToLegalValue(range.convertFrom0to1(std::clamp(normalised, 0.0f, 1.0f)));
+}
+
+// A normalised value moved by each routing's share of its source, in list order, unclamped.
+float movedByRoutings(float normalised, const RoutingSnapshot::Terms& routings, const float* sources) noexcept
+{
+    for (const auto& term : routings)
+    {
+        // Sources are stored unchecked; out-of-range ones must not read past the four values.
+        const int source = std::clamp(term.source, 0, 3);
+        normalised = normalised + (term.depth * sources[source]) * 0.5f;
+    }
+    return normalised;
+}
 } // namespace
 
 void VoiceParameterTransfer::bind(
@@ -93,35 +108,24 @@ float VoiceParameterTransfer::modulatedValue(ModTarget target, float baseValue,
                                              const float* sources) const noexcept
 {
     const auto& range = plainRanges[static_cast<size_t>(target)];
-    float v = range.convertTo0to1(range.snapToLegalValue(baseValue));
-    for (const auto& term : routings)
-    {
-        // Sources are stored unchecked; out-of-range ones must not read past the four values.
-        const int source = std::clamp(term.source, 0, 3);
-        v = v + (term.depth * sources[source]) * 0.5f;
-    }
+    const float v = movedByRoutings(normalisedOf(range, baseValue), routings, sources);
     // A routing's depth can come from anywhere a host or the window sets it; a sum that is not
     // finite leaves the value unmodulated.
     if (!std::isfinite(v))
         return baseValue;
-    return range.snapToLegalValue(range.convertFrom0to1(std::clamp(v, 0.0f, 1.0f)));
+    return plainOf(range, v);
 }
 
 float VoiceParameterTransfer::modulated(int target, const std::array<float, 4>& sources) noexcept
 {
     const auto t = static_cast<size_t>(target);
-    float v = normalisedBase[t];
-    for (const auto& term : *terms[t])
-        v = v + (term.depth * sources[static_cast<size_t>(std::clamp(term.source, 0, 3))]) * 0.5f;
+    const float v = movedByRoutings(normalisedBase[t], *terms[t], sources.data());
     if (!std::isfinite(v))
         return base[t];
     // A source that holds (a sample-and-hold LFO, an envelope at rest) gives the same sum again.
     auto& last = conversions[t];
     if (!sameBits(v, last.normalised))
-    {
-        const auto& range = plainRanges[t];
-        last = { v, range.snapToLegalValue(range.convertFrom0to1(std::clamp(v, 0.0f, 1.0f))) };
-    }
+        last = { v, plainOf(plainRanges[t], v) };
     return last.plain;
 }
 
@@ -144,8 +148,7 @@ bool VoiceParameterTransfer::readBlock(const RoutingSnapshot& routes, const std:
         routed[static_cast<size_t>(routedCount++)] = target;
         if (!sameBits(value, normalisedFor[t]))
         {
-            const auto& range = plainRanges[t];
-            normalisedBase[t] = range.convertTo0to1(range.snapToLegalValue(value));
+            normalisedBase[t] = normalisedOf(plainRanges[t], value);
             normalisedFor[t] = value;
         }
         next.targets[t] = modulated(target, sources);

@@ -24,8 +24,6 @@
 class VoiceParameterTransfer
 {
 public:
-    using Ranges = std::array<juce::NormalisableRange<float>, numModRouteTargetChoices>;
-
     void bind(const RawParameterValues& rawValues,
               const std::array<juce::RangedAudioParameter*, numModRouteTargetChoices>& targetParameters);
 
@@ -50,12 +48,10 @@ public:
 
     // A target's plain value moved within its normalised range by the routings' shares of the
     // sources, clamped once after the sum; the base value when the sum is not finite. The
-    // arithmetic of the target parameter's own conversions, without their function objects.
+    // arithmetic of the target parameter's own conversions, without their function objects, and
+    // the same arithmetic as the grid points' (without their memos).
     float modulatedValue(ModTarget target, float base, const RoutingSnapshot::Terms& terms,
                          const float* sources) const noexcept;
-
-    // The targets' ranges as their parameters convert finite values, by target index.
-    const Ranges& ranges() const noexcept { return plainRanges; }
 
 private:
     // Everything the voice takes, one value per destination.
@@ -77,7 +73,8 @@ private:
 
     const RawParameterValues* raw = nullptr;
     std::array<const RawParameter*, numModRouteTargetChoices> targetValues {};
-    Ranges plainRanges;
+    // The targets' ranges as their parameters convert finite values, by target index.
+    std::array<juce::NormalisableRange<float>, numModRouteTargetChoices> plainRanges;
 
     // The block's base values and routings; a routed target's normalised base is worked out
     // again only when its base value moves.

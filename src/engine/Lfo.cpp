@@ -1,7 +1,8 @@
 #include "engine/Lfo.h"
 
+#include "engine/SameBits.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -80,14 +81,6 @@ Lfo::Lfo()
 
 namespace
 {
-bool sameBits(float a, float b) noexcept
-{
-    std::uint32_t x = 0, y = 0;
-    std::memcpy(&x, &a, sizeof a);
-    std::memcpy(&y, &b, sizeof b);
-    return x == y;
-}
-
 bool sameSlots(const std::array<Lfo::CustomPoint, CustomCurve::maxPoints>& a,
                const std::array<Lfo::CustomPoint, CustomCurve::maxPoints>& b) noexcept
 {

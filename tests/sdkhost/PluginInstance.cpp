@@ -223,10 +223,18 @@ bool PluginInstance::openView(UiLoop& loop, const XlibAtRunTime& x)
         return false;
     frame = std::make_unique<ViewFrame>(loop);
     view->setFrame(frame.get());
-    const auto window = x.newWindow();
-    x.map(window);
-    return view->attached(reinterpret_cast<void*>(window), Steinberg::kPlatformTypeX11EmbedWindowID)
+    parentWindow = x.newWindow();
+    x.map(parentWindow);
+    return view->attached(reinterpret_cast<void*>(parentWindow), Steinberg::kPlatformTypeX11EmbedWindowID)
            == Steinberg::kResultTrue;
+}
+
+Steinberg::ViewRect PluginInstance::viewSize() const
+{
+    Steinberg::ViewRect size;
+    if (view != nullptr)
+        view->getSize(&size);
+    return size;
 }
 
 void PluginInstance::closeView()
@@ -236,6 +244,7 @@ void PluginInstance::closeView()
     view->removed();
     view->setFrame(nullptr);
     releaseAndClear(view);
+    parentWindow = 0;
 }
 
 void PluginInstance::release(Order order)

@@ -72,6 +72,9 @@ public:
     bool openView(UiLoop& loop, const XlibAtRunTime& x);
     void closeView();
     bool viewOpen() const { return view != nullptr; }
+    // The host's window the open view sits in, and the view's size in it.
+    unsigned long hostWindow() const { return parentWindow; }
+    Steinberg::ViewRect viewSize() const;
 
     enum class Order
     {
@@ -96,6 +99,7 @@ private:
 
     std::unique_ptr<ViewFrame> frame;
     Steinberg::IPlugView* view = nullptr;
+    unsigned long parentWindow = 0;
 
     std::thread audioThread;
     std::atomic<bool> processing { false };

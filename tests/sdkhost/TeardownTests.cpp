@@ -177,12 +177,16 @@ void releaseSixteen(PluginInstance::Order order, bool onAnotherThread)
 
     // The windows close as their instances' turns come (a host closes a view before it releases
     // its instance), the last one last, so that one window stays open while the others go. On
-    // another thread the instances go one after another, while this thread serves its loop: the
-    // framework counts its users in a plain integer, which releases on several threads at once
-    // would race on, inside the framework.
+    // another thread the instances go one after another, while this thread serves its loop. The
+    // framework counts its users (instances and views alike) in a plain integer, so nothing that
+    // counts may overlap inside the framework: a view closes only once the release before it is
+    // done.
     ReleasingThread releasing(order, onAnotherThread);
     for (int i = instanceCount - 1; i >= 0; --i)
     {
+        const int releasedBefore = instanceCount - 1 - i;
+        ASSERT_TRUE(
+            loop.runUntil([&releasing, releasedBefore] { return releasing.released() == releasedBefore; }));
         auto& instance = hosted[static_cast<size_t>(i)]->instance;
         instance.closeView();
         releasing.release(instance);

@@ -9,7 +9,7 @@
 
 #include "core/ParamIDs.h"
 #include "support/HostXErrors.h"
-#include "ui/editor/X11ErrorContainment.h"
+#include "ui/editor/x11/X11ErrorContainment.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whatever else they hold and however long the database, in pieces up to the line. The database
 // belongs to the whole screen, which this program keeps to itself (support/DisplayOfItsOwn.h).
 
-#include "ui/editor/X11DesktopSettings.h"
+#include "ui/editor/x11/X11DesktopSettings.h"
 
 #include "support/XftDpiResource.h"
 

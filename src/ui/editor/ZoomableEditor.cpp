@@ -2,7 +2,7 @@
 
 #include "ui/controls/SharedTimer.h"
 #include "ui/editor/EditorZoom.h"
-#include "ui/editor/X11DesktopSettings.h"
+#include "ui/editor/x11/X11DesktopSettings.h"
 #include "ui/style/Theme.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/editor/HostResizeOrigin.h"
-#include "ui/editor/HostWindowLink.h"
+#include "ui/editor/x11/HostWindowLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -3,9 +3,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/editor/X11ErrorContainment.h"
+#include "ui/editor/x11/X11ErrorContainment.h"
 
-#include "ui/editor/FrameworkX11.h"
+#include "ui/editor/x11/FrameworkX11.h"
 
 #include <atomic>
 

@@ -3,14 +3,14 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/editor/HostWindowLink.h"
+#include "ui/editor/x11/HostWindowLink.h"
 
-#include "ui/editor/FrameworkX11.h"
+#include "ui/editor/x11/FrameworkX11.h"
 
 #include "ui/controls/SharedTimer.h"
 #include "ui/controls/ShownInWindow.h"
-#include "ui/editor/X11ErrorContainment.h"
-#include "ui/editor/X11WindowReuse.h"
+#include "ui/editor/x11/X11ErrorContainment.h"
+#include "ui/editor/x11/X11WindowReuse.h"
 
 #include <algorithm>
 #include <vector>

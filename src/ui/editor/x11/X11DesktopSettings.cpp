@@ -4,7 +4,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/editor/X11DesktopSettings.h"
+#include "ui/editor/x11/X11DesktopSettings.h"
 
 #include <string_view>
 

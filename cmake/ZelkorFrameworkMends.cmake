@@ -17,26 +17,33 @@ get_target_property(_zelkor_framework juce::juce_events INTERFACE_JUCE_MODULE_PA
 set(_zelkor_mends "${CMAKE_BINARY_DIR}/framework-mends")
 
 # Writes a copy of the framework's `file` (a path inside its modules folder) into the mends
-# folder: the text in the variable named by `wrong` replaced with the one named by `right` (when
-# given; the build fails when the wrong text is not there), and every #include "..." of a file
-# beside the original pointed at the original, unless a mended copy of it is already written.
-# The copy is written only when it changes, so that configuring again rebuilds nothing.
+# folder: after MENDS, pairs of variable names, the text in the first of each pair replaced with
+# the one in the second (the build fails when a wrong text is not there), and every #include "..."
+# of a file beside the original pointed at the original, unless a mended copy of it is already
+# written (so a mended header is written before the files that include it). The copy is written
+# only when it changes, so that configuring again rebuilds nothing.
 function(zelkor_mended_framework_file file)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "WRONG;RIGHT" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MENDS")
     set(original "${_zelkor_framework}/${file}")
     set(mended "${_zelkor_mends}/${file}")
     get_filename_component(originalFolder "${original}" DIRECTORY)
     get_filename_component(mendedFolder "${mended}" DIRECTORY)
 
     file(READ "${original}" text)
-    if(arg_WRONG)
-        string(FIND "${text}" "${${arg_WRONG}}" at)
-        if(at EQUAL -1)
-            message(FATAL_ERROR "${original} is not the file this build mends: check whether it "
-                                "still has the fault described in ZelkorFrameworkMends.cmake")
-        endif()
-        string(REPLACE "${${arg_WRONG}}" "${${arg_RIGHT}}" text "${text}")
+    list(LENGTH arg_MENDS count)
+    math(EXPR odd "${count} % 2")
+    if(odd)
+        message(FATAL_ERROR "zelkor_mended_framework_file(${file}): MENDS takes pairs of names")
     endif()
+    while(arg_MENDS)
+        list(POP_FRONT arg_MENDS wrong right)
+        string(FIND "${text}" "${${wrong}}" at)
+        if(at EQUAL -1)
+            message(FATAL_ERROR "${original} is not the file this build mends (${wrong}): check "
+                                "whether it still has the fault described in ZelkorFrameworkMends.cmake")
+        endif()
+        string(REPLACE "${${wrong}}" "${${right}}" text "${text}")
+    endwhile()
 
     string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
     list(REMOVE_DUPLICATES includes)
@@ -78,7 +85,7 @@ set(_lockExitWaitsForTheMessageThread [[
 
             blockingMessage->releaseEvent.signal();]])
 zelkor_mended_framework_file(juce_events/messages/juce_MessageManager.cpp
-    WRONG _lockExitLeavesTheMessageThreadInIt RIGHT _lockExitWaitsForTheMessageThread)
+    MENDS _lockExitLeavesTheMessageThreadInIt _lockExitWaitsForTheMessageThread)
 zelkor_mended_framework_file(juce_events/juce_events.cpp)
 zelkor_compile_mended(juce_events juce_events/juce_events.cpp)
 
@@ -92,6 +99,6 @@ set(_removedViewForgetsItsOwn [[refreshAttachedEventLoop ([this, runLoop]
                     hostRunLoops.erase (it);
             });]])
 zelkor_mended_framework_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-    WRONG _removedViewForgetsEveryView RIGHT _removedViewForgetsItsOwn)
+    MENDS _removedViewForgetsEveryView _removedViewForgetsItsOwn)
 zelkor_mended_framework_file(juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)
 zelkor_compile_mended(juce_audio_plugin_client_VST3 juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)

@@ -3,8 +3,8 @@
 // in its own trailer after the plug-in's state; the plug-in has no handle on it. A NaN the host
 // sends it does not bypass the instrument, and the host's saved project restores a number.
 
-#include "MemoryStream.h"
 #include "PluginInstance.h"
+#include "ReopenedProject.h"
 #include "UiLoop.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +40,6 @@ bool silent(PluginInstance& instance, UiLoop& loop)
     loop.runUntil([&] { return instance.blocksDone() > quietFrom + 10; });
     return instance.takePeak() == 0.0f;
 }
-
-// The host's project: the component's state, loaded into a new instance on both sides as a host
-// reopens it. The new instance's controller then reads the bypass switch's value.
-double bypassAfterReopening(PluginInstance& instance)
-{
-    MemoryStream project;
-    EXPECT_EQ(instance.audioComponent().getState(&project), Steinberg::kResultOk);
-    EditRecorder recorder;
-    PluginInstance reopened(recorder);
-    project.rewind();
-    reopened.audioComponent().setState(&project);
-    project.rewind();
-    reopened.editController().setComponentState(&project);
-    return reopened.editController().getParamNormalized(bypassId);
-}
 } // namespace
 
 TEST(SdkHostBypass, TheSwitchKeepsItsIdAndFlagAndANaNNeitherBypassesNorReachesTheProject)
@@ -75,12 +60,12 @@ TEST(SdkHostBypass, TheSwitchKeepsItsIdAndFlagAndANaNNeitherBypassesNorReachesTh
     // On: silence, and a project that reopens bypassed.
     instance.sendThroughProcess(bypassId, 1.0);
     EXPECT_TRUE(silent(instance, loop));
-    EXPECT_EQ(bypassAfterReopening(instance), 1.0);
+    EXPECT_EQ(valueAfterReopening(instance, bypassId), 1.0);
 
     // NaN through process(): not bypassed; the project reopens with the switch off.
     instance.sendThroughProcess(bypassId, notANumber);
     EXPECT_TRUE(sounds(instance, loop)) << "NaN through process() bypassed the instrument";
-    EXPECT_EQ(bypassAfterReopening(instance), 0.0);
+    EXPECT_EQ(valueAfterReopening(instance, bypassId), 0.0);
 
     // NaN through the controller, while bypassed: the same.
     instance.sendThroughProcess(bypassId, 1.0);
@@ -89,6 +74,6 @@ TEST(SdkHostBypass, TheSwitchKeepsItsIdAndFlagAndANaNNeitherBypassesNorReachesTh
     instance.editController().setParamNormalized(bypassId, notANumber);
     instance.startProcessing();
     EXPECT_TRUE(sounds(instance, loop)) << "NaN through the controller left the instrument bypassed";
-    EXPECT_EQ(bypassAfterReopening(instance), 0.0);
+    EXPECT_EQ(valueAfterReopening(instance, bypassId), 0.0);
     instance.stopProcessing();
 }

@@ -5,6 +5,7 @@
 
 #include "PluginInstance.h"
 #include "UiLoop.h"
+#include "ViewPicture.h"
 
 #include "support/XlibAtRunTime.h"
 
@@ -22,24 +23,6 @@ struct Hosted
     EditRecorder recorder;
     PluginInstance instance { recorder };
 };
-
-// What the host's window of `hosted` shows: the view's own window within it.
-XlibAtRunTime::Picture pictureOf(const XlibAtRunTime& x, const Hosted& hosted)
-{
-    const auto inside = x.children(hosted.instance.hostWindow());
-    if (inside.empty())
-        return {};
-    const auto size = hosted.instance.viewSize();
-    return x.picture(inside.front(), size.getWidth(), size.getHeight());
-}
-
-bool showsSomething(const XlibAtRunTime::Picture& picture)
-{
-    for (const auto pixel : picture.pixels)
-        if (pixel != picture.pixels.front())
-            return true;
-    return false;
-}
 } // namespace
 
 TEST(SdkHostSharedRunLoop, ClosingOneWindowLeavesTheOthersFollowingTheHost)
@@ -61,15 +44,15 @@ TEST(SdkHostSharedRunLoop, ClosingOneWindowLeavesTheOthersFollowingTheHost)
     auto& first = hosted[0]->instance;
     auto& watched = *hosted[1];
     x.raise(watched.instance.hostWindow());
-    ASSERT_TRUE(loop.runUntil([&] { return showsSomething(pictureOf(x, watched)); }));
+    ASSERT_TRUE(loop.runUntil([&] { return showsSomething(pictureOf(x, watched.instance)); }));
 
     // The host closes one window and moves a knob of another instance: its window shows the move.
     first.closeView();
-    const auto before = pictureOf(x, watched);
+    const auto before = pictureOf(x, watched.instance);
     const auto cutoff = PluginInstance::idOf("filterACutoff");
     auto& controller = watched.instance.editController();
     controller.setParamNormalized(cutoff, controller.getParamNormalized(cutoff) < 0.5 ? 1.0 : 0.0);
-    EXPECT_TRUE(loop.runUntil([&] { return pictureOf(x, watched).pixels != before.pixels; }))
+    EXPECT_TRUE(loop.runUntil([&] { return pictureOf(x, watched.instance).pixels != before.pixels; }))
         << "the window of another instance froze when one window closed";
 
     // The closed window's instance goes on another thread while two windows stay open.

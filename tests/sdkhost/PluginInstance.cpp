@@ -44,13 +44,12 @@ void releaseAndClear(Interface*& object)
 }
 } // namespace
 
-PluginInstance::PluginInstance(EditRecorder& handler)
+PluginInstance::PluginInstance(EditRecorder& handler, const PluginModule& module)
     : recorder(handler)
 {
-    auto& factory = PluginModule::loaded().factory();
+    auto& factory = module.factory();
     void* made = nullptr;
-    if (factory.createInstance(PluginModule::loaded().componentClass(),
-                               Steinberg::Vst::IComponent::iid.toTUID(), &made)
+    if (factory.createInstance(module.componentClass(), Steinberg::Vst::IComponent::iid.toTUID(), &made)
         != Steinberg::kResultOk)
         return;
     component = static_cast<Steinberg::Vst::IComponent*>(made);

@@ -31,8 +31,8 @@ class PluginInstance
 public:
     using ParamID = Steinberg::Vst::ParamID;
 
-    // A new instance of the loaded module's plug-in; the recorder outlives it.
-    explicit PluginInstance(EditRecorder& handler);
+    // A new instance of the module's plug-in; the recorder and the module outlive it.
+    explicit PluginInstance(EditRecorder& handler, const PluginModule& module = PluginModule::loaded());
     // Releases what release() has not, component first.
     ~PluginInstance();
 

@@ -11,10 +11,13 @@ namespace
 PluginModule* theModule = nullptr;
 } // namespace
 
-PluginModule::PluginModule(const std::string& libraryPath)
+PluginModule::PluginModule(const std::string& libraryPath, Unload unload)
+    : unloading(unload)
 {
-    theModule = this;
-    library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (theModule == nullptr)
+        theModule = this;
+    library =
+        dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL | (unload == Unload::never ? RTLD_NODELETE : 0));
     if (library == nullptr)
     {
         loadError = std::string("dlopen: ") + dlerror();
@@ -61,7 +64,10 @@ PluginModule::~PluginModule()
         pluginFactory->release();
     if (moduleExit != nullptr)
         moduleExit();
-    theModule = nullptr;
+    if (library != nullptr && unloading == Unload::whenGone)
+        dlclose(library);
+    if (theModule == this)
+        theModule = nullptr;
 }
 
 PluginModule& PluginModule::loaded()

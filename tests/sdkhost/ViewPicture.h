@@ -3,6 +3,7 @@
 // What a plug-in's view shows in the host's window, read back from the X server.
 
 #include "PluginInstance.h"
+#include "UiLoop.h"
 
 #include "support/XlibAtRunTime.h"
 
@@ -23,4 +24,28 @@ inline bool showsSomething(const XlibAtRunTime::Picture& picture)
         if (pixel != picture.pixels.front())
             return true;
     return false;
+}
+
+// Whether the view follows the host: with the host's window in front, the host moves a knob the
+// window shows (filter A's cutoff, to the other end), and the window's picture changes before the
+// loop's patience runs out.
+inline bool followsTheHost(UiLoop& loop, const XlibAtRunTime& x, const PluginInstance& instance)
+{
+    x.raise(instance.hostWindow());
+    const auto before = pictureOf(x, instance);
+    const auto cutoff = PluginInstance::idOf("filterACutoff");
+    auto& controller = instance.editController();
+    controller.setParamNormalized(cutoff, controller.getParamNormalized(cutoff) < 0.5 ? 1.0 : 0.0);
+    return loop.runUntil([&] { return pictureOf(x, instance).pixels != before.pixels; });
+}
+
+// Whether the view's live parts move: with the host's window in front and the instance
+// processing, a key is pressed, and the window's picture changes as the note sounds (the level
+// meters, the plates that light, the master waveform: views the window's own clocks repaint).
+inline bool showsItsSound(UiLoop& loop, const XlibAtRunTime& x, PluginInstance& instance)
+{
+    x.raise(instance.hostWindow());
+    const auto before = pictureOf(x, instance);
+    instance.pressKey(48);
+    return loop.runUntil([&] { return pictureOf(x, instance).pixels != before.pixels; });
 }

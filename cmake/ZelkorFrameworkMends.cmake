@@ -12,6 +12,10 @@
 #   other open window. Their descriptors are no longer served and nothing is dispatched until the
 #   last view goes: the other windows freeze, and a release on another thread waits for the
 #   message thread for good. The mended client erases one entry.
+# - The VST3 client keeps the plug-in's channels in scratch buffers of the largest block the host
+#   announced, and processes whatever block the host sends in them: a longer block is written past
+#   their end (the heap is corrupt). The mended client remembers the size it prepared and plays a
+#   longer block as parts of at most that size (src/plugin/OversizedBlocks.h).
 
 get_target_property(_zelkor_framework juce::juce_events INTERFACE_JUCE_MODULE_PATH)
 set(_zelkor_mends "${CMAKE_BINARY_DIR}/framework-mends")
@@ -98,7 +102,29 @@ set(_removedViewForgetsItsOwn [[refreshAttachedEventLoop ([this, runLoop]
                 if (it != hostRunLoops.end())
                     hostRunLoops.erase (it);
             });]])
+# (The client's source has CRLF line ends: each replaced text is one line.)
+set(_clientWithoutParts "#include <juce_audio_processors/format_types/juce_VST3Common.h>")
+set(_clientWithParts [[#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "plugin/OversizedBlocks.h"]])
+set(_prepareForgetsTheBlockSize "bufferMapper.prepare (bufferSize);")
+set(_prepareRemembersTheBlockSize [[bufferMapper.prepare (bufferSize);
+        preparedBlockSize = bufferSize;]])
+set(_processWritesPastTheScratchBuffers "tresult PLUGIN_API process (Vst::ProcessData& data) override")
+set(_processPlaysLongBlocksInParts [[tresult PLUGIN_API process (Vst::ProcessData& data) override
+    {
+        return OversizedBlocks::process (data, preparedBlockSize, processSetup.sampleRate,
+                                         [this] (Vst::ProcessData& part) { return processPreparedBlock (part); });
+    }
+
+    // The longest block the scratch buffers hold (preparePlugin).
+    int preparedBlockSize = 0;
+
+    tresult processPreparedBlock (Vst::ProcessData& data)]])
+
 zelkor_mended_framework_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
-    MENDS _removedViewForgetsEveryView _removedViewForgetsItsOwn)
+    MENDS _removedViewForgetsEveryView _removedViewForgetsItsOwn
+          _clientWithoutParts _clientWithParts
+          _prepareForgetsTheBlockSize _prepareRemembersTheBlockSize
+          _processWritesPastTheScratchBuffers _processPlaysLongBlocksInParts)
 zelkor_mended_framework_file(juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)
 zelkor_compile_mended(juce_audio_plugin_client_VST3 juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)

@@ -20,7 +20,7 @@ PluginModule::PluginModule(const std::string& libraryPath)
         loadError = std::string("dlopen: ") + dlerror();
         return;
     }
-    const auto moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
+    moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
     moduleExit = reinterpret_cast<bool (*)()>(dlsym(library, "ModuleExit"));
     const auto getFactory =
         reinterpret_cast<Steinberg::IPluginFactory* (*)()>(dlsym(library, "GetPluginFactory"));
@@ -67,4 +67,9 @@ PluginModule::~PluginModule()
 PluginModule& PluginModule::loaded()
 {
     return *theModule;
+}
+
+bool PluginModule::exitAndEnterAgain()
+{
+    return moduleExit != nullptr && moduleExit() && moduleEntry(library);
 }

@@ -28,8 +28,13 @@ public:
     // The module main() loaded.
     static PluginModule& loaded();
 
+    // What a host that is done with the module and takes it up again does: ModuleExit, then
+    // ModuleEntry. False when the module refused.
+    bool exitAndEnterAgain();
+
 private:
     void* library = nullptr;
+    bool (*moduleEntry)(void*) = nullptr;
     bool (*moduleExit)() = nullptr;
     Steinberg::IPluginFactory* pluginFactory = nullptr;
     Steinberg::TUID component {};

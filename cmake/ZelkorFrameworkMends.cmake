@@ -31,6 +31,14 @@
 # - The kind of wrapper being made was kept in a list shared by all threads, and the client noted
 #   it again in one variable for every instance made; it is now one per thread, and noted once.
 #
+# The plug-in's own message thread (while no host loop serves the framework). It opened the X
+# display as it started, with no window to show: a host rendering without a window tied itself to
+# whatever X server DISPLAY named, or to ":0" without one, and died with it when that server went
+# away. The display is now opened by the first window. And it looked for messages every
+# millisecond, a thousand wake-ups a second for an instance with no window; it now sleeps until a
+# descriptor of the framework's (its message queue, the display once open) is ready, looking again
+# at most every 100 ms, and is woken to stop.
+#
 # Views a host drops, and host threads. A view registers the host's run loop from its frame and
 # the client forgot it only in removed(), asking the frame again. Hosts that release a view
 # without removed(), or take its frame away first, left the loop registered: the framework went on
@@ -202,6 +210,28 @@ zelkor_mended_framework_file(juce_events/timers/juce_Timer.cpp
           _timerThreadUnawareOfCallbacks _timerThreadRecordsItsCallback
           _timerStoppedMidCallback _timerStoppedAfterItsCallback)
 
+# The plug-in's message thread sleeps while it has nothing to do (see "The plug-in's own message
+# thread" above).
+set(_noWaitWithoutTheRunLoopLock [[
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (]])
+set(_waitWithoutTheRunLoopLock [[
+void waitForNextEventOnSystemQueue (int timeoutMs)
+{
+    std::vector<pollfd> watched;
+
+    if (auto* runLoop = InternalRunLoop::getInstanceWithoutCreating())
+        for (auto fd : runLoop->getRegisteredFds())
+            watched.push_back ({ fd, POLLIN, 0 });
+
+    poll (watched.data(), static_cast<nfds_t> (watched.size()), timeoutMs);
+}
+
+//==============================================================================
+void LinuxEventLoop::registerFdCallback (]])
+zelkor_mended_framework_file(juce_events/native/juce_linux_Messaging.cpp
+    MENDS _noWaitWithoutTheRunLoopLock _waitWithoutTheRunLoopLock)
+
 zelkor_mended_framework_file(juce_events/juce_events.cpp)
 zelkor_compile_mended(juce_events juce_events/juce_events.cpp)
 
@@ -214,6 +244,44 @@ set(_removedViewForgetsItsOwn [[refreshAttachedEventLoop ([this, runLoop]
                 if (it != hostRunLoops.end())
                     hostRunLoops.erase (it);
             });]])
+
+# The plug-in's own message thread: no display, and a wait instead of a poll (see "The plug-in's
+# own message thread" above). Written before the client that includes it.
+set(_messageThreadOpensTheDisplay [[
+        MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+        XWindowSystem::getInstance();
+]])
+set(_messageThreadLeavesTheDisplayToWindows [[
+        MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+]])
+set(_messageThreadPolls [[
+            if (! dispatchNextMessageOnSystemQueue (true))
+                Thread::sleep (1);]])
+set(_messageThreadWaits [[
+            if (! dispatchNextMessageOnSystemQueue (true))
+                waitForNextEventOnSystemQueue (100);]])
+set(_messageThreadStoppedAfterItsSleep [[
+        signalThreadShouldExit();
+        stopThread (-1);]])
+set(_messageThreadWokenToStop [[
+        signalThreadShouldExit();
+        MessageManager::callAsync ([] {});
+        stopThread (-1);]])
+set(_messageThreadWaitUndeclared [[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+]])
+set(_messageThreadWaitDeclared [[
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+
+// Waits until a descriptor of the framework's is ready or timeoutMs have passed (implemented
+// beside it).
+void waitForNextEventOnSystemQueue (int timeoutMs);
+]])
+zelkor_mended_framework_file(juce_audio_plugin_client/utility/juce_LinuxMessageThread.h
+    MENDS _messageThreadOpensTheDisplay _messageThreadLeavesTheDisplayToWindows
+          _messageThreadPolls _messageThreadWaits
+          _messageThreadStoppedAfterItsSleep _messageThreadWokenToStop
+          _messageThreadWaitUndeclared _messageThreadWaitDeclared)
 
 # One framework life for the module (see "Instances on any thread" above).
 set(_frameworkLivesPerInstance [[

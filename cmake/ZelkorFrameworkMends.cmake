@@ -481,15 +481,43 @@ HostMessageThreadState EventHandler::hostMessageThreadState;
 
 // Where the client needs the message thread from a thread that may not be it: while a host's thread
 // serves the framework, this thread takes its turn as the message thread; else the framework's own
-// thread, which always serves, is waited for.
-class ScopedMessageThreadTurn
+// thread, which always serves, is waited for. A view's calls from the host take their turn too,
+// as the host's thread that attaches a view need not be the one that serves its loop.
+class ScopedHostThreadTurn
 {
     const std::scoped_lock<std::recursive_mutex> turn { EventHandler::hostThreadTurn() };
     const bool tookMessageThread = EventHandler::takeMessageThreadFromHost();
+};
+
+class ScopedMessageThreadTurn
+{
+    const ScopedHostThreadTurn turn;
     const MessageManagerLock lock;
 };
 
 #endif]])
+set(_viewAttachedBesideHostThreads [[
+            if (parent == nullptr || isPlatformTypeSupported (type) == kResultFalse)
+                return kResultFalse;
+]])
+set(_viewAttachedInItsTurn [[
+            if (parent == nullptr || isPlatformTypeSupported (type) == kResultFalse)
+                return kResultFalse;
+
+           #if JUCE_LINUX || JUCE_BSD
+            const ScopedHostThreadTurn turn;
+           #endif
+]])
+set(_viewResizedBesideHostThreads [[
+        tresult PLUGIN_API onSize (ViewRect* newSize) override
+        {]])
+set(_viewResizedInItsTurn [[
+        tresult PLUGIN_API onSize (ViewRect* newSize) override
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            const ScopedHostThreadTurn turn;
+           #endif
+]])
 set(_viewAttachesAnonymously [[
             eventHandler->registerHandlerForFrame (plugFrame);]])
 set(_viewKeepsItsLoop [[
@@ -547,6 +575,8 @@ zelkor_mended_framework_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
           _noLoopLeavesTheFrameworkUnserved _noLoopLeavesTheFrameworkToItsThread
           _waitsForTheMessageThread _takesItsTurnAtTheMessageThread
           _noTurnForHostThreads _turnForHostThreads
+          _viewAttachedBesideHostThreads _viewAttachedInItsTurn
+          _viewResizedBesideHostThreads _viewResizedInItsTurn
           _viewAttachesAnonymously _viewKeepsItsLoop
           _viewRemovedThroughItsFrame _viewRemovedThroughItsLoop
           _viewDroppedStillAttached _viewDroppedDetaches)

@@ -78,7 +78,7 @@ template <typename Work>
 bool finishesWhileTheUiThreadWaits(UiLoop& loop, Work&& work)
 {
     auto done = std::async(std::launch::async, std::forward<Work>(work));
-    if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready)
+    if (done.wait_for(UiLoop::patience) == std::future_status::ready)
         return true;
     loop.runUntil([&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     return false;

@@ -213,37 +213,55 @@ TEST(SdkHostViewLifetime, ViewsThatGoWithoutRemovedLeaveTheOthersFollowingTheHos
 
 // As one host's users do it: add an instance, open its window, remove the instance (its window
 // hidden and its view released as it is), again and again, while another instance's window stays
-// open.
+// open; and alone, the host leaving the module with the instance (ModuleExit) and taking it up
+// again (ModuleEntry) for the next, as it does for every instance it loads.
 TEST(SdkHostViewLifetime, InstancesAddedAndRemovedWithTheirWindowOpenAgainAndAgain)
 {
     const XlibAtRunTime x;
     ASSERT_TRUE(x.connected());
-    Hosted staying;
-    openWindow(x, staying);
-    std::vector<std::unique_ptr<Hosted>> gone;
-    for (int repeat = 0; repeat < 15; ++repeat)
+    for (const bool alone : { false, true })
     {
-        SCOPED_TRACE("repeat " + std::to_string(repeat));
-        auto added = std::make_unique<Hosted>();
-        openWindow(x, *added);
-        std::vector<InstanceLoop*> loops { &staying.loop, &added->loop };
-        ASSERT_TRUE(serveAll(loops, [&] { return showsSomething(pictureOf(x, *added)); }));
-        added->instance.startProcessing();
-        added->instance.pressKey(40);
-        x.unmap(added->instance.hostWindow());
-        serveFor(loops, std::chrono::milliseconds(100));
-        const auto window = added->instance.hostWindow();
-        added->instance.closeView(PluginInstance::ViewEnd::dropped);
-        added->instance.release(repeat % 2 == 0 ? PluginInstance::Order::componentFirst
-                                                : PluginInstance::Order::controllerFirst);
-        added->loop.closed = true;
-        x.destroy(window);
-        gone.push_back(std::move(added));
+        SCOPED_TRACE(alone ? "alone, the module left with each" : "beside a window that stays");
+        auto staying = alone ? nullptr : std::make_unique<Hosted>();
+        if (staying != nullptr)
+            openWindow(x, *staying);
+        std::vector<std::unique_ptr<Hosted>> gone;
+        // Taking the module up again starts the framework anew, which costs a sanitizer build
+        // seconds: fewer repeats alone.
+        const int repeats = alone ? 6 : 15;
+        for (int repeat = 0; repeat < repeats; ++repeat)
+        {
+            SCOPED_TRACE("repeat " + std::to_string(repeat));
+            auto added = std::make_unique<Hosted>();
+            openWindow(x, *added);
+            std::vector<InstanceLoop*> loops { &added->loop };
+            if (staying != nullptr)
+                loops.push_back(&staying->loop);
+            ASSERT_TRUE(serveAll(loops, [&] { return showsSomething(pictureOf(x, *added)); }));
+            added->instance.startProcessing();
+            added->instance.pressKey(40);
+            x.unmap(added->instance.hostWindow());
+            serveFor(loops, std::chrono::milliseconds(100));
+            const auto window = added->instance.hostWindow();
+            added->instance.closeView(PluginInstance::ViewEnd::dropped);
+            added->instance.release(repeat % 2 == 0 ? PluginInstance::Order::componentFirst
+                                                    : PluginInstance::Order::controllerFirst);
+            added->loop.closed = true;
+            x.destroy(window);
+            gone.push_back(std::move(added));
+            if (alone)
+            {
+                ASSERT_TRUE(PluginModule::loaded().exitAndEnterAgain());
+            }
+        }
+        if (staying != nullptr)
+        {
+            EXPECT_TRUE(followsTheHost(x, *staying, { &staying->loop })) << "the staying window froze";
+            staying->instance.closeView();
+        }
+        for (const auto& g : gone)
+            EXPECT_EQ(g->loop.usedAfterClose.load(), 0) << "a closed loop was used";
     }
-    EXPECT_TRUE(followsTheHost(x, staying, { &staying.loop })) << "the staying window froze";
-    staying.instance.closeView();
-    for (const auto& g : gone)
-        EXPECT_EQ(g->loop.usedAfterClose.load(), 0) << "a closed loop was used";
 }
 
 // A host whose engine thread serves every instance's loop while its UI thread attaches the views,

@@ -415,18 +415,20 @@ set(_hostThreadsTakeTurns [[
         return turn;
     }
 
-    // With hostThreadTurn() held: while a host's thread serves the framework (which a host may
-    // have stopped doing), the calling thread becomes the message thread rather than wait for it.
-    static bool takeMessageThreadFromHost()
+    // Whether the framework's own message thread serves it, rather than a host's thread.
+    static bool frameworkThreadServes()
     {
         SharedResourcePointer<MessageThread> frameworkThread;
+        return frameworkThread->isRunning();
+    }
 
-        if (frameworkThread->isRunning())
-            return false;
-
-        hostMessageThreadState.setStateWithAction (HostMessageThreadAttached::yes,
-                                                   [] { MessageManager::getInstance()->setCurrentThreadAsMessageThread(); });
-        return true;
+    // With hostThreadTurn() held: while a host's thread serves the framework (which a host may
+    // have stopped doing), the calling thread becomes the message thread rather than wait for it.
+    static void takeMessageThreadFromHost()
+    {
+        if (! frameworkThreadServes())
+            hostMessageThreadState.setStateWithAction (HostMessageThreadAttached::yes,
+                                                       [] { MessageManager::getInstance()->setCurrentThreadAsMessageThread(); });
     }]])
 set(_viewsRegisterTheirLoopAnonymously [[
     void registerHandlerForFrame (IPlugFrame* plugFrame)
@@ -481,12 +483,24 @@ HostMessageThreadState EventHandler::hostMessageThreadState;
 
 // Where the client needs the message thread from a thread that may not be it: while a host's thread
 // serves the framework, this thread takes its turn as the message thread; else the framework's own
-// thread, which always serves, is waited for. A view's calls from the host take their turn too,
-// as the host's thread that attaches a view need not be the one that serves its loop.
+// thread, which always serves, is waited for (without the turn: that thread may need it). A
+// view's calls from the host take their turn too, as the host's thread that attaches a view need
+// not be the one that serves its loop.
 class ScopedHostThreadTurn
 {
-    const std::scoped_lock<std::recursive_mutex> turn { EventHandler::hostThreadTurn() };
-    const bool tookMessageThread = EventHandler::takeMessageThreadFromHost();
+public:
+    ScopedHostThreadTurn()
+    {
+        // The framework's own thread may be the caller, or be what the caller waits for.
+        if (EventHandler::frameworkThreadServes())
+            return;
+
+        turn.emplace (EventHandler::hostThreadTurn());
+        EventHandler::takeMessageThreadFromHost();
+    }
+
+private:
+    std::optional<std::scoped_lock<std::recursive_mutex>> turn;
 };
 
 class ScopedMessageThreadTurn
@@ -496,18 +510,6 @@ class ScopedMessageThreadTurn
 };
 
 #endif]])
-set(_viewAttachedBesideHostThreads [[
-            if (parent == nullptr || isPlatformTypeSupported (type) == kResultFalse)
-                return kResultFalse;
-]])
-set(_viewAttachedInItsTurn [[
-            if (parent == nullptr || isPlatformTypeSupported (type) == kResultFalse)
-                return kResultFalse;
-
-           #if JUCE_LINUX || JUCE_BSD
-            const ScopedHostThreadTurn turn;
-           #endif
-]])
 set(_viewResizedBesideHostThreads [[
         tresult PLUGIN_API onSize (ViewRect* newSize) override
         {]])
@@ -522,7 +524,10 @@ set(_viewAttachesAnonymously [[
             eventHandler->registerHandlerForFrame (plugFrame);]])
 set(_viewKeepsItsLoop [[
             if (attachedRunLoop == nullptr)
-                attachedRunLoop = eventHandler->registerHandlerForFrame (plugFrame);]])
+                attachedRunLoop = eventHandler->registerHandlerForFrame (plugFrame);
+
+            // The rest of attached() in this thread's turn at the framework.
+            const ScopedHostThreadTurn turn;]])
 set(_viewRemovedThroughItsFrame [[
                 component = nullptr;
             }
@@ -575,7 +580,6 @@ zelkor_mended_framework_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
           _noLoopLeavesTheFrameworkUnserved _noLoopLeavesTheFrameworkToItsThread
           _waitsForTheMessageThread _takesItsTurnAtTheMessageThread
           _noTurnForHostThreads _turnForHostThreads
-          _viewAttachedBesideHostThreads _viewAttachedInItsTurn
           _viewResizedBesideHostThreads _viewResizedInItsTurn
           _viewAttachesAnonymously _viewKeepsItsLoop
           _viewRemovedThroughItsFrame _viewRemovedThroughItsLoop

@@ -6,7 +6,6 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     : AudioProcessor(BusesProperties().withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    messageThreadHold.release();
     rawValues.bindTo(parameters);
 
     for (int i = 1; i < numModRouteTargetChoices; ++i)
@@ -30,10 +29,7 @@ QuarvoAudioProcessor::QuarvoAudioProcessor()
     materializeDefaultModRoutings();
 }
 
-QuarvoAudioProcessor::~QuarvoAudioProcessor()
-{
-    messageThreadHold.hold();
-}
+QuarvoAudioProcessor::~QuarvoAudioProcessor() = default;
 
 const juce::String QuarvoAudioProcessor::getName() const
 {

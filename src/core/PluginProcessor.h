@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/MessageThreadHold.h"
 #include "core/ModRouteTargets.h"
 #include "core/NaNFollowUp.h"
 #include "core/RawParameterValues.h"
@@ -38,16 +37,9 @@
 //   construction) and `random`, which the randomizer draws from.
 class QuarvoAudioProcessor : public juce::AudioProcessor
 {
-    // Declared first, so made first and destroyed last: it holds the message thread while the
-    // other members are built and again, from the destructor on, while they are torn down, so
-    // that no message-thread callback of a member (the parameter tree's timer, which it starts
-    // before it has all its parameters) runs into either, whichever thread the host makes or
-    // releases the instance on. It keeps the framework's message thread in being meanwhile.
-    MessageThreadHold messageThreadHold;
-
 public:
-    // Any thread: a host makes and releases instances where it likes. Both wait for the message
-    // thread to finish the message it is in (core/MessageThreadHold.h).
+    // Any thread: a host makes and releases instances where it likes. Making one never waits for
+    // another thread; releasing one waits at most for a timer callback already running.
     QuarvoAudioProcessor();
     ~QuarvoAudioProcessor() override;
 

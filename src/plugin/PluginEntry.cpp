@@ -1,12 +1,10 @@
 #include "core/PluginProcessor.h"
-#include "plugin/FrameworkMessageThread.h"
 
 #include <BinaryData.h>
 
 // The plug-in client calls this to create the processor for each instance the host makes.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    useFrameworkMessageThread();
     return new QuarvoAudioProcessor();
 }
 

@@ -236,13 +236,22 @@ Steinberg::ViewRect PluginInstance::viewSize() const
     return size;
 }
 
-void PluginInstance::closeView()
+void PluginInstance::closeView(ViewEnd how)
 {
     if (view == nullptr)
         return;
-    view->removed();
-    view->setFrame(nullptr);
+    if (how == ViewEnd::removed)
+    {
+        view->removed();
+        view->setFrame(nullptr);
+    }
+    else if (how == ViewEnd::frameTakenFirst)
+    {
+        view->setFrame(nullptr);
+        view->removed();
+    }
     releaseAndClear(view);
+    // The frame outlives the view, as a host's does.
     parentWindow = 0;
 }
 

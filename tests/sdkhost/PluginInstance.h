@@ -70,8 +70,18 @@ public:
 
     // The plug-in's view in a window of the host's on the UI thread's loop (UI thread).
     bool openView(UiLoop& loop, const XlibAtRunTime& x);
-    void closeView();
+    // How a host is done with a view: removed() and then its frame taken away, as VST3 has it; the
+    // frame taken away first, then removed(); or the view released as it is, still attached, with
+    // its frame (as some hosts do when they close the window it lies in).
+    enum class ViewEnd
+    {
+        removed,
+        frameTakenFirst,
+        dropped
+    };
+    void closeView(ViewEnd how = ViewEnd::removed);
     bool viewOpen() const { return view != nullptr; }
+    Steinberg::IPlugView& plugView() const { return *view; }
     // The host's window the open view sits in, and the view's size in it.
     unsigned long hostWindow() const { return parentWindow; }
     Steinberg::ViewRect viewSize() const;

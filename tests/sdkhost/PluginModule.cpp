@@ -23,7 +23,7 @@ PluginModule::PluginModule(const std::string& libraryPath, Unload unload)
         loadError = std::string("dlopen: ") + dlerror();
         return;
     }
-    const auto moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
+    moduleEntry = reinterpret_cast<bool (*)(void*)>(dlsym(library, "ModuleEntry"));
     moduleExit = reinterpret_cast<bool (*)()>(dlsym(library, "ModuleExit"));
     const auto getFactory =
         reinterpret_cast<Steinberg::IPluginFactory* (*)()>(dlsym(library, "GetPluginFactory"));
@@ -73,4 +73,9 @@ PluginModule::~PluginModule()
 PluginModule& PluginModule::loaded()
 {
     return *theModule;
+}
+
+bool PluginModule::exitAndEnterAgain()
+{
+    return moduleExit != nullptr && moduleExit() && moduleEntry(library);
 }

@@ -37,9 +37,14 @@ public:
     // The module main() loaded (the first one made).
     static PluginModule& loaded();
 
+    // What a host that is done with the module and takes it up again does: ModuleExit, then
+    // ModuleEntry. False when the module refused.
+    bool exitAndEnterAgain();
+
 private:
     void* library = nullptr;
     Unload unloading = Unload::never;
+    bool (*moduleEntry)(void*) = nullptr;
     bool (*moduleExit)() = nullptr;
     Steinberg::IPluginFactory* pluginFactory = nullptr;
     Steinberg::TUID component {};

@@ -177,10 +177,9 @@ void releaseSixteen(PluginInstance::Order order, bool onAnotherThread)
 
     // The windows close as their instances' turns come (a host closes a view before it releases
     // its instance), the last one last, so that one window stays open while the others go. On
-    // another thread the instances go one after another, while this thread serves its loop. The
-    // framework counts its users (instances and views alike) in a plain integer, so nothing that
-    // counts may overlap inside the framework: a view closes only once the release before it is
-    // done.
+    // another thread the instances go one after another, while this thread serves its loop, and a
+    // view closes only once the release before it is done, as a host that waits for each release
+    // has it (AnyThreadTests.cpp has them overlap).
     ReleasingThread releasing(order, onAnotherThread);
     for (int i = instanceCount - 1; i >= 0; --i)
     {

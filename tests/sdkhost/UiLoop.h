@@ -3,7 +3,9 @@
 // The host's UI thread: the run loop that a plug-in's views attach to (VST3's Linux IRunLoop),
 // and the frame each view sits in (IPlugFrame). A Linux host has no message loop a plug-in can
 // post to; a view registers the file descriptors it wants watched, and the host calls it back on
-// its UI thread when one is ready. Everything here runs on the thread that made the loop.
+// its UI thread when one is ready. A host may serve the loop from another thread than the one
+// that attaches its views (as some serve it from their engine's thread): the list of handlers is
+// kept under a lock, and one thread at a time serves.
 
 #include "HostObject.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@ public:
     {
         if (handler == nullptr)
             return Steinberg::kInvalidArgument;
+        const std::lock_guard<std::recursive_mutex> lock(guard);
         handler->addRef();
         handlers.emplace_back(handler, fd);
         return Steinberg::kResultTrue;
@@ -32,6 +36,7 @@ public:
 
     Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override
     {
+        const std::lock_guard<std::recursive_mutex> lock(guard);
         const auto end = std::remove_if(handlers.begin(), handlers.end(), [handler](const auto& h) {
             if (h.first != handler)
                 return false;
@@ -75,31 +80,52 @@ public:
     // Waits up to a few milliseconds for a descriptor and serves what is ready.
     void runOnce()
     {
-        if (handlers.empty())
+        std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> serving;
+        {
+            const std::lock_guard<std::recursive_mutex> lock(guard);
+            serving = handlers;
+        }
+        if (serving.empty())
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return;
         }
         std::vector<pollfd> watched;
-        for (const auto& h : handlers)
+        for (const auto& h : serving)
             watched.push_back({ h.second, POLLIN, 0 });
         if (poll(watched.data(), watched.size(), 5) <= 0)
             return;
-        // A handler may register or unregister others while it runs: serve a copy.
-        const auto serving = handlers;
+        // A handler may register or unregister others while it runs: only those still registered
+        // are served, each held while it is called (the lock is not: a plug-in may register
+        // descriptors from another thread meanwhile).
         for (const auto& w : watched)
             if ((w.revents & (POLLIN | POLLHUP | POLLERR)) != 0)
                 for (const auto& h : serving)
-                    if (h.second == w.fd && isRegistered(h))
+                    if (h.second == w.fd && holdIfRegistered(h))
+                    {
                         h.first->onFDIsSet(h.second);
+                        h.first->release();
+                    }
+    }
+
+    // Whether any view has registered a descriptor with this loop.
+    bool serves() const
+    {
+        const std::lock_guard<std::recursive_mutex> lock(guard);
+        return !handlers.empty();
     }
 
 private:
-    bool isRegistered(const std::pair<Steinberg::Linux::IEventHandler*, int>& h) const
+    bool holdIfRegistered(const std::pair<Steinberg::Linux::IEventHandler*, int>& h)
     {
-        return std::find(handlers.begin(), handlers.end(), h) != handlers.end();
+        const std::lock_guard<std::recursive_mutex> lock(guard);
+        if (std::find(handlers.begin(), handlers.end(), h) == handlers.end())
+            return false;
+        h.first->addRef();
+        return true;
     }
 
+    mutable std::recursive_mutex guard;
     std::vector<std::pair<Steinberg::Linux::IEventHandler*, int>> handlers;
 };
 

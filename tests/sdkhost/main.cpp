@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -22,8 +23,16 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    const DisplayOfItsOwn display;
-    const WindowManagerAtoms windowManagerAtoms;
+    // A test run again in a process of its own (NoDisplayTests.cpp) is given its DISPLAY, under
+    // the display its parent holds.
+    const bool childOfATest = std::getenv("ZELKOR_SDKHOST_NO_DISPLAY_CHILD") != nullptr;
+    std::optional<DisplayOfItsOwn> display;
+    std::optional<WindowManagerAtoms> windowManagerAtoms;
+    if (!childOfATest)
+    {
+        display.emplace();
+        windowManagerAtoms.emplace();
+    }
     std::string home = (std::filesystem::temp_directory_path() / "zelkor-sdkhost-XXXXXX").string();
     if (mkdtemp(home.data()) == nullptr)
         return 1;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -220,7 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedBlocksParts,
                                          PartCase { 1024, 512, { 512, 512 } },
                                          PartCase { 513, 512, { 512, 1 } },
                                          PartCase { 10, 3, { 3, 3, 3, 1 } },
-                                         PartCase { 8192, 1, std::vector<int32>(8192, 1) }));
+                                         PartCase { 8192, 1, std::vector<int32>(8192, 1) }),
+                         // A name of its own: the printed case would hold the vector's address,
+                         // and the test list must name each case the same in every run.
+                         [](const testing::TestParamInfo<PartCase>& named) {
+                             return "Block" + std::to_string(named.param.block) + "Prepared"
+                                    + std::to_string(named.param.prepared);
+                         });
 
 TEST(OversizedBlocks, EventsAndParameterPointsActInThePartTheyFallInAtItsOffsets)
 {

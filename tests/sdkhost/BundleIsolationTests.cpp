@@ -235,3 +235,32 @@ TEST(SdkHostBundleIsolation, ALibraryLetGoRunsNothingMoreStaysLoadedAndStartsAga
         EXPECT_TRUE(stillLoaded(copy.library()));
     }
 }
+
+TEST(SdkHostBundleIsolation, AHostErrorReachesTheHostWhicheverCopysWindowOpenedLast)
+{
+    const XlibAtRunTime x;
+    ASSERT_TRUE(x.connected());
+    const HostXErrors hostErrors(x);
+    UiLoop loop;
+    const BundleCopy copy;
+    ASSERT_FALSE(copy.library().empty());
+    const PluginModule other(copy.library(), PluginModule::Unload::whenGone);
+    ASSERT_EQ(other.error(), "");
+    Hosted ofTheBundle(PluginModule::loaded());
+    Hosted ofTheCopy(other);
+    ASSERT_TRUE(ofTheBundle.instance.made());
+    ASSERT_TRUE(ofTheCopy.instance.made());
+
+    // Each window that opens puts its copy's handler in front again: the bundle's, the copy's, then
+    // the bundle's and the copy's once more, each time in front of the other's.
+    ASSERT_TRUE(openWindow(ofTheBundle, loop, x));
+    ASSERT_TRUE(openWindow(ofTheCopy, loop, x));
+    for (auto* reopened : { &ofTheBundle, &ofTheCopy })
+    {
+        reopened->instance.closeView();
+        ASSERT_TRUE(openWindow(*reopened, loop, x));
+        EXPECT_TRUE(aHostErrorReachesTheHost(x)) << "the copies' handlers passed the host's error round";
+    }
+    ofTheBundle.instance.closeView();
+    ofTheCopy.instance.closeView();
+}

@@ -16,11 +16,17 @@ using juce::X11Symbols;
 // Xlib calls the handler on the thread whose call read the error; the framework's connection is
 // only used on the message thread, but another connection's error may come on any thread.
 std::atomic<::Display*> frameworkDisplay { nullptr };
+// The handler this one went in front of last, and the one it went in front of first (the host's,
+// as a rule), kept for the module's life.
 std::atomic<XErrorHandler> previousHandler { nullptr };
+std::atomic<XErrorHandler> firstPreviousHandler { nullptr };
 std::atomic<int> contained { 0 };
-// Set while an error goes on to the previous handler: a handler that passes errors back to the
-// one it replaced (this one) ends the round there instead of looping.
-thread_local bool passingOn = false;
+// How deep this handler is in passing one error on. Handlers that pass errors back to one they
+// replaced can make a round: another copy of the plug-in whose handler went in front of this one,
+// and this one in front of it again when its next window opened. Met again in such a round, this
+// handler passes the error to the first one it replaced, which lies outside the round; met a third
+// time, it ends the round.
+thread_local int passingOnDepth = 0;
 
 int handleError(::Display* display, XErrorEvent* error)
 {
@@ -29,12 +35,14 @@ int handleError(::Display* display, XErrorEvent* error)
         contained.fetch_add(1);
         return 0;
     }
-    const auto previous = previousHandler.load();
-    if (previous == nullptr || passingOn)
+    const auto next = passingOnDepth == 0   ? previousHandler.load()
+                      : passingOnDepth == 1 ? firstPreviousHandler.load()
+                                            : nullptr;
+    if (next == nullptr)
         return 0;
-    passingOn = true;
-    const int result = previous(display, error);
-    passingOn = false;
+    ++passingOnDepth;
+    const int result = next(display, error);
+    --passingOnDepth;
     return result;
 }
 
@@ -72,7 +80,11 @@ void install()
     auto* symbols = X11Symbols::getInstance();
     const auto current = symbols->xSetErrorHandler(&handleError);
     if (current != &handleError)
+    {
         previousHandler = current;
+        XErrorHandler none = nullptr;
+        firstPreviousHandler.compare_exchange_strong(none, current);
+    }
     RestoreAtShutdown::getInstance();
 }
 

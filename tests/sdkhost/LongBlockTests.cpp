@@ -6,6 +6,7 @@
 #include "EventList.h"
 #include "ParameterChanges.h"
 #include "PluginInstance.h"
+#include "StereoOutputBlock.h"
 
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
@@ -114,27 +115,15 @@ Render render(PluginInstance& instance, const Score& score, const std::vector<in
         transport.barPositionMusic = std::floor(transport.projectTimeMusic / 4.0) * 4.0;
 
         std::array<std::vector<float>, 2> buffers;
-        std::array<float*, 2> channels {};
-        for (size_t c = 0; c < 2; ++c)
-        {
-            buffers[c].assign(static_cast<size_t>(size) + 64, guard);
-            channels[c] = buffers[c].data();
-        }
-        Vst::AudioBusBuffers output {};
-        output.numChannels = 2;
-        output.channelBuffers32 = channels.data();
+        for (auto& buffer : buffers)
+            buffer.assign(static_cast<size_t>(size) + 64, guard);
         ParameterChanges sentBack;
-        Vst::ProcessData data {};
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = size;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        data.inputParameterChanges = &automation;
-        data.outputParameterChanges = &sentBack;
-        data.inputEvents = &events;
-        data.processContext = &transport;
-        EXPECT_EQ(processor->process(data), Steinberg::kResultOk);
+        StereoOutputBlock hostBlock(buffers[0].data(), buffers[1].data(), size);
+        hostBlock.data.inputParameterChanges = &automation;
+        hostBlock.data.outputParameterChanges = &sentBack;
+        hostBlock.data.inputEvents = &events;
+        hostBlock.data.processContext = &transport;
+        EXPECT_EQ(processor->process(hostBlock.data), Steinberg::kResultOk);
 
         for (size_t c = 0; c < 2; ++c)
         {

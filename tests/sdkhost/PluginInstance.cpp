@@ -4,6 +4,7 @@
 #include "HostApplication.h"
 #include "MemoryStream.h"
 #include "ParameterChanges.h"
+#include "StereoOutputBlock.h"
 
 #include "support/XlibAtRunTime.h"
 
@@ -188,20 +189,11 @@ void PluginInstance::processBlock()
     }
 
     std::array<std::array<float, blockSize>, 2> samples {};
-    std::array<float*, 2> channels { samples[0].data(), samples[1].data() };
-    Steinberg::Vst::AudioBusBuffers output;
-    output.numChannels = 2;
-    output.channelBuffers32 = channels.data();
-    Steinberg::Vst::ProcessData data;
-    data.processMode = Steinberg::Vst::kRealtime;
-    data.symbolicSampleSize = Steinberg::Vst::kSample32;
-    data.numSamples = blockSize;
-    data.numOutputs = 1;
-    data.outputs = &output;
-    data.inputParameterChanges = &in;
-    data.outputParameterChanges = &out;
-    data.inputEvents = &events;
-    processor->process(data);
+    StereoOutputBlock block(samples[0].data(), samples[1].data(), blockSize);
+    block.data.inputParameterChanges = &in;
+    block.data.outputParameterChanges = &out;
+    block.data.inputEvents = &events;
+    processor->process(block.data);
 
     float blockPeak = 0.0f;
     for (const auto& channel : samples)

@@ -15,7 +15,7 @@
 // A block whose buses this cannot hold (far more than any instrument has) is answered with
 // silence. Audio thread: nothing here allocates, locks or waits.
 //
-// Compiled into the framework's client (cmake/ZelkorFrameworkMends.cmake), after the SDK's headers.
+// Compiled into the framework's client (cmake/mends/Vst3Client.cmake), after the SDK's headers.
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstevents.h>

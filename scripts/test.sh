@@ -36,7 +36,10 @@ for i in $(seq "$jobs"); do
 done
 export ZELKOR_TEST_DISPLAYS="${displays[*]}"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The runtime's reading of a dynamic TLS block (a dlopened bundle's thread_local) takes some
+# blocks for ones with a pre-2.25 glibc header and hands the leak check's tracer a bogus range
+# to scan, on which it crashes at exit after a passing test: leave __tls_get_addr alone.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 for tree in release sanitize tsan; do

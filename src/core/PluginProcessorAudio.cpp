@@ -228,13 +228,21 @@ VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
              p.masterLevelFollower };
 }
 
-// Moves a quiet voice over the silence held back, outside any block (its meters go nowhere): before
-// a prepare changes the rates, and before a rest.
-void catchUpOutsideABlock(QuarvoAudioProcessor& p) noexcept
+// Each of the ten smoothers with the parameter it smooths.
+template <typename Fn>
+void forEachSmoother(QuarvoAudioProcessor& p, Fn&& fn)
 {
-    BlockRender unused;
-    VoiceChain::catchUp(p.voice, chainParts(p), p.quietBacklog,
-                        { unused.peakBefore, unused.peakAfter, unused.lowestGain }, p.voice.chainMemo);
+    const auto& raw = p.rawValues;
+    fn(p.volumeSmoother, raw.volume);
+    fn(p.osc1PanSmoother, raw.osc1Pan);
+    fn(p.osc2PanSmoother, raw.osc2Pan);
+    fn(p.subPanSmoother, raw.subPan);
+    fn(p.filterACutoffSmoother, raw.filterACutoff);
+    fn(p.filterAResonanceSmoother, raw.filterAResonance);
+    fn(p.filterADriveSmoother, raw.filterADrive);
+    fn(p.filterBCutoffSmoother, raw.filterBCutoff);
+    fn(p.filterBResonanceSmoother, raw.filterBResonance);
+    fn(p.filterBDriveSmoother, raw.filterBDrive);
 }
 
 // Renders one block between its note events and takes the modulation grid's points on the way;
@@ -367,49 +375,32 @@ private:
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    catchUpOutsideABlock(*this);
     voice.prepare(sampleRate);
-
     seqClock.prepare(sampleRate);
-
     limiterLeft.prepare(sampleRate);
     limiterRight.prepare(sampleRate);
-
     for (auto& lfo : lfos)
         lfo.sampleRate = sampleRate;
     for (auto& env : modEnvelopes)
         env.sampleRate = sampleRate;
-
     const int rampSteps = static_cast<int>(std::floor(0.02 * sampleRate));
-    const auto prepareSmoother = [rampSteps](Smoother& smoother, const RawParameter& value) {
-        smoother.reset(rampSteps);
-        smoother.setCurrentAndTargetValue(value.load());
-    };
-    prepareSmoother(volumeSmoother, rawValues.volume);
-    prepareSmoother(osc1PanSmoother, rawValues.osc1Pan);
-    prepareSmoother(osc2PanSmoother, rawValues.osc2Pan);
-    prepareSmoother(subPanSmoother, rawValues.subPan);
-    prepareSmoother(filterACutoffSmoother, rawValues.filterACutoff);
-    prepareSmoother(filterAResonanceSmoother, rawValues.filterAResonance);
-    prepareSmoother(filterADriveSmoother, rawValues.filterADrive);
-    prepareSmoother(filterBCutoffSmoother, rawValues.filterBCutoff);
-    prepareSmoother(filterBResonanceSmoother, rawValues.filterBResonance);
-    prepareSmoother(filterBDriveSmoother, rawValues.filterBDrive);
-    // The voice, its envelopes' rates and the smoothers start over: the next block sets them all.
-    voiceTransfer.forgetApplied();
+    forEachSmoother(*this,
+                    [rampSteps](Smoother& smoother, const RawParameter&) { smoother.reset(rampSteps); });
     modGrid.prepare(sampleRate);
-
     heldNotes.reserve(maxHeldNotes);
     bypassFade.prepare(sampleRate);
-    // The note sounding keeps its envelopes, but no key the host held before counts as held now:
-    // it may never send its release.
-    heldNotes.clear();
+
+    startEngineAfresh();
 }
 
 void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     nanFollowUp.announceFromAudioThread();
     restIfRequested();
+    // A bypass that faded all the way out put the engine to rest: it starts as a new instance
+    // would, from silence, so there is nothing to fade back in.
+    if (bypassFade.isSilent())
+        bypassFade.open();
     renderBlock(buffer, midi);
     bypassFade.rampTo(1.0f, buffer);
 }
@@ -430,28 +421,38 @@ void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
     renderBlock(buffer, midi);
     bypassFade.rampTo(0.0f, buffer);
     if (bypassFade.isSilent())
-        bringEngineToRest();
+        startEngineAfresh();
 }
 
 void QuarvoAudioProcessor::restIfRequested() noexcept
 {
     // A plain load first: the exchange's locked instruction only when a rest was asked for.
     if (restRequested.load(std::memory_order_relaxed) && restRequested.exchange(false))
-        bringEngineToRest();
+        startEngineAfresh();
 }
 
-void QuarvoAudioProcessor::bringEngineToRest() noexcept
+void QuarvoAudioProcessor::startEngineAfresh() noexcept
 {
-    catchUpOutsideABlock(*this);
+    voice.startAfresh();
+    seqClock.startAfresh();
+    limiterLeft.gain = limiterRight.gain = 1.0f;
     heldNotes.clear();
-    voice.silence();
+    for (auto& lfo : lfos)
+        lfo.startAfresh();
     for (auto& env : modEnvelopes)
         env.silence();
-    seqClock.stop();
-    limiterLeft.gain = limiterRight.gain = 1.0f;
-    // The grid starts over with the next sample, as after a prepare.
+
+    // The smoothers at the parameters' values, as in a new instance after prepareToPlay.
+    forEachSmoother(*this, [](Smoother& smoother, const RawParameter& value) {
+        smoother.setCurrentAndTargetValue(value.load());
+    });
+
+    // The grid starts over with the next sample; the voice is applied whole at the next block.
     modGrid.restart();
-    quietBacklog.quiet = true;
+    hostBeats = {};
+    gridSourceValues = {};
+    quietBacklog = {};
+    voiceTransfer.forgetApplied();
 
     osc1LevelFollower = osc2LevelFollower = subLevelFollower = masterLevelFollower = 0.0f;
     for (auto& level : uiOscLevel)

@@ -19,6 +19,13 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
     driftCounter = 0;
 }
 
+void DiodeLadderFilter::startAfresh() noexcept
+{
+    const double r = rate;
+    *this = DiodeLadderFilter {};
+    prepare(r);
+}
+
 void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept
 {
     if (samples <= 0)

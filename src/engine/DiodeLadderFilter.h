@@ -36,6 +36,10 @@ struct DiodeLadderFilter
     void prepare(double newSampleRate) noexcept;
     double sampleRate() const noexcept { return rate; }
 
+    // Everything as in a new filter prepared for the present rate: what it filtered before, and
+    // how long it has drifted, leave no trace.
+    void startAfresh() noexcept;
+
     // Filters one sample.
     float processSample(float input) noexcept;
 

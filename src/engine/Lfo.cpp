@@ -144,6 +144,20 @@ void Lfo::noteStart() noexcept
     shNext = nextRandomValue();
 }
 
+void Lfo::seedRandom(juce::int64 seed) noexcept
+{
+    random.setSeed(seed);
+    startSeed = seed;
+}
+
+void Lfo::startAfresh() noexcept
+{
+    phase = 0.0;
+    shPrev = shNext = 0.0f;
+    lastCycle = std::numeric_limits<std::int64_t>::min();
+    random.setSeed(startSeed);
+}
+
 float Lfo::nextRandomValue() noexcept
 {
     return 2.0f * random.nextFloat() - 1.0f;

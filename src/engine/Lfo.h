@@ -39,6 +39,14 @@ struct Lfo
     // Note start: only a retriggering LFO restarts and moves on to a new random value.
     void noteStart() noexcept;
 
+    // Seeds the generator; startAfresh goes back to this seed. A new LFO seeds itself from the clock.
+    void seedRandom(juce::int64 seed) noexcept;
+
+    // Phase, held values and cycle as in a new LFO, and the generator back at the seed it started
+    // from: whatever the LFO ran through before, it draws from here on what it drew when new. The
+    // settings stay.
+    void startAfresh() noexcept;
+
     // 2 x nextFloat - 1 from the LFO's own generator.
     float nextRandomValue() noexcept;
 
@@ -58,6 +66,7 @@ struct Lfo
     std::int64_t lastCycle = std::numeric_limits<std::int64_t>::min();
 
 private:
+    juce::int64 startSeed = random.getSeed();
     // The slots customPoints were sorted from.
     std::array<CustomPoint, CustomCurve::maxPoints> sortedFrom {};
     bool sorted = false;

@@ -95,10 +95,11 @@ struct Voice
     void release();
     void setAccent(bool accented) { accent = accented; }
 
-    // Puts the voice to rest as a long silence leaves it: every envelope idle at 0, no glide, no
-    // accent, the ladders' stages at 0. Settings, rates, phases and delay lines stay; nothing
-    // allocates. For a host's reset and bypass.
-    void silence() noexcept;
+    // Puts the voice where a new one prepared for the present rate stands: oscillators, filters
+    // (their drift too), envelopes, glide and delay lines as new, nothing of an earlier note left
+    // to be read back. The rates stay; the settings stay until the parameters are applied again.
+    // Nothing allocates. For a host's reset, a prepare and the end of a bypass.
+    void startAfresh() noexcept;
 
     // A glide length that shrinks below what is left of a running glide would make the pull
     // negative and send the pitch off to infinity, so the samples left follow it down.

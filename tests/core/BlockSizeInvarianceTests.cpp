@@ -171,7 +171,7 @@ juce::AudioBuffer<float> render(const Case& c, int blockLength, bool routed = tr
         for (int source = 0; source < 4; ++source)
             fx.route(source, "None", 0.0f);
     for (auto& lfo : fx.proc().lfos)
-        lfo.random.setSeed(99);
+        lfo.seedRandom(99);
     fx.prepare();
     playNotes(fx);
     return fx.render(host_blocks::of(blockLength, length));

@@ -353,3 +353,34 @@ TEST(Lfo, NoteStartRestartsOnlyARetriggeringLfo)
     advanceLfo(locked, true, 10.25, 64);
     EXPECT_NEAR(locked.phase, 0.25, 1e-12);
 }
+
+// A reset puts an LFO where it stood when new, its generator included: what it draws from there
+// does not depend on what it ran through before. A new LFO seeds itself from the clock.
+TEST(Lfo, StartingAfreshDrawsAgainWhatItDrewWhenNew)
+{
+    const auto run = [](Lfo& lfo) {
+        std::vector<float> values;
+        for (int block = 0; block < 40; ++block)
+            values.push_back(advanceLfo(lfo, false, std::nullopt, 4800));
+        return values;
+    };
+    Lfo lfo;
+    lfo.sync = false;
+    lfo.waveform = 5;
+    lfo.rateHz = 7.0f;
+    lfo.sampleRate = 48000.0;
+    const auto whenNew = run(lfo);
+    lfo.noteStart();
+    run(lfo);
+
+    lfo.startAfresh();
+    EXPECT_EQ(lfo.phase, 0.0);
+    EXPECT_EQ(run(lfo), whenNew);
+
+    lfo.seedRandom(77);
+    lfo.startAfresh();
+    const auto seeded = run(lfo);
+    lfo.startAfresh();
+    EXPECT_EQ(run(lfo), seeded);
+    EXPECT_NE(seeded, whenNew);
+}

@@ -92,7 +92,7 @@ inline void setUpMovingPatch(RenderFixture& fx)
     fx.route(2, ParamIDs::osc1Pan, 0.5f);
     fx.route(3, ParamIDs::accent, 0.6f);
     for (auto& lfo : fx.proc().lfos)
-        lfo.random.setSeed(1234);
+        lfo.seedRandom(1234);
 }
 // The moving patch played by the sequencer: 1/16 at 120 bpm, 6000 samples a step at 48 kHz, two
 // gated steps (the first sliding into the second), then fourteen silent ones.

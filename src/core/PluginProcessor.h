@@ -208,6 +208,7 @@ public:
     // the parameters into the voice; the backlog is the silence of a quiet voice not yet moved over.
     ModulationGrid modGrid;
     HostBeats hostBeats;
+    bool hostWasPlaying = false; // in the last block: a take starts where it turns true
     std::array<float, 4> gridSourceValues {};
     VoiceParameterTransfer voiceTransfer;
     VoiceChain::QuietBacklog quietBacklog;

@@ -6,7 +6,11 @@
 // where they changed; the sequencer's settings and start; then the samples, split at the note
 // events (MIDI or the sequencer's steps) and at the points of the modulation grid
 // (engine/ModulationGrid.h), where the sources run on and the routed targets are set again, so
-// that the sound is the same at any block size; last the meters and the display values.
+// that the sound is the same at any block size; last the meters and the display values. Where
+// the host's transport starts playing a take starts: the filters' drift and the grid start again.
+//
+// A reset (prepareToPlay, the host's reset and releaseResources, the end of a bypass fade) starts
+// the engine afresh: from there it renders what a new instance with the same state would.
 
 #include "core/PluginProcessor.h"
 
@@ -41,7 +45,7 @@ struct BlockTransport
 {
     bool synced = false;
     double tempo = 120.0;
-    bool hostPlaying = false;
+    bool hostPlaying = false; // whether or not the block follows the host
     bool hasHostPpq = false;
     double hostPpq = 0.0;
 };
@@ -51,19 +55,19 @@ BlockTransport readHostTransport(QuarvoAudioProcessor& p)
     BlockTransport transport;
     transport.synced = isOn(p.rawValues.seqSync);
     transport.tempo = static_cast<double>(plain(p.rawValues.seqBpm));
-    // With sync off the host's transport is not consulted at all.
-    if (!transport.synced)
-        return transport;
 
     auto* playHead = p.getPlayHead();
     if (playHead == nullptr)
         return transport;
-
     const auto position = playHead->getPosition();
     if (!position.hasValue())
         return transport;
 
+    // Whether the transport plays counts even with sync off: a take starts where it starts. Its
+    // tempo and position only with sync on.
     transport.hostPlaying = position->getIsPlaying();
+    if (!transport.synced)
+        return transport;
     if (const auto bpm = position->getBpm())
         transport.tempo = *bpm;
     if (const auto ppq = position->getPpqPosition())
@@ -352,7 +356,7 @@ private:
     {
         if (modulated)
             VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
-        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), points.interval,
+        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), p.modGrid.takeRunOn(),
                                  p.gridSourceValues);
         p.voiceTransfer.modulate(p.gridSourceValues, p.voice, parts);
         // No setting a point changes wakes a quiet voice: only a note event does.
@@ -450,6 +454,7 @@ void QuarvoAudioProcessor::startEngineAfresh() noexcept
     // The grid starts over with the next sample; the voice is applied whole at the next block.
     modGrid.restart();
     hostBeats = {};
+    hostWasPlaying = false;
     gridSourceValues = {};
     quietBacklog = {};
     voiceTransfer.forgetApplied();
@@ -481,6 +486,8 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     readModulationSettings(*this, transport.tempo);
     hostBeats.beginBlock(transport.hasHostPpq ? std::optional<double>(transport.hostPpq) : std::nullopt,
                          transport.hostPlaying, transport.tempo, voice.sampleRate());
+    const bool transportStarts = transport.hostPlaying && !hostWasPlaying;
+    hostWasPlaying = transport.hostPlaying;
 
     BlockRender meters;
     const VoiceChain::Meters blockMeters { meters.peakBefore, meters.peakAfter, meters.lowestGain };
@@ -491,10 +498,17 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     const bool changed =
         voiceTransfer.readBlock(modMatrix.snapshotForBlock(), gridSourceValues, transport.tempo);
     const bool modulated = voiceTransfer.modulates();
-    if (changed || takesRestoredState || !modulated)
+    if (changed || takesRestoredState || transportStarts || !modulated)
         VoiceChain::catchUp(voice, parts, quietBacklog, blockMeters, voice.chainMemo);
     if (changed)
         voiceTransfer.apply(voice, parts);
+    // Every take starts alike, however long the instance ran before: on a drift as new and on the
+    // grid. The free-running LFOs and looping envelopes keep their time.
+    if (transportStarts)
+    {
+        voice.restartDrift();
+        modGrid.realign();
+    }
 
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);

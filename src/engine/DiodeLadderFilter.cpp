@@ -26,6 +26,15 @@ void DiodeLadderFilter::startAfresh() noexcept
     prepare(r);
 }
 
+void DiodeLadderFilter::restartDrift() noexcept
+{
+    const DiodeLadderFilter fresh;
+    rngState = fresh.rngState;
+    driftTarget = fresh.driftTarget;
+    drift = fresh.drift;
+    driftCounter = fresh.driftCounter;
+}
+
 void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept
 {
     if (samples <= 0)

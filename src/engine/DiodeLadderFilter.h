@@ -40,6 +40,9 @@ struct DiodeLadderFilter
     // how long it has drifted, leave no trace.
     void startAfresh() noexcept;
 
+    // The drift as in a new filter (its generator, target, smoothing and count), the rest as it is.
+    void restartDrift() noexcept;
+
     // Filters one sample.
     float processSample(float input) noexcept;
 

@@ -37,6 +37,12 @@ void Voice::startFresh(float frequency)
     ampEnv.enterAttack();
 }
 
+void Voice::restartDrift() noexcept
+{
+    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
+        f->restartDrift();
+}
+
 void Voice::glideTo(float frequency)
 {
     targetFreq = frequency;

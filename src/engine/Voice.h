@@ -101,6 +101,10 @@ struct Voice
     // Nothing allocates. For a host's reset, a prepare and the end of a bypass.
     void startAfresh() noexcept;
 
+    // The four filters' drift as in a new voice, all else as it is: when the host's transport
+    // starts, so that every take starts on the same drift.
+    void restartDrift() noexcept;
+
     // A glide length that shrinks below what is left of a running glide would make the pull
     // negative and send the pitch off to infinity, so the samples left follow it down.
     void setGlideLength(float samples);

@@ -210,3 +210,68 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
         }
     }
 }
+
+namespace
+{
+// A take as a host renders it: the instance has run for a while with the transport stopped (in
+// blocks of the take's size, as a host that keeps its instances running does), then the transport
+// plays from the song start for two seconds. Factory preset "Warehouse Groove 64" played by its
+// sequencer and modulated by LFOs locked to the host and an envelope started by the notes.
+juce::AudioBuffer<float> take(int blockLength, int stoppedBefore)
+{
+    RenderFixture fx(rate, 512);
+    fx.proc().applyPreset(fx.proc().factoryPresets[10]);
+    fx.setParam(ParamIDs::seqSync, 1.0f);
+    for (int n = 0; n < 2; ++n)
+    {
+        fx.setParam(ParamIdBuilder::lfo(n, "_sync"), 1.0f);
+        fx.setParam(ParamIdBuilder::env(n, "_loop"), 0.0f);
+    }
+    fx.proc().materializeDefaultModRoutings();
+    fx.playHead.hasPosition = true;
+    fx.playHead.bpm = 120.0;
+    fx.playHead.ppq = 0.0;
+    fx.prepare();
+    fx.render(host_blocks::of(blockLength, stoppedBefore));
+    fx.playHead.playing = true;
+    return fx.render(host_blocks::of(blockLength, 2 * length));
+}
+} // namespace
+
+// Whatever the instance ran through before the transport started, and whatever the host's block
+// size, a take of synced and note-driven sources renders the same samples: the filters' drift and
+// the grid start again where the transport starts. (A new instance's first few milliseconds differ:
+// its filters' cutoffs and smoothers settle from where new ones start.)
+TEST(BlockSizeInvariance, ATakeRendersTheSameWhateverRanBeforeTheTransportStarted)
+{
+    const auto reference = take(512, 48000);
+    ASSERT_GT(reference.getMagnitude(0, 0, reference.getNumSamples()), 0.05f);
+    const struct
+    {
+        int blockLength, stoppedBefore;
+    } cases[] = { { 64, 62371 }, { 1024, 33792 }, { host_blocks::changing, 20000 }, { 1, 24001 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(largestDifference(reference, take(c.blockLength, c.stoppedBefore)), 0.0f)
+            << "blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples";
+}
+
+// A free-running LFO keeps its time when the transport starts: it stands where it would have
+// without the start, at the end of the grid's interval under way.
+TEST(BlockSizeInvariance, AFreeLfoKeepsItsPhaseWhenTheTransportStarts)
+{
+    constexpr float hz = 3.7f;
+    constexpr int stopped = 10000, total = 30000;
+    RenderFixture fx(rate, 512);
+    freeLfo(fx, 0, 0, hz);
+    fx.playHead.hasPosition = true;
+    fx.prepare();
+    fx.render(host_blocks::of(100, stopped));
+    fx.playHead.playing = true;
+    fx.render(host_blocks::of(100, total - stopped));
+
+    const int interval = fx.proc().modGrid.interval;
+    ASSERT_NE(stopped % interval, 0);
+    const int lastPoint = stopped + (total - 1 - stopped) / interval * interval;
+    const double expected = std::fmod(hz * static_cast<double>(lastPoint + interval) / rate, 1.0);
+    EXPECT_NEAR(fx.proc().lfos[0].phase, expected, 1.0e-9);
+}

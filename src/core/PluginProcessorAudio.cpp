@@ -141,7 +141,7 @@ void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool leg
         p.voice.startFresh(frequency);
     p.voice.setAccent(accented);
     for (auto& lfo : p.lfos)
-        lfo.noteStart();
+        lfo.noteStart(p.hostBeats.hasPosition());
     for (auto& env : p.modEnvelopes)
         env.noteStart();
 }

@@ -17,7 +17,9 @@ float syncRateCyclesPerQuarterNote(int index) noexcept;
 // One of the two LFOs. The block processing copies the settings into the public
 // fields each block, then calls advanceLfo once per interval of the modulation grid
 // (engine/ModulationGrid.h); phase, the held random values, lastCycle and random carry
-// over from interval to interval.
+// over from interval to interval. Locked to the host's position, the shape and its held
+// values are a function of the position alone: cycle c holds the value drawn for c - 1 and
+// ramps towards the one drawn for c, the same in every instance and every take.
 struct Lfo
 {
     using CustomPoint = CustomCurve::Point;
@@ -36,8 +38,10 @@ struct Lfo
     // The current waveform's value at phase p (0 <= p < 1); 0 for an unknown waveform.
     float shapeValue(double p) const noexcept;
 
-    // Note start: only a retriggering LFO restarts and moves on to a new random value.
-    void noteStart() noexcept;
+    // Note start: only a retriggering LFO restarts and moves on to a new random value, and only
+    // while it runs free: one locked to the host's position (sync on, and the block follows a
+    // host that reports one) takes its phase and values from the position alone.
+    void noteStart(bool blockFollowsHostPosition) noexcept;
 
     // Seeds the generator; startAfresh goes back to this seed. A new LFO seeds itself from the clock.
     void seedRandom(juce::int64 seed) noexcept;

@@ -118,6 +118,12 @@ public:
         }
     }
 
+    // Whether the block has a position to lock to.
+    bool hasPosition() const noexcept
+    {
+        return counting || (blockPpq.has_value() && std::isfinite(*blockPpq));
+    }
+
     // The position at the block's sample `offset`.
     std::optional<double> at(int offset) const noexcept
     {

@@ -214,10 +214,12 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
 namespace
 {
 // A take as a host renders it: the instance has run for a while with the transport stopped (in
-// blocks of the take's size, as a host that keeps its instances running does), then the transport
-// plays from the song start for two seconds. Factory preset "Warehouse Groove 64" played by its
-// sequencer and modulated by LFOs locked to the host and an envelope started by the notes.
-juce::AudioBuffer<float> take(int blockLength, int stoppedBefore)
+// blocks of the take's size, as a host that keeps its instances running does), perhaps after an
+// earlier take that stopped elsewhere, then the transport plays from the song start for two
+// seconds. Factory preset "Warehouse Groove 64" played by its sequencer and modulated by LFOs
+// locked to the host (one of them sample and hold, retriggered by the notes) and an envelope
+// started by the notes. Each take's LFOs have generators of their own.
+juce::AudioBuffer<float> take(int blockLength, int stoppedBefore, bool afterAnEarlierTake = false)
 {
     RenderFixture fx(rate, 512);
     fx.proc().applyPreset(fx.proc().factoryPresets[10]);
@@ -225,13 +227,27 @@ juce::AudioBuffer<float> take(int blockLength, int stoppedBefore)
     for (int n = 0; n < 2; ++n)
     {
         fx.setParam(ParamIdBuilder::lfo(n, "_sync"), 1.0f);
+        fx.setParam(ParamIdBuilder::lfo(n, "_retrigger"), 1.0f);
         fx.setParam(ParamIdBuilder::env(n, "_loop"), 0.0f);
+        fx.proc().lfos[static_cast<size_t>(n)].seedRandom(blockLength * 7919 + stoppedBefore + n);
     }
+    fx.setParam(ParamIdBuilder::lfo(1, "_waveform"), 5.0f);
+    fx.setParam(ParamIdBuilder::lfo(1, "_syncRate"), 8.0f);
     fx.proc().materializeDefaultModRoutings();
     fx.playHead.hasPosition = true;
     fx.playHead.bpm = 120.0;
-    fx.playHead.ppq = 0.0;
     fx.prepare();
+    if (afterAnEarlierTake)
+    {
+        fx.playHead.playing = true;
+        fx.playHead.ppq = 7.3;
+        fx.render(host_blocks::of(blockLength, 30000));
+        // The sequencer stops with the transport and leaves its last note to the voice (the
+        // modulation envelopes at their sustain); a key released after it ends the note.
+        fx.playHead.playing = false;
+        fx.noteOff(60, 0);
+    }
+    fx.playHead.ppq = 0.0;
     fx.render(host_blocks::of(blockLength, stoppedBefore));
     fx.playHead.playing = true;
     return fx.render(host_blocks::of(blockLength, 2 * length));
@@ -240,8 +256,11 @@ juce::AudioBuffer<float> take(int blockLength, int stoppedBefore)
 
 // Whatever the instance ran through before the transport started, and whatever the host's block
 // size, a take of synced and note-driven sources renders the same samples: the filters' drift and
-// the grid start again where the transport starts. (A new instance's first few milliseconds differ:
-// its filters' cutoffs and smoothers settle from where new ones start.)
+// the grid start again where the transport starts, and a locked LFO's values come from the
+// position alone. (A new instance's first few milliseconds differ: its filters' cutoffs and
+// smoothers settle from where new ones start.) After an earlier take whose sound has died away,
+// within rounding: the filters' cutoff smoothing and the limiters' gains come to rest within an
+// ulp or two of their targets, where exactly depends on what they came from.
 TEST(BlockSizeInvariance, ATakeRendersTheSameWhateverRanBeforeTheTransportStarted)
 {
     const auto reference = take(512, 48000);
@@ -249,10 +268,24 @@ TEST(BlockSizeInvariance, ATakeRendersTheSameWhateverRanBeforeTheTransportStarte
     const struct
     {
         int blockLength, stoppedBefore;
-    } cases[] = { { 64, 62371 }, { 1024, 33792 }, { host_blocks::changing, 20000 }, { 1, 24001 } };
+        bool afterAnEarlierTake;
+        float tolerance;
+    } cases[] = { { 64, 62371, false, 0.0f },
+                  { 1024, 33792, false, 0.0f },
+                  { host_blocks::changing, 20000, false, 0.0f },
+                  { 1, 24001, false, 0.0f },
+                  { 256, 240000, true, 1.0e-6f } };
     for (const auto& c : cases)
-        EXPECT_EQ(largestDifference(reference, take(c.blockLength, c.stoppedBefore)), 0.0f)
-            << "blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples";
+    {
+        const float difference =
+            largestDifference(reference, take(c.blockLength, c.stoppedBefore, c.afterAnEarlierTake));
+        EXPECT_LE(difference, c.tolerance)
+            << "blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples"
+            << (c.afterAnEarlierTake ? " and an earlier take" : "");
+        std::cout << "take in blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples"
+                  << (c.afterAnEarlierTake ? " and an earlier take" : "") << ": largest difference "
+                  << difference << '\n';
+    }
 }
 
 // A free-running LFO keeps its time when the transport starts: it stands where it would have

@@ -252,25 +252,23 @@ void forEachSmoother(QuarvoAudioProcessor& p, Fn&& fn)
 // Renders one block between its note events and takes the modulation grid's points on the way;
 // the caller hands it the events in order (renderTo, then beforeEvent, the event, afterEvent).
 //
-// Without routings nothing on the grid changes the sound: the points only run the sources on, and
-// the voice renders from event to event as it always has. With routings the voice's settings
-// change at the points, which then also decide whether the voice is quiet. A quiet voice's
-// silence is written at once and the voice moved over it only at the points and note events
-// (VoiceChain::QuietBacklog), and a sounding run is rendered sample by sample, both whatever the
-// block's edges: the same samples come out at any block size.
+// The voice's settings change at the points (where a routing moves them), and the points and the
+// note events alone decide whether the voice is quiet. A quiet voice's silence is written at once
+// and the voice moved over it only at the points and note events (VoiceChain::QuietBacklog), and
+// a sounding run is rendered sample by sample: both whatever the block's edges, so that the same
+// samples come out at any block size, with routings or without.
 class BlockDriver final : public VoiceChain::GridPointHandler
 {
 public:
     BlockDriver(QuarvoAudioProcessor& processor, juce::AudioBuffer<float>& out,
-                const VoiceChain::Parts& chainParts, const VoiceChain::Meters& blockMeters, bool blockSynced,
-                bool blockModulated) noexcept
+                const VoiceChain::Parts& chainParts, const VoiceChain::Meters& blockMeters,
+                bool blockSynced) noexcept
         : p(processor),
           buffer(out),
           parts(chainParts),
           meters(blockMeters),
           numSamples(out.getNumSamples()),
-          synced(blockSynced),
-          modulated(blockModulated)
+          synced(blockSynced)
     {
         points.next = p.modGrid.untilNext;
         points.interval = p.modGrid.interval;
@@ -280,15 +278,6 @@ public:
     // Renders the samples up to end - 1, taking the grid points on the way.
     void renderTo(int end) noexcept
     {
-        if (!modulated)
-        {
-            // The sources' steps leave the voice alone: the run need not stop for them.
-            for (; points.next < end; points.next += points.interval)
-                takePoint(points.next);
-            VoiceChain::renderRun(p.voice, parts, buffer, position, end, meters, p.voice.chainMemo);
-            position = std::max(position, end);
-            return;
-        }
         while (position < end)
         {
             if (position == points.next)
@@ -320,15 +309,10 @@ public:
             takePoint(at);
             points.next += points.interval;
         }
-        if (modulated)
-            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+        VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
     }
 
-    void afterEvent() noexcept
-    {
-        if (modulated)
-            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
-    }
+    void afterEvent() noexcept { p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice); }
 
     // After the block's last sample.
     void finish() noexcept
@@ -337,9 +321,7 @@ public:
         // Every point below numSamples was taken: the grid moves on by its own count.
         p.modGrid.moveOn(numSamples);
         p.hostBeats.endBlock(numSamples);
-        if (!modulated)
-            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
-        else if (p.quietBacklog.samples > 0)
+        if (p.quietBacklog.samples > 0)
             // The limiters' gains only rise in silence: the reduction held back is at most theirs now.
             meters.lowestGain = std::min({ meters.lowestGain, p.limiterLeft.gain, p.limiterRight.gain });
     }
@@ -354,13 +336,12 @@ private:
     // Runs the sources on over one interval and sets the routed targets for it.
     void takePoint(int at) noexcept
     {
-        if (modulated)
-            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+        VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
         advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), p.modGrid.takeRunOn(),
                                  p.gridSourceValues);
         p.voiceTransfer.modulate(p.gridSourceValues, p.voice, parts);
         // No setting a point changes wakes a quiet voice: only a note event does.
-        if (modulated && !p.quietBacklog.quiet)
+        if (!p.quietBacklog.quiet)
             p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
     }
 
@@ -370,7 +351,6 @@ private:
     const VoiceChain::Meters& meters;
     const int numSamples;
     const bool synced;
-    const bool modulated;
     int position = 0;
     VoiceChain::GridPoints points;
 };
@@ -497,8 +477,7 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     // silence held back is moved over first, with the settings it had.
     const bool changed =
         voiceTransfer.readBlock(modMatrix.snapshotForBlock(), gridSourceValues, transport.tempo);
-    const bool modulated = voiceTransfer.modulates();
-    if (changed || takesRestoredState || transportStarts || !modulated)
+    if (changed || takesRestoredState || transportStarts)
         VoiceChain::catchUp(voice, parts, quietBacklog, blockMeters, voice.chainMemo);
     if (changed)
         voiceTransfer.apply(voice, parts);
@@ -550,7 +529,7 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (takesRestoredState && !voice.isSounding())
         VoiceChain::settleSmoothers(parts);
 
-    BlockDriver driver(*this, buffer, parts, blockMeters, transport.synced, modulated);
+    BlockDriver driver(*this, buffer, parts, blockMeters, transport.synced);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps

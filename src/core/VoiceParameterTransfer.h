@@ -40,9 +40,6 @@ public:
 
     void forgetApplied() noexcept { applied.valid = false; }
 
-    // Whether any target is routed in the block: the sound then changes at grid points.
-    bool modulates() const noexcept { return routedCount > 0; }
-
     // The note input's pitch offset in semitones: the applied "tune" rounded, halves away from 0.
     int tuneOffset() const noexcept;
 

@@ -213,6 +213,64 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
 
 namespace
 {
+// Patches without routings, each played by the same notes: short ones, at many offsets from the
+// grid's points and the blocks' edges, with silences between them long enough that the voice falls
+// quiet (its silence is then skipped in closed form, whose rounding follows the stretch skipped).
+struct Unmodulated
+{
+    const char* what;
+    std::function<void(RenderFixture&)> setUp;
+};
+
+const std::vector<Unmodulated>& unmodulatedPatches()
+{
+    static const std::vector<Unmodulated> list {
+        { "the default patch", [](RenderFixture&) {} },
+        { "both oscillators, the sub, both filters, a delay", soundingPatch },
+        { "a dry sine", test_patches::sineStraightOut },
+    };
+    return list;
+}
+
+juce::AudioBuffer<float> renderNotesAtManyOffsets(const Unmodulated& patch, int blockLength)
+{
+    RenderFixture fx(rate, 512);
+    patch.setUp(fx);
+    fx.setParam(ParamIDs::decay, 0.05f);
+    fx.prepare();
+    constexpr int notes = 24;
+    for (int k = 0; k < notes; ++k)
+    {
+        // Offsets 0, 37, 10, 47, ... from a grid point, and as many from a 512-sample block edge.
+        const int at = 200 + k * 7993 + (k * 37) % 64;
+        fx.noteOn(40 + k % 12, 100, at);
+        fx.noteOff(40 + k % 12, at + 1500 + 97 * k);
+    }
+    return fx.render(host_blocks::of(blockLength, notes * 7993 + 4000));
+}
+} // namespace
+
+// Without routings too: the same samples at every block size, whichever sample a note starts on.
+TEST(BlockSizeInvariance, AnUnmodulatedPatchRendersTheSameAtEveryHostBlockSize)
+{
+    for (const auto& patch : unmodulatedPatches())
+    {
+        SCOPED_TRACE(patch.what);
+        const auto reference = renderNotesAtManyOffsets(patch, 1);
+        ASSERT_GT(reference.getMagnitude(0, 0, reference.getNumSamples()), 0.05f);
+        for (const int blockLength : { 7, 64, 100, 512, 2048, 8192, host_blocks::changing })
+        {
+            const float difference =
+                largestDifference(reference, renderNotesAtManyOffsets(patch, blockLength));
+            EXPECT_EQ(difference, 0.0f) << "blocks of " << blockLength;
+            std::cout << patch.what << ", blocks of " << blockLength << ": largest difference " << difference
+                      << '\n';
+        }
+    }
+}
+
+namespace
+{
 // A take as a host renders it: the instance has run for a while with the transport stopped (in
 // blocks of the take's size, as a host that keeps its instances running does), perhaps after an
 // earlier take that stopped elsewhere, then the transport plays from the song start for two

@@ -333,12 +333,14 @@ public:
     }
 
 private:
-    // Runs the sources on over one interval and sets the routed targets for it.
+    // Runs the sources on to the end of the interval that begins here (a host-locked LFO is
+    // placed at the host's position there) and sets the routed targets for it.
     void takePoint(int at) noexcept
     {
         VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
-        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), p.modGrid.takeRunOn(),
-                                 p.gridSourceValues);
+        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at + points.interval),
+                                 p.modGrid.takeRunOn(), p.gridSourceValues);
+        VoiceChain::beginRampInterval(p.voice, parts);
         p.voiceTransfer.modulate(p.gridSourceValues, p.voice, parts);
         // No setting a point changes wakes a quiet voice: only a note event does.
         if (!p.quietBacklog.quiet)
@@ -371,6 +373,7 @@ void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
     forEachSmoother(*this,
                     [rampSteps](Smoother& smoother, const RawParameter&) { smoother.reset(rampSteps); });
     modGrid.prepare(sampleRate);
+    voice.gridRamps.prepare(modGrid.interval);
     heldNotes.reserve(maxHeldNotes);
     bypassFade.prepare(sampleRate);
 
@@ -418,6 +421,7 @@ void QuarvoAudioProcessor::restIfRequested() noexcept
 void QuarvoAudioProcessor::startEngineAfresh() noexcept
 {
     voice.startAfresh();
+    VoiceChain::settleRamps(voice, chainParts(*this));
     seqClock.startAfresh();
     limiterLeft.gain = limiterRight.gain = 1.0f;
     heldNotes.clear();

@@ -197,7 +197,10 @@ void VoiceParameterTransfer::apply(Voice& voice, const VoiceChain::Parts& parts)
     {
         const auto t = static_cast<size_t>(target);
         if (!applied.valid || !sameBits(next.targets[t], applied.targets[t]))
+        {
             applyTarget(target, next.targets[t], voice, parts);
+            settleRamp(target, voice, parts);
+        }
     }
     if (!applied.valid || !samePlainSettings(next, applied))
         applyPlainSettings(next, voice);
@@ -240,6 +243,38 @@ void VoiceParameterTransfer::applyPlainSettings(const Settings& s, Voice& voice)
     voice.subRoute = s.subRoute;
     voice.osc1Delay.setDelayMs(s.osc1DelayMs);
     voice.osc2Delay.setDelayMs(s.osc2DelayMs);
+}
+
+void VoiceParameterTransfer::settleRamp(int target, Voice& voice, const VoiceChain::Parts& parts) noexcept
+{
+    auto& ramps = voice.gridRamps;
+    switch (static_cast<ModTarget>(target))
+    {
+        case ModTarget::osc1Level:
+            ramps.settle(GridRamps::osc1Level, voice.osc1Level);
+            break;
+        case ModTarget::osc2Level:
+            ramps.settle(GridRamps::osc2Level, voice.osc2Level);
+            break;
+        case ModTarget::subLevel:
+            ramps.settle(GridRamps::subLevel, voice.subLevel);
+            break;
+        case ModTarget::accent:
+            ramps.settle(GridRamps::accentAmount, voice.accentAmount);
+            break;
+        case ModTarget::filterAEnvMod:
+            ramps.settle(GridRamps::filterAEnvMod, voice.filterAEnvMod);
+            break;
+        case ModTarget::filterBEnvMod:
+            ramps.settle(GridRamps::filterBEnvMod, voice.filterBEnvMod);
+            break;
+        case ModTarget::limiterThreshold:
+            ramps.settle(GridRamps::thresholdLeft, parts.limiterLeft.threshold);
+            ramps.settle(GridRamps::thresholdRight, parts.limiterRight.threshold);
+            break;
+        default:
+            break;
+    }
 }
 
 void VoiceParameterTransfer::applyTarget(int target, float value, Voice& voice,

@@ -77,6 +77,7 @@ private:
 };
 
 // The step over numSamples (one interval of the modulation grid). blockFollowsHost is
-// "seqSync" above 0.5; hostPpq is the host's quarter-note position at the interval's start
-// when it reported one. Returns the LFO's value for the interval.
+// "seqSync" above 0.5; hostPpq is the host's quarter-note position at the interval's end
+// when it reported one. Returns the LFO's value at the interval's end: locked, the shape at
+// that position; free, at the phase it has run on to.
 float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq, int numSamples) noexcept;

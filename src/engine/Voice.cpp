@@ -83,6 +83,7 @@ void Voice::startAfresh() noexcept
     accent = false;
     lastOsc1Sample = lastOsc2Sample = lastSubSample = 0.0f;
     chainMemo = {};
+    gridRamps.settleAll({});
 }
 
 void Voice::setGlideLength(float samples)

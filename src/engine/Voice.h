@@ -3,6 +3,7 @@
 #include "engine/DecayEnvelope.h"
 #include "engine/DeferredWrites.h"
 #include "engine/DiodeLadderFilter.h"
+#include "engine/GridRamps.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
 #include "engine/VoiceChainMemo.h"
@@ -71,6 +72,10 @@ struct Voice
     float lastOsc1Sample = 0.0f;
     float lastOsc2Sample = 0.0f;
     float lastSubSample = 0.0f;
+
+    // The curves along which the grid moves the levels, the accent amount and the envelope amounts
+    // (and the limiters' thresholds) from point to point; the settings above are the last point's.
+    GridRamps gridRamps;
 
     // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
     DeferredWrites osc1Deferred;

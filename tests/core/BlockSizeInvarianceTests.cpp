@@ -18,6 +18,9 @@
 #include <iostream>
 #include <vector>
 
+using render_measure::largestDifference;
+using test_patches::freeLfo;
+using test_patches::loopingEnvelope;
 using test_patches::setStep;
 
 namespace
@@ -42,39 +45,11 @@ void soundingPatch(RenderFixture& fx)
     fx.setParam("osc1Latency", 12.0f);
 }
 
-// Notes from MIDI: a note, a silence long enough for the voice to fall quiet, a fresh note and a
-// legato one under it.
-void playNotes(RenderFixture& fx)
-{
-    fx.noteOn(45, 110, 10);
-    fx.noteOff(45, 9000);
-    fx.noteOn(52, 70, 30001);
-    fx.noteOn(57, 120, 36000);
-    fx.noteOff(57, 40000);
-    fx.noteOff(52, 44000);
-}
-
-void freeLfo(RenderFixture& fx, int lfo, int waveform, float hz)
-{
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 0.0f);
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_rateHz"), hz);
-}
-
 void hostLockedLfo(RenderFixture& fx, int lfo, int waveform, int syncRate)
 {
     fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 1.0f);
     fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
     fx.setParam(ParamIdBuilder::lfo(lfo, "_syncRate"), static_cast<float>(syncRate));
-}
-
-void loopingEnvelope(RenderFixture& fx, int env)
-{
-    fx.setParam(ParamIdBuilder::env(env, "_loop"), 1.0f);
-    fx.setParam(ParamIdBuilder::env(env, "_attack"), 0.03f);
-    fx.setParam(ParamIdBuilder::env(env, "_decay"), 0.1f);
-    fx.setParam(ParamIdBuilder::env(env, "_sustain"), 0.3f);
-    fx.setParam(ParamIdBuilder::env(env, "_release"), 0.08f);
 }
 
 // The sequencer locked to a host that plays at 120 bpm from `start` (quarter notes): sixteen 1/16
@@ -173,18 +148,10 @@ juce::AudioBuffer<float> render(const Case& c, int blockLength, bool routed = tr
     for (auto& lfo : fx.proc().lfos)
         lfo.seedRandom(99);
     fx.prepare();
-    playNotes(fx);
+    test_patches::playNotesAroundASilence(fx);
     return fx.render(host_blocks::of(blockLength, length));
 }
 
-float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
-    return largest;
-}
 } // namespace
 
 TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)

@@ -298,12 +298,7 @@ const std::vector<History>& histories()
 // their own), the host's transport playing from the song start for the patch that follows it.
 juce::AudioBuffer<float> renderAfterwards(RenderFixture& fx, bool hostPlays)
 {
-    fx.noteOn(45, 110, 17);
-    fx.noteOff(45, 9000);
-    fx.noteOn(52, 70, 30001);
-    fx.noteOn(57, 120, 36000);
-    fx.noteOff(57, 40000);
-    fx.noteOff(52, 44000);
+    test_patches::playNotesAroundASilence(fx);
     if (hostPlays)
     {
         fx.playHead.playing = true;
@@ -312,14 +307,6 @@ juce::AudioBuffer<float> renderAfterwards(RenderFixture& fx, bool hostPlays)
     return fx.render(blocksOf(256, 72000));
 }
 
-float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
-    return largest;
-}
 } // namespace
 
 // The same state after different histories and a reset renders, sample for sample, what a new

@@ -33,24 +33,21 @@ juce::AudioBuffer<float> render(const Case& c)
     return fx.render((1 << fftOrder) + 4800);
 }
 
+// LFO 1 free at a rate, at full depth, on osc 1's level from a base value.
+std::function<void(RenderFixture&)> lfoOnOsc1Level(float hz, float baseLevel)
+{
+    return [hz, baseLevel](RenderFixture& fx) {
+        fx.setParam(ParamIDs::osc1Level, baseLevel);
+        test_patches::freeLfo(fx, 0, 0, hz);
+        fx.route(0, ParamIDs::osc1Level, 1.0f);
+    };
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> list {
-        { "LFO 1 free at 20 Hz, full depth, on osc 1's level (1.0)",
-          [](RenderFixture& fx) {
-              fx.setParam(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
-              fx.setParam(ParamIdBuilder::lfo(0, "_rateHz"), 20.0f);
-              fx.route(0, ParamIDs::osc1Level, 1.0f);
-          },
-          20.0 },
-        { "LFO 1 free at 20 Hz, full depth, on osc 1's level (0.5), the full swing",
-          [](RenderFixture& fx) {
-              fx.setParam(ParamIDs::osc1Level, 0.5f);
-              fx.setParam(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
-              fx.setParam(ParamIdBuilder::lfo(0, "_rateHz"), 20.0f);
-              fx.route(0, ParamIDs::osc1Level, 1.0f);
-          },
-          20.0 },
+        { "LFO 1 free at 20 Hz, full depth, on osc 1's level (1.0)", lfoOnOsc1Level(20.0f, 1.0f), 20.0 },
+        { "the same from a level of 0.5, over the level's whole range", lfoOnOsc1Level(20.0f, 0.5f), 20.0 },
         { "envelope 1 looping on osc 2's level, osc 1 off",
           [](RenderFixture& fx) {
               fx.setParam(ParamIDs::osc1Enabled, 0.0f);
@@ -58,22 +55,11 @@ const std::vector<Case>& cases()
               fx.setParam(ParamIDs::osc2Waveform, 2.0f);
               fx.setParam(ParamIDs::osc2Route, 0.0f);
               fx.setParam(ParamIDs::osc2Decay, 2.0f);
-              fx.setParam(ParamIdBuilder::env(0, "_loop"), 1.0f);
-              fx.setParam(ParamIdBuilder::env(0, "_attack"), 0.01f);
-              fx.setParam(ParamIdBuilder::env(0, "_decay"), 0.02f);
-              fx.setParam(ParamIdBuilder::env(0, "_sustain"), 0.3f);
-              fx.setParam(ParamIdBuilder::env(0, "_release"), 0.02f);
+              test_patches::loopingEnvelope(fx, 0);
               fx.route(2, ParamIDs::osc2Level, 1.0f);
           },
           0.0 },
-        { "LFO 1 free at 4.8 Hz, full depth, on osc 1's level (0.5)",
-          [](RenderFixture& fx) {
-              fx.setParam(ParamIDs::osc1Level, 0.5f);
-              fx.setParam(ParamIdBuilder::lfo(0, "_sync"), 0.0f);
-              fx.setParam(ParamIdBuilder::lfo(0, "_rateHz"), 4.8f);
-              fx.route(0, ParamIDs::osc1Level, 1.0f);
-          },
-          4.8 },
+        { "LFO 1 free at 4.8 Hz, full depth, on osc 1's level (0.5)", lfoOnOsc1Level(4.8f, 0.5f), 4.8 },
     };
     return list;
 }

@@ -133,6 +133,7 @@ bool VoiceParameterTransfer::readBlock(const RoutingSnapshot& routes, const std:
                                        double blockTempo) noexcept
 {
     routedCount = 0;
+    bool changed = !applied.valid;
     for (int target = 1; target < numModRouteTargetChoices; ++target)
     {
         const auto t = static_cast<size_t>(target);
@@ -142,25 +143,22 @@ bool VoiceParameterTransfer::readBlock(const RoutingSnapshot& routes, const std:
         if (routings.count == 0)
         {
             next.targets[t] = value;
-            continue;
         }
-        terms[t] = &routings;
-        routed[static_cast<size_t>(routedCount++)] = target;
-        if (!sameBits(value, normalisedFor[t]))
+        else
         {
-            normalisedBase[t] = normalisedOf(plainRanges[t], value);
-            normalisedFor[t] = value;
+            terms[t] = &routings;
+            routed[static_cast<size_t>(routedCount++)] = target;
+            if (!sameBits(value, normalisedFor[t]))
+            {
+                normalisedBase[t] = normalisedOf(plainRanges[t], value);
+                normalisedFor[t] = value;
+            }
+            next.targets[t] = modulated(target, sources);
         }
-        next.targets[t] = modulated(target, sources);
+        changed = changed || !sameBits(next.targets[t], applied.targets[t]);
     }
     readPlainSettings(blockTempo);
-
-    if (!applied.valid || !samePlainSettings(next, applied))
-        return true;
-    for (size_t t = 1; t < next.targets.size(); ++t)
-        if (!sameBits(next.targets[t], applied.targets[t]))
-            return true;
-    return false;
+    return changed || !samePlainSettings(next, applied);
 }
 
 void VoiceParameterTransfer::readPlainSettings(double blockTempo) noexcept

@@ -45,16 +45,18 @@ public:
 
     const juce::String getName() const override;
     void prepareToPlay(double sampleRate, int samplesPerBlock) override;
-    // A host's reset, from any thread at any moment: the next block puts the engine to rest, so
-    // that no sound runs on and no key stays held that the host will never release.
-    // releaseResources does the same; prepareToPlay forgets the held keys.
+    // A host's reset, from any thread at any moment: the next block starts the engine afresh, as
+    // a new instance with the same state, so that no sound runs on, no key stays held that the
+    // host will never release, and what the instance played before leaves no trace in what it
+    // renders next. releaseResources does the same; prepareToPlay does it at once.
     void reset() override;
     void releaseResources() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
     // While the host bypasses the instrument: the output fades out over a few milliseconds, then
-    // the engine is put to rest (held keys forgotten, voice silent, sequencer stopped) and stays
-    // there, silent and idle, until the bypass ends and the output fades back in.
+    // the engine starts afresh (held keys forgotten, voice silent, sequencer stopped) and stays
+    // there, silent and idle, until the bypass ends: from there it plays as a new instance. A
+    // bypass that ends before the fade is done fades back in.
     void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
@@ -198,6 +200,7 @@ public:
     // the parameters into the voice; the backlog is the silence of a quiet voice not yet moved over.
     ModulationGrid modGrid;
     HostBeats hostBeats;
+    bool hostWasPlaying = false; // in the last block: a take starts where it turns true
     std::array<float, 4> gridSourceValues {};
     VoiceParameterTransfer voiceTransfer;
     VoiceChain::QuietBacklog quietBacklog;
@@ -205,9 +208,10 @@ public:
 private:
     // Audio thread: one block of the engine, before the bypass fade.
     void renderBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
-    // Audio thread: held keys forgotten, voice and modulation envelopes silent, sequencer stopped,
-    // the published levels at silence.
-    void bringEngineToRest() noexcept;
+    // Audio thread, and prepareToPlay: the engine as in a new instance (held keys forgotten, voice,
+    // filters' drift, LFOs, envelopes, sequencer, grid and smoothers as new, the published levels
+    // at silence), so that what follows renders as a new instance with the same state would.
+    void startEngineAfresh() noexcept;
     void restIfRequested() noexcept;
     // Audio thread: the block's meters for the limiter meter, in dB.
     void publishMeters(float peakBefore, float peakAfter, float lowestGain) noexcept;

@@ -6,7 +6,11 @@
 // where they changed; the sequencer's settings and start; then the samples, split at the note
 // events (MIDI or the sequencer's steps) and at the points of the modulation grid
 // (engine/ModulationGrid.h), where the sources run on and the routed targets are set again, so
-// that the sound is the same at any block size; last the meters and the display values.
+// that the sound is the same at any block size; last the meters and the display values. Where
+// the host's transport starts playing a take starts: the filters' drift and the grid start again.
+//
+// A reset (prepareToPlay, the host's reset and releaseResources, the end of a bypass fade) starts
+// the engine afresh: from there it renders what a new instance with the same state would.
 
 #include "core/PluginProcessor.h"
 
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -41,7 +46,7 @@ struct BlockTransport
 {
     bool synced = false;
     double tempo = 120.0;
-    bool hostPlaying = false;
+    bool hostPlaying = false; // whether or not the block follows the host
     bool hasHostPpq = false;
     double hostPpq = 0.0;
 };
@@ -51,19 +56,19 @@ BlockTransport readHostTransport(QuarvoAudioProcessor& p)
     BlockTransport transport;
     transport.synced = isOn(p.rawValues.seqSync);
     transport.tempo = static_cast<double>(plain(p.rawValues.seqBpm));
-    // With sync off the host's transport is not consulted at all.
-    if (!transport.synced)
-        return transport;
 
     auto* playHead = p.getPlayHead();
     if (playHead == nullptr)
         return transport;
-
     const auto position = playHead->getPosition();
     if (!position.hasValue())
         return transport;
 
+    // Whether the transport plays counts even with sync off: a take starts where it starts. Its
+    // tempo and position only with sync on.
     transport.hostPlaying = position->getIsPlaying();
+    if (!transport.synced)
+        return transport;
     if (const auto bpm = position->getBpm())
         transport.tempo = *bpm;
     if (const auto ppq = position->getPpqPosition())
@@ -72,6 +77,21 @@ BlockTransport readHostTransport(QuarvoAudioProcessor& p)
         transport.hostPpq = *ppq;
     }
     return transport;
+}
+
+// One breakpoint slot of LFO n as its parameters hold it.
+Lfo::CustomPoint customSlot(const RawParameterValues& raw, int n, int k) noexcept
+{
+    return { plain(raw.lfoPtX[n][k]), plain(raw.lfoPtY[n][k]), plain(raw.lfoPtCurve[n][k]),
+             isOn(raw.lfoPtActive[n][k]) };
+}
+
+// All of them, each made in its place: a block reads them all whenever the shape is the custom one.
+template <std::size_t... K>
+std::array<Lfo::CustomPoint, sizeof...(K)> customSlots(const RawParameterValues& raw, int n,
+                                                       std::index_sequence<K...>) noexcept
+{
+    return { { customSlot(raw, n, static_cast<int>(K))... } };
 }
 
 // The LFO and envelope settings for the block: they stand for every grid point in it.
@@ -90,18 +110,8 @@ void readModulationSettings(QuarvoAudioProcessor& p, double blockTempo)
         lfo.bpm = blockTempo;
 
         // Only the custom shape reads the breakpoints; another shape leaves the last ones alone.
-        if (lfo.waveform != Lfo::customShape)
-            continue;
-        std::array<Lfo::CustomPoint, CustomCurve::maxPoints> slots;
-        for (int k = 0; k < CustomCurve::maxPoints; ++k)
-        {
-            auto& slot = slots[static_cast<size_t>(k)];
-            slot.x = plain(raw.lfoPtX[n][k]);
-            slot.y = plain(raw.lfoPtY[n][k]);
-            slot.curve = plain(raw.lfoPtCurve[n][k]);
-            slot.active = isOn(raw.lfoPtActive[n][k]);
-        }
-        lfo.setCustomPoints(slots);
+        if (lfo.waveform == Lfo::customShape)
+            lfo.setCustomPoints(customSlots(raw, n, std::make_index_sequence<CustomCurve::maxPoints>()));
     }
 
     for (int n = 0; n < 2; ++n)
@@ -137,7 +147,7 @@ void noteStart(QuarvoAudioProcessor& p, float frequency, bool accented, bool leg
         p.voice.startFresh(frequency);
     p.voice.setAccent(accented);
     for (auto& lfo : p.lfos)
-        lfo.noteStart();
+        lfo.noteStart(p.hostBeats.hasPosition());
     for (auto& env : p.modEnvelopes)
         env.noteStart();
 }
@@ -228,37 +238,43 @@ VoiceChain::Parts chainParts(QuarvoAudioProcessor& p) noexcept
              p.masterLevelFollower };
 }
 
-// Moves a quiet voice over the silence held back, outside any block (its meters go nowhere): before
-// a prepare changes the rates, and before a rest.
-void catchUpOutsideABlock(QuarvoAudioProcessor& p) noexcept
+// Each of the ten smoothers with the parameter it smooths.
+template <typename Fn>
+void forEachSmoother(QuarvoAudioProcessor& p, Fn&& fn)
 {
-    BlockRender unused;
-    VoiceChain::catchUp(p.voice, chainParts(p), p.quietBacklog,
-                        { unused.peakBefore, unused.peakAfter, unused.lowestGain }, p.voice.chainMemo);
+    const auto& raw = p.rawValues;
+    fn(p.volumeSmoother, raw.volume);
+    fn(p.osc1PanSmoother, raw.osc1Pan);
+    fn(p.osc2PanSmoother, raw.osc2Pan);
+    fn(p.subPanSmoother, raw.subPan);
+    fn(p.filterACutoffSmoother, raw.filterACutoff);
+    fn(p.filterAResonanceSmoother, raw.filterAResonance);
+    fn(p.filterADriveSmoother, raw.filterADrive);
+    fn(p.filterBCutoffSmoother, raw.filterBCutoff);
+    fn(p.filterBResonanceSmoother, raw.filterBResonance);
+    fn(p.filterBDriveSmoother, raw.filterBDrive);
 }
 
 // Renders one block between its note events and takes the modulation grid's points on the way;
 // the caller hands it the events in order (renderTo, then beforeEvent, the event, afterEvent).
 //
-// Without routings nothing on the grid changes the sound: the points only run the sources on, and
-// the voice renders from event to event as it always has. With routings the voice's settings
-// change at the points, which then also decide whether the voice is quiet. A quiet voice's
-// silence is written at once and the voice moved over it only at the points and note events
-// (VoiceChain::QuietBacklog), and a sounding run is rendered sample by sample, both whatever the
-// block's edges: the same samples come out at any block size.
+// The voice's settings change at the points (where a routing moves them), and the points and the
+// note events alone decide whether the voice is quiet. A quiet voice's silence is written at once
+// and the voice moved over it only at the points and note events (VoiceChain::QuietBacklog), and
+// a sounding run is rendered sample by sample: both whatever the block's edges, so that the same
+// samples come out at any block size, with routings or without.
 class BlockDriver final : public VoiceChain::GridPointHandler
 {
 public:
     BlockDriver(QuarvoAudioProcessor& processor, juce::AudioBuffer<float>& out,
-                const VoiceChain::Parts& chainParts, const VoiceChain::Meters& blockMeters, bool blockSynced,
-                bool blockModulated) noexcept
+                const VoiceChain::Parts& chainParts, const VoiceChain::Meters& blockMeters,
+                bool blockSynced) noexcept
         : p(processor),
           buffer(out),
           parts(chainParts),
           meters(blockMeters),
           numSamples(out.getNumSamples()),
-          synced(blockSynced),
-          modulated(blockModulated)
+          synced(blockSynced)
     {
         points.next = p.modGrid.untilNext;
         points.interval = p.modGrid.interval;
@@ -268,15 +284,6 @@ public:
     // Renders the samples up to end - 1, taking the grid points on the way.
     void renderTo(int end) noexcept
     {
-        if (!modulated)
-        {
-            // The sources' steps leave the voice alone: the run need not stop for them.
-            for (; points.next < end; points.next += points.interval)
-                takePoint(points.next);
-            VoiceChain::renderRun(p.voice, parts, buffer, position, end, meters, p.voice.chainMemo);
-            position = std::max(position, end);
-            return;
-        }
         while (position < end)
         {
             if (position == points.next)
@@ -308,15 +315,10 @@ public:
             takePoint(at);
             points.next += points.interval;
         }
-        if (modulated)
-            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+        VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
     }
 
-    void afterEvent() noexcept
-    {
-        if (modulated)
-            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
-    }
+    void afterEvent() noexcept { p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice); }
 
     // After the block's last sample.
     void finish() noexcept
@@ -325,9 +327,7 @@ public:
         // Every point below numSamples was taken: the grid moves on by its own count.
         p.modGrid.moveOn(numSamples);
         p.hostBeats.endBlock(numSamples);
-        if (!modulated)
-            p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
-        else if (p.quietBacklog.samples > 0)
+        if (p.quietBacklog.samples > 0)
             // The limiters' gains only rise in silence: the reduction held back is at most theirs now.
             meters.lowestGain = std::min({ meters.lowestGain, p.limiterLeft.gain, p.limiterRight.gain });
     }
@@ -339,16 +339,17 @@ public:
     }
 
 private:
-    // Runs the sources on over one interval and sets the routed targets for it.
+    // Runs the sources on to the end of the interval that begins here (a host-locked LFO is
+    // placed at the host's position there) and sets the routed targets for it.
     void takePoint(int at) noexcept
     {
-        if (modulated)
-            VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
-        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at), points.interval,
-                                 p.gridSourceValues);
+        VoiceChain::catchUp(p.voice, parts, p.quietBacklog, meters, p.voice.chainMemo);
+        advanceModulationSources(p.lfos, p.modEnvelopes, synced, p.hostBeats.at(at + points.interval),
+                                 p.modGrid.takeRunOn(), p.gridSourceValues);
+        VoiceChain::beginRampInterval(p.voice, parts);
         p.voiceTransfer.modulate(p.gridSourceValues, p.voice, parts);
         // No setting a point changes wakes a quiet voice: only a note event does.
-        if (modulated && !p.quietBacklog.quiet)
+        if (!p.quietBacklog.quiet)
             p.quietBacklog.quiet = VoiceChain::isQuiet(p.voice);
     }
 
@@ -358,7 +359,6 @@ private:
     const VoiceChain::Meters& meters;
     const int numSamples;
     const bool synced;
-    const bool modulated;
     int position = 0;
     VoiceChain::GridPoints points;
 };
@@ -367,49 +367,33 @@ private:
 //==============================================================================
 void QuarvoAudioProcessor::prepareToPlay(double sampleRate, int)
 {
-    catchUpOutsideABlock(*this);
     voice.prepare(sampleRate);
-
     seqClock.prepare(sampleRate);
-
     limiterLeft.prepare(sampleRate);
     limiterRight.prepare(sampleRate);
-
     for (auto& lfo : lfos)
         lfo.sampleRate = sampleRate;
     for (auto& env : modEnvelopes)
         env.sampleRate = sampleRate;
-
     const int rampSteps = static_cast<int>(std::floor(0.02 * sampleRate));
-    const auto prepareSmoother = [rampSteps](Smoother& smoother, const RawParameter& value) {
-        smoother.reset(rampSteps);
-        smoother.setCurrentAndTargetValue(value.load());
-    };
-    prepareSmoother(volumeSmoother, rawValues.volume);
-    prepareSmoother(osc1PanSmoother, rawValues.osc1Pan);
-    prepareSmoother(osc2PanSmoother, rawValues.osc2Pan);
-    prepareSmoother(subPanSmoother, rawValues.subPan);
-    prepareSmoother(filterACutoffSmoother, rawValues.filterACutoff);
-    prepareSmoother(filterAResonanceSmoother, rawValues.filterAResonance);
-    prepareSmoother(filterADriveSmoother, rawValues.filterADrive);
-    prepareSmoother(filterBCutoffSmoother, rawValues.filterBCutoff);
-    prepareSmoother(filterBResonanceSmoother, rawValues.filterBResonance);
-    prepareSmoother(filterBDriveSmoother, rawValues.filterBDrive);
-    // The voice, its envelopes' rates and the smoothers start over: the next block sets them all.
-    voiceTransfer.forgetApplied();
+    forEachSmoother(*this,
+                    [rampSteps](Smoother& smoother, const RawParameter&) { smoother.reset(rampSteps); });
     modGrid.prepare(sampleRate);
-
+    voice.gridRamps.prepare(modGrid.interval);
     heldNotes.reserve(maxHeldNotes);
     bypassFade.prepare(sampleRate);
-    // The note sounding keeps its envelopes, but no key the host held before counts as held now:
-    // it may never send its release.
-    heldNotes.clear();
+
+    startEngineAfresh();
 }
 
 void QuarvoAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     nanFollowUp.announceFromAudioThread();
     restIfRequested();
+    // A bypass that faded all the way out put the engine to rest: it starts as a new instance
+    // would, from silence, so there is nothing to fade back in.
+    if (bypassFade.isSilent())
+        bypassFade.open();
     renderBlock(buffer, midi);
     bypassFade.rampTo(1.0f, buffer);
 }
@@ -430,28 +414,40 @@ void QuarvoAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer
     renderBlock(buffer, midi);
     bypassFade.rampTo(0.0f, buffer);
     if (bypassFade.isSilent())
-        bringEngineToRest();
+        startEngineAfresh();
 }
 
 void QuarvoAudioProcessor::restIfRequested() noexcept
 {
     // A plain load first: the exchange's locked instruction only when a rest was asked for.
     if (restRequested.load(std::memory_order_relaxed) && restRequested.exchange(false))
-        bringEngineToRest();
+        startEngineAfresh();
 }
 
-void QuarvoAudioProcessor::bringEngineToRest() noexcept
+void QuarvoAudioProcessor::startEngineAfresh() noexcept
 {
-    catchUpOutsideABlock(*this);
+    voice.startAfresh();
+    VoiceChain::settleRamps(voice, chainParts(*this));
+    seqClock.startAfresh();
+    limiterLeft.gain = limiterRight.gain = 1.0f;
     heldNotes.clear();
-    voice.silence();
+    for (auto& lfo : lfos)
+        lfo.startAfresh();
     for (auto& env : modEnvelopes)
         env.silence();
-    seqClock.stop();
-    limiterLeft.gain = limiterRight.gain = 1.0f;
-    // The grid starts over with the next sample, as after a prepare.
+
+    // The smoothers at the parameters' values, as in a new instance after prepareToPlay.
+    forEachSmoother(*this, [](Smoother& smoother, const RawParameter& value) {
+        smoother.setCurrentAndTargetValue(value.load());
+    });
+
+    // The grid starts over with the next sample; the voice is applied whole at the next block.
     modGrid.restart();
-    quietBacklog.quiet = true;
+    hostBeats = {};
+    hostWasPlaying = false;
+    gridSourceValues = {};
+    quietBacklog = {};
+    voiceTransfer.forgetApplied();
 
     osc1LevelFollower = osc2LevelFollower = subLevelFollower = masterLevelFollower = 0.0f;
     for (auto& level : uiOscLevel)
@@ -480,6 +476,8 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     readModulationSettings(*this, transport.tempo);
     hostBeats.beginBlock(transport.hasHostPpq ? std::optional<double>(transport.hostPpq) : std::nullopt,
                          transport.hostPlaying, transport.tempo, voice.sampleRate());
+    const bool transportStarts = transport.hostPlaying && !hostWasPlaying;
+    hostWasPlaying = transport.hostPlaying;
 
     BlockRender meters;
     const VoiceChain::Meters blockMeters { meters.peakBefore, meters.peakAfter, meters.lowestGain };
@@ -489,11 +487,17 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     // silence held back is moved over first, with the settings it had.
     const bool changed =
         voiceTransfer.readBlock(modMatrix.snapshotForBlock(), gridSourceValues, transport.tempo);
-    const bool modulated = voiceTransfer.modulates();
-    if (changed || takesRestoredState || !modulated)
+    if (changed || takesRestoredState || transportStarts)
         VoiceChain::catchUp(voice, parts, quietBacklog, blockMeters, voice.chainMemo);
     if (changed)
         voiceTransfer.apply(voice, parts);
+    // Every take starts alike, however long the instance ran before: on a drift as new and on the
+    // grid. The free-running LFOs and looping envelopes keep their time.
+    if (transportStarts)
+    {
+        voice.restartDrift();
+        modGrid.realign();
+    }
 
     seqClock.updateSettings(plain(rawValues.seqRate), plain(rawValues.swing), plain(rawValues.patternLength),
                             transport.tempo);
@@ -535,7 +539,7 @@ void QuarvoAudioProcessor::renderBlock(juce::AudioBuffer<float>& buffer, juce::M
     if (takesRestoredState && !voice.isSounding())
         VoiceChain::settleSmoothers(parts);
 
-    BlockDriver driver(*this, buffer, parts, blockMeters, transport.synced, modulated);
+    BlockDriver driver(*this, buffer, parts, blockMeters, transport.synced);
     if (seqStart.running)
     {
         // The clock moves sample by sample; the voice renders the stretches between the steps

@@ -133,6 +133,7 @@ bool VoiceParameterTransfer::readBlock(const RoutingSnapshot& routes, const std:
                                        double blockTempo) noexcept
 {
     routedCount = 0;
+    bool changed = !applied.valid;
     for (int target = 1; target < numModRouteTargetChoices; ++target)
     {
         const auto t = static_cast<size_t>(target);
@@ -142,25 +143,22 @@ bool VoiceParameterTransfer::readBlock(const RoutingSnapshot& routes, const std:
         if (routings.count == 0)
         {
             next.targets[t] = value;
-            continue;
         }
-        terms[t] = &routings;
-        routed[static_cast<size_t>(routedCount++)] = target;
-        if (!sameBits(value, normalisedFor[t]))
+        else
         {
-            normalisedBase[t] = normalisedOf(plainRanges[t], value);
-            normalisedFor[t] = value;
+            terms[t] = &routings;
+            routed[static_cast<size_t>(routedCount++)] = target;
+            if (!sameBits(value, normalisedFor[t]))
+            {
+                normalisedBase[t] = normalisedOf(plainRanges[t], value);
+                normalisedFor[t] = value;
+            }
+            next.targets[t] = modulated(target, sources);
         }
-        next.targets[t] = modulated(target, sources);
+        changed = changed || !sameBits(next.targets[t], applied.targets[t]);
     }
     readPlainSettings(blockTempo);
-
-    if (!applied.valid || !samePlainSettings(next, applied))
-        return true;
-    for (size_t t = 1; t < next.targets.size(); ++t)
-        if (!sameBits(next.targets[t], applied.targets[t]))
-            return true;
-    return false;
+    return changed || !samePlainSettings(next, applied);
 }
 
 void VoiceParameterTransfer::readPlainSettings(double blockTempo) noexcept
@@ -197,7 +195,10 @@ void VoiceParameterTransfer::apply(Voice& voice, const VoiceChain::Parts& parts)
     {
         const auto t = static_cast<size_t>(target);
         if (!applied.valid || !sameBits(next.targets[t], applied.targets[t]))
+        {
             applyTarget(target, next.targets[t], voice, parts);
+            settleRamp(target, voice, parts);
+        }
     }
     if (!applied.valid || !samePlainSettings(next, applied))
         applyPlainSettings(next, voice);
@@ -240,6 +241,38 @@ void VoiceParameterTransfer::applyPlainSettings(const Settings& s, Voice& voice)
     voice.subRoute = s.subRoute;
     voice.osc1Delay.setDelayMs(s.osc1DelayMs);
     voice.osc2Delay.setDelayMs(s.osc2DelayMs);
+}
+
+void VoiceParameterTransfer::settleRamp(int target, Voice& voice, const VoiceChain::Parts& parts) noexcept
+{
+    auto& ramps = voice.gridRamps;
+    switch (static_cast<ModTarget>(target))
+    {
+        case ModTarget::osc1Level:
+            ramps.settle(GridRamps::osc1Level, voice.osc1Level);
+            break;
+        case ModTarget::osc2Level:
+            ramps.settle(GridRamps::osc2Level, voice.osc2Level);
+            break;
+        case ModTarget::subLevel:
+            ramps.settle(GridRamps::subLevel, voice.subLevel);
+            break;
+        case ModTarget::accent:
+            ramps.settle(GridRamps::accentAmount, voice.accentAmount);
+            break;
+        case ModTarget::filterAEnvMod:
+            ramps.settle(GridRamps::filterAEnvMod, voice.filterAEnvMod);
+            break;
+        case ModTarget::filterBEnvMod:
+            ramps.settle(GridRamps::filterBEnvMod, voice.filterBEnvMod);
+            break;
+        case ModTarget::limiterThreshold:
+            ramps.settle(GridRamps::thresholdLeft, parts.limiterLeft.threshold);
+            ramps.settle(GridRamps::thresholdRight, parts.limiterRight.threshold);
+            break;
+        default:
+            break;
+    }
 }
 
 void VoiceParameterTransfer::applyTarget(int target, float value, Voice& voice,

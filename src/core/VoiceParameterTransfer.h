@@ -19,7 +19,8 @@
 //   prepareToPlay:  forgetApplied(): the voice was prepared, so the next block applies everything;
 //   every block:    if (readBlock(routes, sources, tempo)) apply(voice, parts) (a block driver
 //                   that holds a quiet voice's silence back catches it up in between);
-//   grid points:    modulate(sources, voice, parts) with the point's new source values.
+//   grid points:    VoiceChain::beginRampInterval(voice, parts), then modulate(sources, voice,
+//                   parts) with the point's new source values.
 // The routes given to readBlock must stay in place until the next readBlock.
 class VoiceParameterTransfer
 {
@@ -39,9 +40,6 @@ public:
     void modulate(const std::array<float, 4>& sources, Voice& voice, const VoiceChain::Parts& parts) noexcept;
 
     void forgetApplied() noexcept { applied.valid = false; }
-
-    // Whether any target is routed in the block: the sound then changes at grid points.
-    bool modulates() const noexcept { return routedCount > 0; }
 
     // The note input's pitch offset in semitones: the applied "tune" rounded, halves away from 0.
     int tuneOffset() const noexcept;
@@ -70,6 +68,9 @@ private:
     static bool samePlainSettings(const Settings& a, const Settings& b) noexcept;
     static void applyPlainSettings(const Settings& s, Voice& voice) noexcept;
     static void applyTarget(int target, float value, Voice& voice, const VoiceChain::Parts& parts) noexcept;
+    // A target the grid ramps (GridRamps) at its new value at once, as a block's new settings are:
+    // at a grid point it moves along its curve instead.
+    static void settleRamp(int target, Voice& voice, const VoiceChain::Parts& parts) noexcept;
 
     const RawParameterValues* raw = nullptr;
     std::array<const RawParameter*, numModRouteTargetChoices> targetValues {};

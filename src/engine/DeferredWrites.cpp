@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-void DeferredWrites::beginStretch(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled,
-                                  int n) noexcept
+void DeferredWrites::beginStretch(LatencyLine& line, const Oscillator& osc, const GridRamps::Track& oscLevel,
+                                  bool steady, bool oscEnabled, int n) noexcept
 {
     if (stretchCount == maxStretches)
         makeRoom(line);
-    stretchList[static_cast<size_t>(stretchCount++)] = { osc, oscLevel, oscEnabled, written, n };
+    stretchList[static_cast<size_t>(stretchCount++)] = { osc, oscLevel, steady, oscEnabled, written, n };
 }
 
 void DeferredWrites::beforeWrites(LatencyLine& line, int n) noexcept
@@ -86,7 +86,7 @@ void DeferredWrites::render(LatencyLine& line, const Stretch& s, int64_t from, i
     const auto wrapAt = static_cast<int32_t>(size);
     for (int64_t t = from; t < to; ++t)
     {
-        data[position] = s.enabled ? osc.renderNextSample() * s.level : 0.0f;
+        data[position] = s.enabled ? osc.renderNextSample() * s.level.at(t - s.first) : 0.0f;
         position = position + 1 < wrapAt ? position + 1 : 0;
     }
 }

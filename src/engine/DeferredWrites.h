@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GridRamps.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
 
@@ -10,7 +11,8 @@
 // voice is silent its oscillators still run into their delay lines, and a later note can read
 // up to half a second of that back; rendering it every sample would cost as much as playing.
 // Instead each stretch is remembered as the oscillator that made it (phase at its first sample,
-// frequency, waveform, level), and a sounding run renders only the few samples its reads reach.
+// frequency, waveform, level: a value, or the grid's curve through it), and a sounding run renders
+// only the few samples its reads reach.
 //
 // Bounded work: a run of n samples at one delay reads at most n + 1 samples of the past, so
 // before it no more than that is rendered, however long the silence was or how often the
@@ -29,7 +31,7 @@ public:
     // Forgets every stretch: the line was emptied.
     void clear() noexcept { stretchCount = 0; }
 
-    // Defers the line's next n writes: the oscillator's output times level, or zeros when not
+    // Defers the line's next n writes: the oscillator's output times its level, or zeros when not
     // enabled. osc holds the phase and settings at the first of the n samples. Only the line's
     // write index moves now. Every silent run calls it: the common case, a stretch going on
     // unchanged, is kept to a few comparisons.
@@ -42,7 +44,18 @@ public:
                                                                               written))
             stretchList[static_cast<size_t>(stretchCount - 1)].count += n;
         else
-            beginStretch(line, osc, oscLevel, oscEnabled, n);
+            beginStretch(line, osc, GridRamps::Track::steady(oscLevel), true, oscEnabled, n);
+        moveOn(line, n);
+    }
+
+    // The same with a level that moves along the grid's curve from where its track begins: always a
+    // stretch of its own.
+    void defer(LatencyLine& line, const Oscillator& osc, const GridRamps::Track& oscLevel, bool oscEnabled,
+               int n) noexcept
+    {
+        if (line.buffer.empty() || n <= 0)
+            return;
+        beginStretch(line, osc, oscLevel, false, oscEnabled, n);
         moveOn(line, n);
     }
 
@@ -60,23 +73,25 @@ public:
 private:
     struct Stretch
     {
-        Oscillator source; // phase at the first sample
-        float level = 0.0f;
+        Oscillator source;      // phase at the first sample
+        GridRamps::Track level; // from the first sample on
+        bool steady = true;     // the level holds level.curve.last all along
         bool enabled = false;
         int64_t first = 0; // the time of the first sample
         int64_t count = 0;
 
         int64_t end() const noexcept { return first + count; }
+        // A stretch at a steady level goes on at the same one.
         bool continuedBy(const Oscillator& osc, float oscLevel, bool oscEnabled, int64_t now) const noexcept
         {
-            return end() == now && enabled == oscEnabled && level == oscLevel
+            return end() == now && enabled == oscEnabled && steady && level.curve.last == oscLevel
                    && source.frequency == osc.frequency && source.waveform == osc.waveform
                    && source.sampleRate() == osc.sampleRate();
         }
     };
 
-    void beginStretch(LatencyLine& line, const Oscillator& osc, float oscLevel, bool oscEnabled,
-                      int n) noexcept;
+    void beginStretch(LatencyLine& line, const Oscillator& osc, const GridRamps::Track& oscLevel, bool steady,
+                      bool oscEnabled, int n) noexcept;
     // The line's write index and the time move on by n samples that were not written.
     void moveOn(LatencyLine& line, int n) noexcept
     {

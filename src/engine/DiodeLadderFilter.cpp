@@ -19,6 +19,22 @@ void DiodeLadderFilter::prepare(double newSampleRate) noexcept
     driftCounter = 0;
 }
 
+void DiodeLadderFilter::startAfresh() noexcept
+{
+    const double r = rate;
+    *this = DiodeLadderFilter {};
+    prepare(r);
+}
+
+void DiodeLadderFilter::restartDrift() noexcept
+{
+    const DiodeLadderFilter fresh;
+    rngState = fresh.rngState;
+    driftTarget = fresh.driftTarget;
+    drift = fresh.drift;
+    driftCounter = fresh.driftCounter;
+}
+
 void DiodeLadderFilter::skipCutoff(int samples, const OnePoleSkip::Ramp& targets) noexcept
 {
     if (samples <= 0)

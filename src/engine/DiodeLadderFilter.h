@@ -36,6 +36,13 @@ struct DiodeLadderFilter
     void prepare(double newSampleRate) noexcept;
     double sampleRate() const noexcept { return rate; }
 
+    // Everything as in a new filter prepared for the present rate: what it filtered before, and
+    // how long it has drifted, leave no trace.
+    void startAfresh() noexcept;
+
+    // The drift as in a new filter (its generator, target, smoothing and count), the rest as it is.
+    void restartDrift() noexcept;
+
     // Filters one sample.
     float processSample(float input) noexcept;
 

@@ -15,6 +15,13 @@ struct LatencyLine
     void prepare(double newSampleRate);
     double sampleRate() const noexcept { return rate; }
 
+    // Empties the line as prepare does, without allocating: zeros from the write index 0 on.
+    void clear() noexcept
+    {
+        std::fill(buffer.begin(), buffer.end(), 0.0f);
+        writeIndex = 0;
+    }
+
     // Delay in milliseconds, negative taken as 0.
     void setDelayMs(float milliseconds) noexcept;
 

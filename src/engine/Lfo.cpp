@@ -19,9 +19,27 @@ std::int64_t floorToInt64(double whole) noexcept
 
 // The seed of a host cycle's random value; unsigned so that every cycle number
 // wraps the same way in every build.
-juce::int64 hostCycleSeed(std::int64_t cycle) noexcept
+juce::int64 hostCycleSeed(std::uint64_t cycle) noexcept
 {
-    return static_cast<juce::int64>(static_cast<std::uint64_t>(cycle) * 2654435761ull + 1ull);
+    return static_cast<juce::int64>(cycle * 2654435761ull + 1ull);
+}
+
+// The value a host-locked random shape draws for a cycle (a cycle number as it wraps in
+// two's complement).
+float hostCycleValue(std::uint64_t cycle) noexcept
+{
+    return 2.0f * juce::Random(hostCycleSeed(cycle)).nextFloat() - 1.0f;
+}
+
+// The held values of a host cycle: the same in every instance and run, whichever cycle the
+// transport came from. Kept out of line: the LFO's advance runs once per grid point, this once
+// per cycle.
+[[gnu::noinline]] void enterHostCycle(Lfo& lfo, std::int64_t cycle) noexcept
+{
+    lfo.lastCycle = cycle;
+    const auto wrapped = static_cast<std::uint64_t>(cycle);
+    lfo.shPrev = hostCycleValue(wrapped - 1u);
+    lfo.shNext = hostCycleValue(wrapped);
 }
 
 // Moves the generator on by count draws in a few steps instead of count.
@@ -135,13 +153,27 @@ float Lfo::shapeValue(double p) const noexcept
     }
 }
 
-void Lfo::noteStart() noexcept
+void Lfo::noteStart(bool blockFollowsHostPosition) noexcept
 {
-    if (!retrigger)
+    if (!retrigger || (sync && blockFollowsHostPosition))
         return;
     phase = 0.0;
     shPrev = shNext;
     shNext = nextRandomValue();
+}
+
+void Lfo::seedRandom(juce::int64 seed) noexcept
+{
+    random.setSeed(seed);
+    startSeed = seed;
+}
+
+void Lfo::startAfresh() noexcept
+{
+    phase = 0.0;
+    shPrev = shNext = 0.0f;
+    lastCycle = std::numeric_limits<std::int64_t>::min();
+    random.setSeed(startSeed);
 }
 
 float Lfo::nextRandomValue() noexcept
@@ -162,17 +194,15 @@ float advanceLfo(Lfo& lfo, bool blockFollowsHost, std::optional<double> hostPpq,
             const double whole = std::floor(cycles);
             const std::int64_t cycle = floorToInt64(whole);
             if (cycle != lfo.lastCycle)
-            {
-                // The same cycle draws the same value in every instance and run.
-                lfo.lastCycle = cycle;
-                lfo.shPrev = lfo.shNext;
-                lfo.shNext = 2.0f * juce::Random(hostCycleSeed(cycle)).nextFloat() - 1.0f;
-            }
+                enterHostCycle(lfo, cycle);
             lfo.phase = cycles - whole;
             return lfo.shapeValue(lfo.phase);
         }
     }
 
+    // Running free the held values come from the LFO's own generator: a lock that follows takes
+    // its values from the position again, even in the cycle it left.
+    lfo.lastCycle = std::numeric_limits<std::int64_t>::min();
     const double rate =
         lfo.sync ? (lfo.bpm / 60.0) * static_cast<double>(f) : static_cast<double>(lfo.rateHz);
     double increment = static_cast<double>(numSamples) * (rate / lfo.sampleRate);

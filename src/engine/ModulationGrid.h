@@ -5,15 +5,18 @@
 #include <optional>
 
 // The fixed points at which the engine runs its modulation's time forward. At every point the
-// LFOs and the modulation envelopes move on by one interval and the modulated settings are worked
-// out again; between two points they stand still. The points lie every `interval` samples of the
-// instance's own count, from the first sample after the last prepare or rest, whatever the host's
-// block sizes: a patch renders the same whether the host plays it in blocks of 1 or of 8192.
+// LFOs and the modulation envelopes move on to the end of the interval that begins there and the
+// modulated settings are worked out again; between two points they stand still. The points lie
+// every `interval` samples of the instance's own count, from the first sample after the last
+// prepare or rest, or after the host's transport started, whatever the host's block sizes: a
+// patch renders the same whether the host plays it in blocks of 1 or of 8192, and a take starts
+// on the grid wherever the transport starts.
 //
 // Contract with the block driver (audio thread; nothing here allocates or waits):
 //   prepare and rest:  prepare(sampleRate) / restart();
-//   every block of n:  the points lie at offsets untilNext, untilNext + interval, ... below n;
-//                      afterwards moveOn(n).
+//   transport start:   realign() before the block's first point;
+//   every block of n:  the points lie at offsets untilNext, untilNext + interval, ... below n; at
+//                      each the sources run on by takeRunOn() samples; afterwards moveOn(n).
 struct ModulationGrid
 {
     // A power of two no longer than 64 samples at 44.1 kHz in time: 64 samples (1.45 and 1.33 ms)
@@ -38,7 +41,29 @@ struct ModulationGrid
     }
 
     // The next sample is a point.
-    void restart() noexcept { untilNext = 0; }
+    void restart() noexcept
+    {
+        untilNext = 0;
+        shortRunOn = 0;
+    }
+
+    // The next sample is a point, and the sources, which stand at the end of the interval under
+    // way, run on there only to the end of the new one: they keep their time.
+    void realign() noexcept
+    {
+        if (untilNext > 0)
+            shortRunOn = interval - untilNext;
+        untilNext = 0;
+    }
+
+    // The samples the sources run on at the point being taken: an interval, or less at the first
+    // point after realign().
+    int takeRunOn() noexcept
+    {
+        const int samples = shortRunOn > 0 ? shortRunOn : interval;
+        shortRunOn = 0;
+        return samples;
+    }
 
     // After a block of n samples whose points were all taken.
     void moveOn(int n) noexcept
@@ -54,6 +79,9 @@ struct ModulationGrid
 
     int interval = 64;
     int untilNext = 0; // from the next block's first sample to the next point
+
+private:
+    int shortRunOn = 0; // the next point's run-on when less than an interval
 };
 
 // The host's position in quarter notes at any sample of a block, from what the host reported at
@@ -88,6 +116,12 @@ public:
             beatsPerSample = perSample;
             counting = std::isfinite(anchor) && std::isfinite(perSample);
         }
+    }
+
+    // Whether the block has a position to lock to.
+    bool hasPosition() const noexcept
+    {
+        return counting || (blockPpq.has_value() && std::isfinite(*blockPpq));
     }
 
     // The position at the block's sample `offset`.

@@ -10,8 +10,8 @@
 // (engine/ModulationGrid.h): LFO 1, then LFO 2, advances once over it, then each envelope is
 // stepped once per sample of it. The sources' values for the interval are the LFOs' values as
 // their advance returns them and each envelope's 2 x level - 1, in source order (LFO 1, LFO 2,
-// envelope 1, envelope 2). hostPpq is the host's position at the interval's first sample, when
-// the block follows the host and it reported one. Audio thread only.
+// envelope 1, envelope 2): all of them the values at the interval's end. hostPpq is the host's
+// position there, when the block follows the host and it reported one. Audio thread only.
 inline void advanceModulationSources(std::array<Lfo, 2>& lfos, std::array<ModEnvelope, 2>& envelopes,
                                      bool blockFollowsHost, std::optional<double> hostPpq, int samples,
                                      std::array<float, 4>& values) noexcept

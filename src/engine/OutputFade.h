@@ -21,6 +21,9 @@ struct OutputFade
 
     bool isSilent() const noexcept { return gain <= 0.0f; }
 
+    // Full gain at once: for output that starts from silence of its own.
+    void open() noexcept { gain = 1.0f; }
+
     // Scales every channel by the gain as it moves toward the target (0 or 1) over the block.
     void rampTo(float target, juce::AudioBuffer<float>& buffer) noexcept
     {

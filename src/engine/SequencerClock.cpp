@@ -97,6 +97,21 @@ void SequencerClock::stop() noexcept
     lastHostPpqValid = false;
 }
 
+void SequencerClock::startAfresh() noexcept
+{
+    const SequencerClock fresh;
+    stop();
+    stepDuration = fresh.stepDuration;
+    samplesIntoStep = fresh.samplesIntoStep;
+    currentStep.store(fresh.currentStep.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    lastStepSlide = fresh.lastStepSlide;
+    lastHostPpq = fresh.lastHostPpq;
+    beatsSinceLastHostPpq = fresh.beatsSinceLastHostPpq;
+    hostStep = fresh.hostStep;
+    stepStartSteps = fresh.stepStartSteps;
+    stepEndSteps = fresh.stepEndSteps;
+}
+
 SequencerClock::StepRun SequencerClock::stepsStartingWithin(int samples) const noexcept
 {
     const int length = patternLength;

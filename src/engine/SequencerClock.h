@@ -135,6 +135,10 @@ struct SequencerClock
     // Stops the clock as a stopped transport does: the next running block starts a new run.
     void stop() noexcept;
 
+    // Stopped, and every count as in a new clock: where the steps stood before leaves no trace.
+    // The rate and the settings stay.
+    void startAfresh() noexcept;
+
     // The pattern indices, from `first` on and wrapping at patternLength, of every step that the
     // next `samples` samples can start: no more than one after the current step at any sample,
     // then one per shortest (swung) step. After beginBlock these are all the steps the block reads.

@@ -131,14 +131,23 @@ void moveOnAroundTheFilters(Voice& v, const Parts& parts, juce::AudioBuffer<floa
     for (DecayEnvelope* e : { &v.osc1Env, &v.osc2Env, &v.subEnv, &v.filterAEnv, &v.filterBEnv, &v.ampEnv })
         e->stage = DecayEnvelope::idle; // a release from 0 goes idle at its first tick
 
+    // The oscillators' writes into their delay lines, at their levels as the grid moves them.
+    const auto deferWrites = [&v, n](DeferredWrites& deferred, LatencyLine& line, const Oscillator& osc,
+                                     GridRamps::Lane lane, float level, bool enabled) {
+        if (v.gridRamps.steady(lane, level))
+            deferred.defer(line, osc, level, enabled, n);
+        else
+            deferred.defer(line, osc, v.gridRamps.track(lane, level), enabled, n);
+    };
     v.osc1.frequency = detuneRatio(memo.osc1Detune, v.osc1Detune) * v.currentFreq;
-    v.osc1Deferred.defer(v.osc1Delay, v.osc1, v.osc1Level, v.osc1Enabled, n);
+    deferWrites(v.osc1Deferred, v.osc1Delay, v.osc1, GridRamps::osc1Level, v.osc1Level, v.osc1Enabled);
     if (v.osc1Enabled)
         v.osc1.advancePhase(n);
     v.osc2.frequency = detuneRatio(memo.osc2Detune, v.osc2Detune) * v.currentFreq;
-    v.osc2Deferred.defer(v.osc2Delay, v.osc2, v.osc2Level, v.osc2Enabled, n);
+    deferWrites(v.osc2Deferred, v.osc2Delay, v.osc2, GridRamps::osc2Level, v.osc2Level, v.osc2Enabled);
     if (v.osc2Enabled)
         v.osc2.advancePhase(n);
+    v.gridRamps.clock.moveOn(n);
     if (v.subEnabled)
     {
         v.sub.frequency = std::ldexp(v.currentFreq, v.subOctaveShift);

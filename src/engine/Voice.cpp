@@ -37,6 +37,12 @@ void Voice::startFresh(float frequency)
     ampEnv.enterAttack();
 }
 
+void Voice::restartDrift() noexcept
+{
+    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
+        f->restartDrift();
+}
+
 void Voice::glideTo(float frequency)
 {
     targetFreq = frequency;
@@ -52,18 +58,32 @@ void Voice::release()
     ampEnv.enterRelease();
 }
 
-void Voice::silence() noexcept
+void Voice::startAfresh() noexcept
 {
+    for (Oscillator* osc : { &osc1, &osc2, &sub })
+    {
+        *osc = Oscillator {};
+        osc->prepare(rate);
+    }
+    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
+        f->startAfresh();
     for (DecayEnvelope* e : { &osc1Env, &osc2Env, &subEnv, &filterAEnv, &filterBEnv, &ampEnv })
     {
-        e->stage = DecayEnvelope::idle;
-        e->value = 0.0f;
+        *e = DecayEnvelope {};
+        e->prepare(rate);
     }
+    osc1Delay.clear();
+    osc2Delay.clear();
+    osc1Deferred.clear();
+    osc2Deferred.clear();
+
+    currentFreq = targetFreq = 0.0f;
     glideSamplesLeft = 0.0f;
+    glideSamplesTotal = static_cast<float>(0.06 * rate);
     accent = false;
-    for (DiodeLadderFilter* f : { &filterALeft, &filterARight, &filterBLeft, &filterBRight })
-        std::fill(std::begin(f->stage), std::end(f->stage), 0.0f);
     lastOsc1Sample = lastOsc2Sample = lastSubSample = 0.0f;
+    chainMemo = {};
+    gridRamps.settleAll({});
 }
 
 void Voice::setGlideLength(float samples)

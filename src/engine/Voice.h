@@ -3,6 +3,7 @@
 #include "engine/DecayEnvelope.h"
 #include "engine/DeferredWrites.h"
 #include "engine/DiodeLadderFilter.h"
+#include "engine/GridRamps.h"
 #include "engine/LatencyLine.h"
 #include "engine/Oscillator.h"
 #include "engine/VoiceChainMemo.h"
@@ -72,6 +73,10 @@ struct Voice
     float lastOsc2Sample = 0.0f;
     float lastSubSample = 0.0f;
 
+    // The curves along which the grid moves the levels, the accent amount and the envelope amounts
+    // (and the limiters' thresholds) from point to point; the settings above are the last point's.
+    GridRamps gridRamps;
+
     // Delay-line writes of osc 1 and osc 2 put off while the voice was silent.
     DeferredWrites osc1Deferred;
     DeferredWrites osc2Deferred;
@@ -95,10 +100,15 @@ struct Voice
     void release();
     void setAccent(bool accented) { accent = accented; }
 
-    // Puts the voice to rest as a long silence leaves it: every envelope idle at 0, no glide, no
-    // accent, the ladders' stages at 0. Settings, rates, phases and delay lines stay; nothing
-    // allocates. For a host's reset and bypass.
-    void silence() noexcept;
+    // Puts the voice where a new one prepared for the present rate stands: oscillators, filters
+    // (their drift too), envelopes, glide and delay lines as new, nothing of an earlier note left
+    // to be read back. The rates stay; the settings stay until the parameters are applied again.
+    // Nothing allocates. For a host's reset, a prepare and the end of a bypass.
+    void startAfresh() noexcept;
+
+    // The four filters' drift as in a new voice, all else as it is: when the host's transport
+    // starts, so that every take starts on the same drift.
+    void restartDrift() noexcept;
 
     // A glide length that shrinks below what is left of a running glide would make the pull
     // negative and send the pitch off to infinity, so the samples left follow it down.

@@ -31,6 +31,11 @@ void settleSmoothers(const Parts& parts) noexcept
     forEachSmoother(parts, [](Smoother& s) { s.setCurrentAndTargetValue(s.getTargetValue()); });
 }
 
+void settleRamps(Voice& v, const Parts& parts) noexcept
+{
+    v.gridRamps.settleAll(rampedSettings(v, parts));
+}
+
 void restartNonFinite(const Parts& parts) noexcept
 {
     forEachSmoother(parts, [](Smoother& s) {
@@ -56,6 +61,7 @@ struct FilterFeed
     DiodeLadderFilterBank::SampleCoefficients coefficients;
     float dryLeft, dryRight;
     float ampEnvelope, volume, driveA, driveB;
+    float accentGain, thresholdLeft, thresholdRight;
 };
 
 // Everything before the filters: smoothers, glide, oscillators, delay lines, envelopes, pans and
@@ -99,23 +105,79 @@ struct SourceStage
         osc1Enabled = v.osc1Enabled;
         osc2Enabled = v.osc2Enabled;
         subEnabled = v.subEnabled;
-        osc1Level = v.osc1Level;
-        osc2Level = v.osc2Level;
-        subLevel = v.subLevel;
+        accent = v.accent;
+        takeRamps(v, parts);
         osc1Detune = v.osc1Detune;
         osc2Detune = v.osc2Detune;
         osc1Route = v.osc1Route;
         osc2Route = v.osc2Route;
         subRoute = v.subRoute;
-        filterAEnvMod = v.filterAEnvMod;
-        filterBEnvMod = v.filterBEnvMod;
         subOctave = std::ldexp(1.0f, v.subOctaveShift);
+    }
+
+    // The ramped settings' curves for the interval under way, four lanes to a vector.
+    void takeRamps(const Voice& v, const Parts& parts) noexcept
+    {
+        const auto settings = rampedSettings(v, parts);
+        ramps = v.gridRamps.clock;
+        rampsFlat = true;
+        for (int lane = 0; lane < GridRamps::laneCount; ++lane)
+        {
+            const auto curve =
+                v.gridRamps.curve(static_cast<GridRamps::Lane>(lane), settings[static_cast<size_t>(lane)]);
+            Float4* const half = lane < 4 ? rampsLow : rampsHigh;
+            const int k = lane % 4;
+            half[0][k] = curve.c0;
+            half[1][k] = curve.c1;
+            half[2][k] = curve.c2;
+            half[3][k] = curve.last;
+            rampsFlat = rampsFlat && curve.flat();
+        }
+        rampsFlat = rampsFlat || !ramps.running();
+        applyRamps(rampsLow[3], rampsHigh[3]);
+    }
+
+    __attribute__((always_inline)) void stepRamps() noexcept
+    {
+        if (rampsFlat)
+        {
+            ramps.step();
+            return;
+        }
+        if (ramps.running())
+        {
+            const float t = ramps.t();
+            const Float4 tt { t, t, t, t };
+            applyRamps(rampsLow[0] + tt * (rampsLow[1] + tt * rampsLow[2]),
+                       rampsHigh[0] + tt * (rampsHigh[1] + tt * rampsHigh[2]));
+        }
+        else
+        {
+            applyRamps(rampsLow[3], rampsHigh[3]);
+        }
+        ramps.step();
+    }
+
+    __attribute__((always_inline)) void applyRamps(Float4 low, Float4 high) noexcept
+    {
+        osc1Level = low[0];
+        osc2Level = low[1];
+        subLevel = low[2];
+        accentGain = 0.7f + (accent ? 0.3f * low[3] : 0.0f);
+        filterAEnvMod = high[0];
+        filterBEnvMod = high[1];
+        thresholdLeft = high[2];
+        thresholdRight = high[3];
     }
 
     __attribute__((always_inline)) FilterFeed next(LatencyLine::Tap& delay1,
                                                    LatencyLine::Tap& delay2) noexcept
     {
         FilterFeed feed;
+        stepRamps();
+        feed.accentGain = accentGain;
+        feed.thresholdLeft = thresholdLeft;
+        feed.thresholdRight = thresholdRight;
         cutoffA = filterACutoff.getNextValue();
         resonanceA = filterAResonance.getNextValue();
         feed.driveA = driveA = 1.0f + 11.0f * filterADrive.getNextValue();
@@ -215,6 +277,7 @@ struct SourceStage
         m.subPan = memo.subPan;
         m.osc1Detune = memo.osc1Detune;
         m.osc2Detune = memo.osc2Detune;
+        v.gridRamps.clock.position = ramps.position;
     }
 
     Oscillator osc1, osc2, sub;
@@ -227,33 +290,26 @@ struct SourceStage
     Float4 sourceFollowers {}; // osc 1, osc 2, sub
     Memo memo;
     bool osc1Enabled = false, osc2Enabled = false, subEnabled = false;
-    float osc1Level = 0.0f, osc2Level = 0.0f, subLevel = 0.0f, osc1Detune = 0.0f, osc2Detune = 0.0f;
+    float osc1Detune = 0.0f, osc2Detune = 0.0f;
     int osc1Route = 0, osc2Route = 0, subRoute = 0;
-    float filterAEnvMod = 0.0f, filterBEnvMod = 0.0f, subOctave = 1.0f;
+    float subOctave = 1.0f;
+    bool accent = false;
+    // The ramped settings: their curves (c0, c1, c2 and the last point's value; lanes 0-3 and 4-7),
+    // where the interval stands, and this sample's values.
+    Float4 rampsLow[4] {}, rampsHigh[4] {};
+    GridRamps::Clock ramps;
+    bool rampsFlat = true;
+    float osc1Level = 0.0f, osc2Level = 0.0f, subLevel = 0.0f, accentGain = 0.7f;
+    float filterAEnvMod = 0.0f, filterBEnvMod = 0.0f, thresholdLeft = 1.0f, thresholdRight = 1.0f;
     // The last sample's values, which the voice keeps.
     float cutoffA = 0.0f, resonanceA = 0.0f, driveA = 0.0f, cutoffB = 0.0f, resonanceB = 0.0f, driveB = 0.0f;
     float panSub = 0.0f, pan1 = 0.0f, pan2 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
 };
 
-// The output stage's settings, which a grid point may change: they go with the chunk of samples
-// that begins at the point, since the output stage takes a chunk only after its filters.
-struct OutputSettings
-{
-    float accentGain;
-    float thresholdLeft, thresholdRight;
-
-    static OutputSettings of(const Voice& v, const Parts& parts) noexcept
-    {
-        return { 0.7f + (v.accent ? 0.3f * v.accentAmount : 0.0f), parts.limiterLeft.threshold,
-                 parts.limiterRight.threshold };
-    }
-};
-
 // Everything after the filters: drive, mix, limiters, meters, the output follower and the samples.
 struct OutputStage
 {
-    OutputStage(const OutputSettings& settings, const Parts& parts, const Meters& meters, const Memo& m,
-                juce::AudioBuffer<float>& buffer)
+    OutputStage(const Parts& parts, const Meters& meters, const Memo& m, juce::AudioBuffer<float>& buffer)
         : limiters(StereoLimiter::of(parts.limiterLeft, parts.limiterRight)),
           masterFollower { parts.masterFollower, 0.0f, 0.0f, 0.0f },
           peakBefore(meters.peakBefore),
@@ -261,20 +317,12 @@ struct OutputStage
           lowestGain(meters.lowestGain),
           driveA(m.driveA),
           driveB(m.driveB),
-          accentGain(settings.accentGain),
           channels(buffer.getNumChannels()),
           left(channels > 0 ? buffer.getWritePointer(0) : scratch),
           right(channels > 1 ? buffer.getWritePointer(1) : scratch + 1),
           leftStride(channels > 0 ? 1 : 0),
           rightStride(channels > 1 ? 1 : 0)
     {
-    }
-
-    void use(const OutputSettings& settings) noexcept
-    {
-        accentGain = settings.accentGain;
-        limiters.threshold[0] = settings.thresholdLeft;
-        limiters.threshold[1] = settings.thresholdRight;
     }
 
     __attribute__((always_inline)) void take(const FilterFeed& feed, Float4 filtered, int i) noexcept
@@ -284,11 +332,13 @@ struct OutputStage
         drive(in, driveTerms(driveA, feed.driveA), driveTerms(driveB, feed.driveB), driven);
 
         const float eAmp = feed.ampEnvelope;
-        float l = feed.volume * (accentGain * (eAmp * ((driven[0] + driven[2]) + feed.dryLeft)));
-        float r = feed.volume * (accentGain * (eAmp * ((driven[1] + driven[3]) + feed.dryRight)));
+        float l = feed.volume * (feed.accentGain * (eAmp * ((driven[0] + driven[2]) + feed.dryLeft)));
+        float r = feed.volume * (feed.accentGain * (eAmp * ((driven[1] + driven[3]) + feed.dryRight)));
 
         peakBefore = std::max({ peakBefore, std::abs(l), std::abs(r) });
 
+        limiters.threshold[0] = feed.thresholdLeft;
+        limiters.threshold[1] = feed.thresholdRight;
         const Float4 limited = limiters.process(Float4 { l, r, 0.0f, 0.0f });
         l = limited[0];
         r = limited[1];
@@ -329,7 +379,6 @@ struct OutputStage
     Float4 masterFollower;
     float peakBefore, peakAfter, lowestGain;
     Memo::Drive driveA, driveB;
-    float accentGain;
     const int channels;
     float scratch[2] = {};
     // A missing channel is written to scratch, over and over.
@@ -350,8 +399,7 @@ int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffe
     auto filters = DiodeLadderFilterBank::load(v.filterALeft, v.filterARight, v.filterBLeft, v.filterBRight);
     LatencyLine::Tap delay1 = v.osc1Delay.tap(), delay2 = v.osc2Delay.tap();
     SourceStage sources(v, parts, memo);
-    OutputSettings settings[2] = { OutputSettings::of(v, parts), OutputSettings::of(v, parts) };
-    OutputStage output(settings[0], parts, meters, memo, buffer);
+    OutputStage output(parts, meters, memo, buffer);
 
     // The filters' stages are a long chain of dependent operations, and the same sample's other
     // work can hardly run beside it: the sources and the filters' coefficients of the next few
@@ -386,7 +434,6 @@ int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffe
         int ahead = 0;
         if (upcomingStart < end)
         {
-            settings[turn ^ 1] = settings[turn];
             if (from + upcomingStart == points.next)
             {
                 sources.finish(v, parts, memo);
@@ -395,7 +442,6 @@ int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffe
                 if (sounds)
                 {
                     sources.take(v, parts, memo);
-                    settings[turn ^ 1] = OutputSettings::of(v, parts);
                     ahead = chunkFrom(upcomingStart);
                 }
                 else
@@ -435,7 +481,6 @@ int renderSounding(Voice& v, const Parts& parts, juce::AudioBuffer<float>& buffe
             upcoming[j].coefficients = DiodeLadderFilterBank::prepareSample(filters, upcoming[j].targetCutoff,
                                                                             upcoming[j].resonance);
         }
-        output.use(settings[turn]);
         for (int j = 0; j < length; ++j)
             output.take(current[j], DiodeLadderFilterBank::output(lastStages[j], current[j].coefficients),
                         from + start + j);

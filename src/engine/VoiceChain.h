@@ -213,6 +213,28 @@ struct Parts
 // Puts each of the ten smoothers at the value it is heading for, with no ramp left.
 void settleSmoothers(const Parts& parts) noexcept;
 
+// The settings the grid ramps (GridRamps), in lane order, as the voice and the limiters hold them.
+inline GridRamps::Values rampedSettings(const Voice& v, const Parts& parts) noexcept
+{
+    return { v.osc1Level,
+             v.osc2Level,
+             v.subLevel,
+             v.accentAmount,
+             v.filterAEnvMod,
+             v.filterBEnvMod,
+             parts.limiterLeft.threshold,
+             parts.limiterRight.threshold };
+}
+
+// At a grid point, before the point sets its values: the ramps move on to the next interval.
+inline void beginRampInterval(Voice& v, const Parts& parts) noexcept
+{
+    v.gridRamps.beginInterval(rampedSettings(v, parts));
+}
+
+// Every ramped setting at its value at once, and there until the next point moves it.
+void settleRamps(Voice& v, const Parts& parts) noexcept;
+
 // Every value the chain takes is finite, but a smoother or a level follower that once held a
 // non-finite value would keep it, and sound it, for good: such a one starts again from rest.
 void restartNonFinite(const Parts& parts) noexcept;

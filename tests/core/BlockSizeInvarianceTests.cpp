@@ -18,6 +18,9 @@
 #include <iostream>
 #include <vector>
 
+using render_measure::largestDifference;
+using test_patches::freeLfo;
+using test_patches::loopingEnvelope;
 using test_patches::setStep;
 
 namespace
@@ -42,39 +45,11 @@ void soundingPatch(RenderFixture& fx)
     fx.setParam("osc1Latency", 12.0f);
 }
 
-// Notes from MIDI: a note, a silence long enough for the voice to fall quiet, a fresh note and a
-// legato one under it.
-void playNotes(RenderFixture& fx)
-{
-    fx.noteOn(45, 110, 10);
-    fx.noteOff(45, 9000);
-    fx.noteOn(52, 70, 30001);
-    fx.noteOn(57, 120, 36000);
-    fx.noteOff(57, 40000);
-    fx.noteOff(52, 44000);
-}
-
-void freeLfo(RenderFixture& fx, int lfo, int waveform, float hz)
-{
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 0.0f);
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
-    fx.setParam(ParamIdBuilder::lfo(lfo, "_rateHz"), hz);
-}
-
 void hostLockedLfo(RenderFixture& fx, int lfo, int waveform, int syncRate)
 {
     fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 1.0f);
     fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
     fx.setParam(ParamIdBuilder::lfo(lfo, "_syncRate"), static_cast<float>(syncRate));
-}
-
-void loopingEnvelope(RenderFixture& fx, int env)
-{
-    fx.setParam(ParamIdBuilder::env(env, "_loop"), 1.0f);
-    fx.setParam(ParamIdBuilder::env(env, "_attack"), 0.03f);
-    fx.setParam(ParamIdBuilder::env(env, "_decay"), 0.1f);
-    fx.setParam(ParamIdBuilder::env(env, "_sustain"), 0.3f);
-    fx.setParam(ParamIdBuilder::env(env, "_release"), 0.08f);
 }
 
 // The sequencer locked to a host that plays at 120 bpm from `start` (quarter notes): sixteen 1/16
@@ -171,20 +146,12 @@ juce::AudioBuffer<float> render(const Case& c, int blockLength, bool routed = tr
         for (int source = 0; source < 4; ++source)
             fx.route(source, "None", 0.0f);
     for (auto& lfo : fx.proc().lfos)
-        lfo.random.setSeed(99);
+        lfo.seedRandom(99);
     fx.prepare();
-    playNotes(fx);
+    test_patches::playNotesAroundASilence(fx);
     return fx.render(host_blocks::of(blockLength, length));
 }
 
-float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
-    return largest;
-}
 } // namespace
 
 TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
@@ -209,4 +176,160 @@ TEST(BlockSizeInvariance, AModulatedPatchRendersTheSameAtEveryHostBlockSize)
             std::cout << c.what << ", blocks of " << name << ": largest difference " << difference << '\n';
         }
     }
+}
+
+namespace
+{
+// Patches without routings, each played by the same notes: short ones, at many offsets from the
+// grid's points and the blocks' edges, with silences between them long enough that the voice falls
+// quiet (its silence is then skipped in closed form, whose rounding follows the stretch skipped).
+struct Unmodulated
+{
+    const char* what;
+    std::function<void(RenderFixture&)> setUp;
+};
+
+const std::vector<Unmodulated>& unmodulatedPatches()
+{
+    static const std::vector<Unmodulated> list {
+        { "the default patch", [](RenderFixture&) {} },
+        { "both oscillators, the sub, both filters, a delay", soundingPatch },
+        { "a dry sine", test_patches::sineStraightOut },
+    };
+    return list;
+}
+
+juce::AudioBuffer<float> renderNotesAtManyOffsets(const Unmodulated& patch, int blockLength)
+{
+    RenderFixture fx(rate, 512);
+    patch.setUp(fx);
+    fx.setParam(ParamIDs::decay, 0.05f);
+    fx.prepare();
+    constexpr int notes = 24;
+    for (int k = 0; k < notes; ++k)
+    {
+        // Offsets 0, 37, 10, 47, ... from a grid point, and as many from a 512-sample block edge.
+        const int at = 200 + k * 7993 + (k * 37) % 64;
+        fx.noteOn(40 + k % 12, 100, at);
+        fx.noteOff(40 + k % 12, at + 1500 + 97 * k);
+    }
+    return fx.render(host_blocks::of(blockLength, notes * 7993 + 4000));
+}
+} // namespace
+
+// Without routings too: the same samples at every block size, whichever sample a note starts on.
+TEST(BlockSizeInvariance, AnUnmodulatedPatchRendersTheSameAtEveryHostBlockSize)
+{
+    for (const auto& patch : unmodulatedPatches())
+    {
+        SCOPED_TRACE(patch.what);
+        const auto reference = renderNotesAtManyOffsets(patch, 1);
+        ASSERT_GT(reference.getMagnitude(0, 0, reference.getNumSamples()), 0.05f);
+        for (const int blockLength : { 7, 64, 100, 512, 2048, 8192, host_blocks::changing })
+        {
+            const float difference =
+                largestDifference(reference, renderNotesAtManyOffsets(patch, blockLength));
+            EXPECT_EQ(difference, 0.0f) << "blocks of " << blockLength;
+            std::cout << patch.what << ", blocks of " << blockLength << ": largest difference " << difference
+                      << '\n';
+        }
+    }
+}
+
+namespace
+{
+// A take as a host renders it: the instance has run for a while with the transport stopped (in
+// blocks of the take's size, as a host that keeps its instances running does), perhaps after an
+// earlier take that stopped elsewhere, then the transport plays from the song start for two
+// seconds. Factory preset "Warehouse Groove 64" played by its sequencer and modulated by LFOs
+// locked to the host (one of them sample and hold, retriggered by the notes) and an envelope
+// started by the notes. Each take's LFOs have generators of their own.
+juce::AudioBuffer<float> take(int blockLength, int stoppedBefore, bool afterAnEarlierTake = false)
+{
+    RenderFixture fx(rate, 512);
+    fx.proc().applyPreset(fx.proc().factoryPresets[10]);
+    fx.setParam(ParamIDs::seqSync, 1.0f);
+    for (int n = 0; n < 2; ++n)
+    {
+        fx.setParam(ParamIdBuilder::lfo(n, "_sync"), 1.0f);
+        fx.setParam(ParamIdBuilder::lfo(n, "_retrigger"), 1.0f);
+        fx.setParam(ParamIdBuilder::env(n, "_loop"), 0.0f);
+        fx.proc().lfos[static_cast<size_t>(n)].seedRandom(blockLength * 7919 + stoppedBefore + n);
+    }
+    fx.setParam(ParamIdBuilder::lfo(1, "_waveform"), 5.0f);
+    fx.setParam(ParamIdBuilder::lfo(1, "_syncRate"), 8.0f);
+    fx.proc().materializeDefaultModRoutings();
+    fx.playHead.hasPosition = true;
+    fx.playHead.bpm = 120.0;
+    fx.prepare();
+    if (afterAnEarlierTake)
+    {
+        fx.playHead.playing = true;
+        fx.playHead.ppq = 7.3;
+        fx.render(host_blocks::of(blockLength, 30000));
+        // The sequencer stops with the transport and leaves its last note to the voice (the
+        // modulation envelopes at their sustain); a key released after it ends the note.
+        fx.playHead.playing = false;
+        fx.noteOff(60, 0);
+    }
+    fx.playHead.ppq = 0.0;
+    fx.render(host_blocks::of(blockLength, stoppedBefore));
+    fx.playHead.playing = true;
+    return fx.render(host_blocks::of(blockLength, 2 * length));
+}
+} // namespace
+
+// Whatever the instance ran through before the transport started, and whatever the host's block
+// size, a take of synced and note-driven sources renders the same samples: the filters' drift and
+// the grid start again where the transport starts, and a locked LFO's values come from the
+// position alone. (A new instance's first few milliseconds differ: its filters' cutoffs and
+// smoothers settle from where new ones start.) After an earlier take whose sound has died away,
+// within rounding: the filters' cutoff smoothing and the limiters' gains come to rest within an
+// ulp or two of their targets, where exactly depends on what they came from.
+TEST(BlockSizeInvariance, ATakeRendersTheSameWhateverRanBeforeTheTransportStarted)
+{
+    const auto reference = take(512, 48000);
+    ASSERT_GT(reference.getMagnitude(0, 0, reference.getNumSamples()), 0.05f);
+    const struct
+    {
+        int blockLength, stoppedBefore;
+        bool afterAnEarlierTake;
+        float tolerance;
+    } cases[] = { { 64, 62371, false, 0.0f },
+                  { 1024, 33792, false, 0.0f },
+                  { host_blocks::changing, 20000, false, 0.0f },
+                  { 1, 24001, false, 0.0f },
+                  { 256, 240000, true, 1.0e-6f } };
+    for (const auto& c : cases)
+    {
+        const float difference =
+            largestDifference(reference, take(c.blockLength, c.stoppedBefore, c.afterAnEarlierTake));
+        EXPECT_LE(difference, c.tolerance)
+            << "blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples"
+            << (c.afterAnEarlierTake ? " and an earlier take" : "");
+        std::cout << "take in blocks of " << c.blockLength << " after " << c.stoppedBefore << " samples"
+                  << (c.afterAnEarlierTake ? " and an earlier take" : "") << ": largest difference "
+                  << difference << '\n';
+    }
+}
+
+// A free-running LFO keeps its time when the transport starts: it stands where it would have
+// without the start, at the end of the grid's interval under way.
+TEST(BlockSizeInvariance, AFreeLfoKeepsItsPhaseWhenTheTransportStarts)
+{
+    constexpr float hz = 3.7f;
+    constexpr int stopped = 10000, total = 30000;
+    RenderFixture fx(rate, 512);
+    freeLfo(fx, 0, 0, hz);
+    fx.playHead.hasPosition = true;
+    fx.prepare();
+    fx.render(host_blocks::of(100, stopped));
+    fx.playHead.playing = true;
+    fx.render(host_blocks::of(100, total - stopped));
+
+    const int interval = fx.proc().modGrid.interval;
+    ASSERT_NE(stopped % interval, 0);
+    const int lastPoint = stopped + (total - 1 - stopped) / interval * interval;
+    const double expected = std::fmod(hz * static_cast<double>(lastPoint + interval) / rate, 1.0);
+    EXPECT_NEAR(fx.proc().lfos[0].phase, expected, 1.0e-9);
 }

@@ -1,6 +1,9 @@
 // What a host's bypass and resets do to keys, notes and the sequencer: the framework hands the
 // bypassed blocks to processBlockBypassed, and a host may send no key release at all meanwhile.
+// After any reset the instance renders what a new instance with the same state renders.
 
+#include "support/HostBlocks.h"
+#include "support/ProcessorHelpers.h"
 #include "support/RenderFixture.h"
 #include "support/TestPatches.h"
 
@@ -195,5 +198,151 @@ TEST(HostBypassAndReset, SwitchingTheBypassWhileANoteSoundsDoesNotClick)
                      largestStep(after, 0, samples(0.01)));
         EXPECT_LE(onEdge, noteSteps);
         EXPECT_LE(offEdge, noteSteps);
+    }
+}
+
+namespace
+{
+constexpr double afreshRate = 48000.0;
+
+// A patch with everything that runs on by itself: free LFOs (one drawing random values from its
+// own generator), a looping envelope, synced delays fed by running oscillators, the filters'
+// drift; played from MIDI, from its own sequencer, or from the sequencer locked to a playing host.
+struct AfreshPatch
+{
+    const char* what;
+    std::function<void(RenderFixture&)> setUp;
+    bool hostPlays = false;
+};
+
+const std::vector<AfreshPatch>& afreshPatches()
+{
+    static const std::vector<AfreshPatch> list {
+        { "the moving patch from MIDI", test_patches::setUpMovingPatch },
+        { "the moving patch from its sequencer", test_patches::setUpSequencerGaps },
+        { "a factory preset locked to the playing host, with a random ramp on osc 2's level",
+          [](RenderFixture& fx) {
+              fx.proc().applyPreset(fx.proc().factoryPresets[10]);
+              fx.setParam(ParamIDs::seqSync, 1.0f);
+              fx.setParam(ParamIdBuilder::lfo(1, "_waveform"), 6.0f);
+              fx.setParam(ParamIdBuilder::lfo(1, "_sync"), 0.0f);
+              fx.setParam(ParamIdBuilder::lfo(1, "_rateHz"), 9.0f);
+              fx.route(1, ParamIDs::osc2Level, 0.8f);
+              for (auto& lfo : fx.proc().lfos)
+                  lfo.seedRandom(4321);
+              fx.playHead.hasPosition = true;
+              fx.playHead.bpm = 120.0;
+              fx.playHead.ppq = 0.0;
+          },
+          true },
+    };
+    return list;
+}
+
+// Notes held into what follows, at a block size of their own, and then a reset of some kind.
+struct History
+{
+    const char* what;
+    std::function<void(RenderFixture&)> playAndReset;
+};
+
+std::vector<int> blocksOf(int length, int total)
+{
+    return host_blocks::of(length, total);
+}
+
+// Plays a passage with two notes, the second still held at its end, the host's transport playing
+// from a position of its own when the patch follows it.
+void playNotesAndHold(RenderFixture& fx, int blockLength, int total)
+{
+    fx.noteOn(40, 120, 30);
+    fx.noteOff(40, total / 3);
+    fx.noteOn(47, 90, total / 2);
+    fx.playHead.playing = fx.playHead.hasPosition;
+    fx.playHead.ppq = 7.3;
+    fx.render(blocksOf(blockLength, total));
+    fx.playHead.playing = false;
+}
+
+const std::vector<History>& histories()
+{
+    static const std::vector<History> list {
+        { "silence in blocks of 64, then prepared again",
+          [](RenderFixture& fx) {
+              fx.render(blocksOf(64, 30011));
+              fx.prepare();
+          } },
+        { "notes in blocks of 512, a key still held, then the host's reset",
+          [](RenderFixture& fx) {
+              playNotesAndHold(fx, 512, 70000);
+              fx.proc().reset();
+          } },
+        { "notes in changing blocks, then resources released and prepared again",
+          [](RenderFixture& fx) {
+              playNotesAndHold(fx, host_blocks::changing, 123457);
+              fx.proc().releaseResources();
+              fx.prepare();
+          } },
+        { "notes in blocks of 7, then a bypass long enough to fade out, and its end",
+          [](RenderFixture& fx) {
+              playNotesAndHold(fx, 7, 20000);
+              fx.bypassed = true;
+              fx.render(blocksOf(100, 3000));
+              fx.bypassed = false;
+          } },
+    };
+    return list;
+}
+
+// What follows a reset, the same for every history: notes from MIDI (the sequencer patches play
+// their own), the host's transport playing from the song start for the patch that follows it.
+juce::AudioBuffer<float> renderAfterwards(RenderFixture& fx, bool hostPlays)
+{
+    test_patches::playNotesAroundASilence(fx);
+    if (hostPlays)
+    {
+        fx.playHead.playing = true;
+        fx.playHead.ppq = 0.0;
+    }
+    return fx.render(blocksOf(256, 72000));
+}
+
+} // namespace
+
+// The same state after different histories and a reset renders, sample for sample, what a new
+// instance with that state renders (given the state as a host restores it, or parameter by
+// parameter): nothing the instance played before leaves a trace.
+TEST(HostBypassAndReset, AfterAResetTheInstanceRendersAsANewOneWithTheSameState)
+{
+    for (const auto& patch : afreshPatches())
+    {
+        SCOPED_TRACE(patch.what);
+        RenderFixture byParameters(afreshRate, 512);
+        patch.setUp(byParameters);
+        const auto state = testing_support::saveState(byParameters.proc());
+        const juce::int64 seeds[2] { byParameters.proc().lfos[0].random.getSeed(),
+                                     byParameters.proc().lfos[1].random.getSeed() };
+        byParameters.prepare();
+        const auto fresh = renderAfterwards(byParameters, patch.hostPlays);
+        ASSERT_GT(fresh.getMagnitude(0, 0, fresh.getNumSamples()), 0.05f);
+        {
+            RenderFixture restored(afreshRate, 512);
+            testing_support::restoreState(restored.proc(), state);
+            restored.playHead = byParameters.playHead;
+            for (size_t n = 0; n < 2; ++n)
+                restored.proc().lfos[n].seedRandom(seeds[n]);
+            restored.prepare();
+            ASSERT_EQ(largestDifference(fresh, renderAfterwards(restored, patch.hostPlays)), 0.0f);
+        }
+
+        for (const auto& history : histories())
+        {
+            SCOPED_TRACE(history.what);
+            RenderFixture fx(afreshRate, 512);
+            patch.setUp(fx);
+            fx.prepare();
+            history.playAndReset(fx);
+            EXPECT_EQ(largestDifference(fresh, renderAfterwards(fx, patch.hostPlays)), 0.0f);
+        }
     }
 }

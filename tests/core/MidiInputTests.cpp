@@ -123,7 +123,10 @@ TEST(MidiInput, NoteOffOfAnUnheldNoteEndsTheNoteAgainOrGlidesToTheHeldOne)
     fx.noteOff(70);
     fx.render(16);
     EXPECT_EQ(fx.proc().modEnvelopes[0].stage, ModEnvelope::releaseStage);
-    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::idle); // released from 0: idle at the next tick
+    // Released from 0: the voice is quiet, and at the next grid point, where it is moved over its
+    // silence, the release ends at its first tick.
+    EXPECT_EQ(fx.voice().ampEnv.stage, DecayEnvelope::release);
+    EXPECT_EQ(fx.voice().ampEnv.value, 0.0f);
 
     fx.noteOn(48, 127);
     fx.render(16);

@@ -119,7 +119,7 @@ std::vector<int> blocksOf(const std::vector<int>& renders)
 void seedLfos(RenderFixture& fx)
 {
     for (auto& lfo : fx.proc().lfos)
-        lfo.random.setSeed(1234);
+        lfo.seedRandom(1234);
 }
 
 Passage factoryPreset(size_t index)

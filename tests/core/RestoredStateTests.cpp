@@ -32,7 +32,7 @@ std::vector<float> reopened(const juce::MemoryBlock& state, bool preparedFirst,
 {
     QuarvoAudioProcessor processor;
     for (auto& lfo : processor.lfos)
-        lfo.random.setSeed(7);
+        lfo.seedRandom(7);
     if (!preparedFirst)
         restoreState(processor, state);
     processor.prepareToPlay(rate, 1024);

@@ -37,14 +37,6 @@ juce::AudioBuffer<float> block(RenderFixture& fx)
     return buffer;
 }
 
-float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    float largest = 0.0f;
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
-    return largest;
-}
 } // namespace
 
 // Another thread holds the list's lock until let go and edits it as it lets go: every block

@@ -317,15 +317,14 @@ TEST(VoiceRender, ExtraChannelsCarryTheMeanAndASingleChannelTheLeft)
     }
 }
 
-TEST(VoiceRender, PrepareSetsTheRateOfEveryUnitAndKeepsTheNote)
+TEST(VoiceRender, PrepareSetsTheRateOfEveryUnitAndStartsAfresh)
 {
     RenderFixture fx;
     fx.setParam("volume", 0.4f);
     fx.prepare();
     fx.noteOn(57);
     fx.render(1000);
-    const float freq = fx.voice().currentFreq;
-    const int ampStage = fx.voice().ampEnv.stage;
+    ASSERT_GT(fx.voice().currentFreq, 0.0f);
 
     fx.prepare(48000.0, 256);
     auto& p = fx.proc();
@@ -344,8 +343,10 @@ TEST(VoiceRender, PrepareSetsTheRateOfEveryUnitAndKeepsTheNote)
     EXPECT_FLOAT_EQ(p.volumeSmoother.getCurrentValue(), 0.4f);
     EXPECT_FALSE(p.volumeSmoother.isSmoothing());
 
-    EXPECT_EQ(v.currentFreq, freq);
-    EXPECT_EQ(v.ampEnv.stage, ampStage);
+    // The note is gone, as in a new instance.
+    EXPECT_EQ(v.currentFreq, 0.0f);
+    EXPECT_EQ(v.ampEnv.stage, DecayEnvelope::idle);
+    EXPECT_EQ(v.osc1.phase, 0.0);
 }
 
 TEST(VoiceRobustness, RandomParametersAtEveryRateGiveFiniteBoundedOutput)

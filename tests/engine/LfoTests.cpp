@@ -39,7 +39,7 @@ TEST(Lfo, FreshLfoPlaysASineOfOneCyclePerQuarterNoteAt120Bpm)
     Lfo lfo;
     EXPECT_NEAR(advanceLfo(lfo, false, std::nullopt, 441), std::sin(twoPi * 0.02), 1e-6);
     EXPECT_NEAR(lfo.phase, 0.02, 1e-12);
-    lfo.noteStart();
+    lfo.noteStart(false);
     EXPECT_EQ(lfo.phase, 0.0);
 
     // No breakpoints and no random value drawn yet: the custom and random shapes read 0.
@@ -55,8 +55,8 @@ TEST(Lfo, FirstHostLockedBlockDrawsEvenInCycleZero)
 {
     Lfo lfo;
     lfo.waveform = 5;
-    EXPECT_EQ(advanceLfo(lfo, true, 0.5, 64), 0.0f);
-    // The value drawn for cycle 0 is held through cycle 1.
+    // Cycle 0 holds the value drawn for cycle -1, and cycle 1 the one drawn for cycle 0.
+    EXPECT_EQ(advanceLfo(lfo, true, 0.5, 64), hostCycleValue(-1));
     EXPECT_EQ(advanceLfo(lfo, true, 1.2, 64), hostCycleValue(0));
 }
 
@@ -209,23 +209,31 @@ TEST(Lfo, HostLockedRandomValuesDependOnlyOnTheCycle)
         Lfo lfo = seededLfo(ownSeed);
         lfo.waveform = 5;
 
-        EXPECT_EQ(advanceLfo(lfo, true, 10.25, 256), 0.0f);
+        EXPECT_EQ(advanceLfo(lfo, true, 10.25, 256), hostCycleValue(9));
         EXPECT_EQ(lfo.shNext, hostCycleValue(10));
 
         // The transport standing still, or moving inside the cycle, changes nothing.
         for (double ppq : { 10.25, 10.25, 10.9 })
         {
-            EXPECT_EQ(advanceLfo(lfo, true, ppq, 256), 0.0f);
+            EXPECT_EQ(advanceLfo(lfo, true, ppq, 256), hostCycleValue(9));
             EXPECT_EQ(lfo.shNext, hostCycleValue(10));
         }
 
-        // Skipping cycles moves on once.
-        EXPECT_EQ(advanceLfo(lfo, true, 13.1, 256), hostCycleValue(10));
+        // Skipping cycles, or coming back to one, holds what that cycle holds whatever came before.
+        EXPECT_EQ(advanceLfo(lfo, true, 13.1, 256), hostCycleValue(12));
         EXPECT_EQ(lfo.shNext, hostCycleValue(13));
+        EXPECT_EQ(advanceLfo(lfo, true, 10.5, 256), hostCycleValue(9));
 
         lfo.waveform = 6;
         EXPECT_FLOAT_EQ(advanceLfo(lfo, true, 13.5, 256),
-                        hostCycleValue(10) + 0.5f * (hostCycleValue(13) - hostCycleValue(10)));
+                        hostCycleValue(12) + 0.5f * (hostCycleValue(13) - hostCycleValue(12)));
+
+        // Neither running free for a while (which draws from the LFO's own generator) nor a note
+        // start changes what a cycle holds once the lock is back, even in the same cycle.
+        advanceLfo(lfo, false, std::nullopt, 48000);
+        lfo.noteStart(true);
+        EXPECT_FLOAT_EQ(advanceLfo(lfo, true, 13.5, 256),
+                        hostCycleValue(12) + 0.5f * (hostCycleValue(13) - hostCycleValue(12)));
     }
 
     // Negative and very large cycle numbers have well-defined values too.
@@ -235,6 +243,7 @@ TEST(Lfo, HostLockedRandomValuesDependOnlyOnTheCycle)
         advanceLfo(a, true, ppq, 64);
         advanceLfo(b, true, ppq, 64);
         EXPECT_EQ(a.shNext, b.shNext);
+        EXPECT_EQ(a.shPrev, b.shPrev);
         EXPECT_EQ(a.shNext, hostCycleValue(a.lastCycle));
         EXPECT_GE(a.shNext, -1.0f);
         EXPECT_LT(a.shNext, 1.0f);
@@ -327,7 +336,7 @@ TEST(Lfo, NoteStartRestartsOnlyARetriggeringLfo)
         lfo.shNext = 0.2f;
 
         juce::Random reference(lfo.random.getSeed());
-        lfo.noteStart();
+        lfo.noteStart(false);
 
         if (retrigger)
         {
@@ -344,12 +353,49 @@ TEST(Lfo, NoteStartRestartsOnlyARetriggeringLfo)
         }
     }
 
-    // Host-locked, the next block takes its phase from the host again.
+    // Host-locked, the position alone places it: a note start changes nothing.
     Lfo locked = seededLfo();
     locked.syncRate = 1.0f;
+    locked.waveform = 6;
     advanceLfo(locked, true, 10.25, 64);
-    locked.noteStart();
-    EXPECT_EQ(locked.phase, 0.0);
-    advanceLfo(locked, true, 10.25, 64);
+    const float shPrev = locked.shPrev, shNext = locked.shNext;
+    locked.noteStart(true);
     EXPECT_NEAR(locked.phase, 0.25, 1e-12);
+    EXPECT_EQ(locked.shPrev, shPrev);
+    EXPECT_EQ(locked.shNext, shNext);
+    // With sync off the same LFO runs free, and a note start restarts it.
+    locked.sync = false;
+    locked.noteStart(true);
+    EXPECT_EQ(locked.phase, 0.0);
+}
+
+// A reset puts an LFO where it stood when new, its generator included: what it draws from there
+// does not depend on what it ran through before. A new LFO seeds itself from the clock.
+TEST(Lfo, StartingAfreshDrawsAgainWhatItDrewWhenNew)
+{
+    const auto run = [](Lfo& lfo) {
+        std::vector<float> values;
+        for (int block = 0; block < 40; ++block)
+            values.push_back(advanceLfo(lfo, false, std::nullopt, 4800));
+        return values;
+    };
+    Lfo lfo;
+    lfo.sync = false;
+    lfo.waveform = 5;
+    lfo.rateHz = 7.0f;
+    lfo.sampleRate = 48000.0;
+    const auto whenNew = run(lfo);
+    lfo.noteStart(false);
+    run(lfo);
+
+    lfo.startAfresh();
+    EXPECT_EQ(lfo.phase, 0.0);
+    EXPECT_EQ(run(lfo), whenNew);
+
+    lfo.seedRandom(77);
+    lfo.startAfresh();
+    const auto seeded = run(lfo);
+    lfo.startAfresh();
+    EXPECT_EQ(run(lfo), seeded);
+    EXPECT_NE(seeded, whenNew);
 }

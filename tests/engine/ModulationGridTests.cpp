@@ -62,6 +62,29 @@ TEST(ModulationGrid, PointsFallOnTheSameSamplesWhateverTheBlocks)
     EXPECT_EQ(pointsOver(grid, { 10, 60 }), (std::vector<int> { 0, 64 }));
 }
 
+// A transport start puts a point on the block's first sample; the sources, which stand at the end
+// of the interval under way, run on there only to the end of the new interval, and by whole
+// intervals after it: their time goes on as if nothing had happened.
+TEST(ModulationGrid, RealignPutsAPointOnTheNextSampleAndTheSourcesKeepTheirTime)
+{
+    ModulationGrid grid;
+    grid.prepare(48000.0);
+    grid.moveOn(1000); // the last point at 960: the sources stand at 1024
+    grid.realign();
+    EXPECT_EQ(pointsOver(grid, { 10, 60 }), (std::vector<int> { 0, 64 }));
+    EXPECT_EQ(grid.takeRunOn(), 1064 - 1024);
+    EXPECT_EQ(grid.takeRunOn(), 64);
+
+    // On a point already, nothing moves.
+    grid.moveOn(128);
+    ASSERT_EQ(grid.untilNext, 0);
+    grid.realign();
+    EXPECT_EQ(grid.takeRunOn(), 64);
+    grid.realign();
+    grid.restart();
+    EXPECT_EQ(grid.takeRunOn(), 64);
+}
+
 // While the host plays on steadily, a point's position is the same from every block size, to the
 // bit; a stopped transport stands where it reports; a jump or a new tempo counts from the new report.
 TEST(HostBeats, ThePositionAtASampleIsTheSameFromEveryBlockSize)

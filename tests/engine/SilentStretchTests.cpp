@@ -23,11 +23,13 @@ float notePitch(int note)
 }
 
 // One voice chain and everything it works on, driven the way the processor drives it: settings
-// and smoother targets once per block, note events at their samples, runs between them.
+// and smoother targets once per block, note events at their samples, runs between them. Each
+// block's start is a point of the modulation grid, whose interval is the block.
 //
 // The patch keeps moving while the voice is silent: running oscillators feeding delays (osc 1's
 // 250 ms reads a note's start back out of the silence), cutoffs swept as by LFOs (ramping
-// smoothers), a pan moving as by a looping envelope, the accent amount moving, the filters' drift.
+// smoothers), a pan moving as by a looping envelope, osc 1's level and the accent amount moving
+// along the grid's ramps, the filters' drift.
 class ChainRig
 {
 public:
@@ -55,6 +57,7 @@ public:
         voice.osc2Delay.setDelayMs(37.0f);
         limiterLeft.prepare(rate);
         limiterRight.prepare(rate);
+        voice.gridRamps.prepare(block);
         // In the order of VoiceChain::Parts: A's cutoff, resonance, drive, B's, sub pan, volume,
         // osc 1 and osc 2 pan.
         const float starts[10] = { 800.0f, 0.3f, 0.4f, 1200.0f, 0.2f, 0.0f, 0.0f, 0.7f, 0.0f, 0.0f };
@@ -140,6 +143,7 @@ private:
     // The moving targets, once per block as the processor sets them from its modulation sources.
     void startBlock()
     {
+        VoiceChain::beginRampInterval(voice, parts());
         const float t = static_cast<float>(static_cast<double>(blocksDone++) * block / rate);
         setTarget(smoothers[filterACutoff],
                   800.0f * (1.0f + 0.4f * std::sin(2.0f * pi * 1.7f * t))); // filter A cutoff
@@ -147,6 +151,7 @@ private:
                   1200.0f * (1.0f - 0.3f * std::floor(std::fmod(t * 3.0f, 2.0f)))); // filter B
         setTarget(smoothers[osc1Pan], 0.5f * std::sin(2.0f * pi * 0.8f * t));       // osc 1 pan
         voice.accentAmount = 0.5f + 0.3f * std::sin(2.0f * pi * 0.5f * t);
+        voice.osc1Level = 0.6f + 0.35f * std::sin(2.0f * pi * 2.3f * t);
     }
 
     static void setTarget(VoiceChain::Smoother& s, float target)
@@ -155,14 +160,17 @@ private:
             s.setTargetValue(target);
     }
 
+    VoiceChain::Parts parts()
+    {
+        return { limiterLeft,  limiterRight, smoothers[0], smoothers[1], smoothers[2],
+                 smoothers[3], smoothers[4], smoothers[5], smoothers[6], smoothers[7],
+                 smoothers[8], smoothers[9], published[0], published[1], published[2],
+                 published[3], followers[0], followers[1], followers[2], followers[3] };
+    }
+
     void renderRun(juce::AudioBuffer<float>& buffer, int from, int to, BlockMeters& m)
     {
-        const VoiceChain::Parts parts {
-            limiterLeft,  limiterRight, smoothers[0], smoothers[1], smoothers[2], smoothers[3], smoothers[4],
-            smoothers[5], smoothers[6], smoothers[7], smoothers[8], smoothers[9], published[0], published[1],
-            published[2], published[3], followers[0], followers[1], followers[2], followers[3]
-        };
-        VoiceChain::renderRun(voice, parts, buffer, from, to, { m.peakBefore, m.peakAfter, m.lowestGain },
+        VoiceChain::renderRun(voice, parts(), buffer, from, to, { m.peakBefore, m.peakAfter, m.lowestGain },
                               m.memo, silence);
     }
 

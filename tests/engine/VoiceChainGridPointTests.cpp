@@ -1,6 +1,7 @@
 // Grid points inside a sounding run: the chain hands the voice back at each point, lets the
 // handler change its settings and takes it up again. That must sound exactly as separate runs
-// between the points, with the same changes made between them.
+// between the points, with the same changes made between them, the ramped ones (GridRamps) along
+// their curves.
 
 #include "engine/VoiceChain.h"
 
@@ -35,6 +36,7 @@ struct Rig
         voice.filterBEnv.setTimes(0.002f, 0.05f, 0.05f);
         limiterLeft.prepare(rate);
         limiterRight.prepare(rate);
+        voice.gridRamps.prepare(interval);
         const float starts[10] = { 900.0f, 0.4f, 0.3f, 1500.0f, 0.2f, 0.1f, 0.0f, 0.9f, -0.3f, 0.3f };
         for (size_t i = 0; i < smoothers.size(); ++i)
         {
@@ -56,10 +58,13 @@ struct Rig
     // What a point may change, worked out from its index alone.
     void changeAt(int point)
     {
+        VoiceChain::beginRampInterval(voice, parts());
         const float k = static_cast<float>(point);
         voice.osc1Level = 0.6f + 0.3f * std::sin(k);
         voice.osc2Detune = 0.2f * std::cos(0.7f * k);
         voice.filterAEnvMod = 0.3f + 0.2f * std::sin(1.3f * k);
+        voice.osc2Level = 0.5f + 0.4f * std::cos(0.6f * k);
+        voice.subLevel = 0.4f + 0.3f * std::sin(0.8f * k);
         voice.accentAmount = 0.5f + 0.4f * std::sin(0.4f * k);
         voice.setGlideLength(1000.0f + 50.0f * k);
         voice.ampEnv.setTimes(0.003f, 0.3f + 0.01f * k, 0.01f);

@@ -205,6 +205,16 @@ inline double frequency(const juce::AudioBuffer<float>& b, int channel, double s
     return crossings > 0 ? crossings * sampleRate / (last - first) : 0.0;
 }
 
+// The largest difference between two renders of the same size, sample by sample on every channel.
+inline float largestDifference(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float largest = 0.0f;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            largest = std::max(largest, std::abs(a.getSample(ch, i) - b.getSample(ch, i)));
+    return largest;
+}
+
 inline bool allFinite(const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < b.getNumChannels(); ++ch)

@@ -51,6 +51,36 @@ inline void setStep(RenderFixture& fx, int i, int noteClass, int octave, bool ga
     fx.setParam(id("_tie"), 0.0f);
 }
 
+// LFO n running free at a rate in hertz, with a waveform by its index.
+inline void freeLfo(RenderFixture& fx, int lfo, int waveform, float hz)
+{
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_sync"), 0.0f);
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_waveform"), static_cast<float>(waveform));
+    fx.setParam(ParamIdBuilder::lfo(lfo, "_rateHz"), hz);
+}
+
+// Envelope n looping by itself: a cycle of about half a second.
+inline void loopingEnvelope(RenderFixture& fx, int env)
+{
+    fx.setParam(ParamIdBuilder::env(env, "_loop"), 1.0f);
+    fx.setParam(ParamIdBuilder::env(env, "_attack"), 0.03f);
+    fx.setParam(ParamIdBuilder::env(env, "_decay"), 0.1f);
+    fx.setParam(ParamIdBuilder::env(env, "_sustain"), 0.3f);
+    fx.setParam(ParamIdBuilder::env(env, "_release"), 0.08f);
+}
+
+// Notes from MIDI over the next second at 48 kHz: a note, a silence long enough for the voice to
+// fall quiet, a fresh note and a legato one under it.
+inline void playNotesAroundASilence(RenderFixture& fx)
+{
+    fx.noteOn(45, 110, 10);
+    fx.noteOff(45, 9000);
+    fx.noteOn(52, 70, 30001);
+    fx.noteOn(57, 120, 36000);
+    fx.noteOff(57, 40000);
+    fx.noteOff(52, 44000);
+}
+
 // Gate on at the given step only; -1 leaves every step silent.
 inline void gateOnlyStep(RenderFixture& fx, int gatedStep)
 {
@@ -92,7 +122,7 @@ inline void setUpMovingPatch(RenderFixture& fx)
     fx.route(2, ParamIDs::osc1Pan, 0.5f);
     fx.route(3, ParamIDs::accent, 0.6f);
     for (auto& lfo : fx.proc().lfos)
-        lfo.random.setSeed(1234);
+        lfo.seedRandom(1234);
 }
 // The moving patch played by the sequencer: 1/16 at 120 bpm, 6000 samples a step at 48 kHz, two
 // gated steps (the first sliding into the second), then fourteen silent ones.

@@ -16,7 +16,7 @@ auto overSliderRange(juce::NormalisableRange<float> range, Map map)
 } // namespace
 
 SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Slider& s)
-    : parameter(p),
+    : ParameterLink(p),
       slider(s)
 {
     slider.valueFromTextFunction = [&param = parameter](const juce::String& text) {
@@ -40,46 +40,24 @@ SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Sl
     sliderRange.symmetricSkew = range.symmetricSkew;
     slider.setNormalisableRange(sliderRange);
 
-    show();
+    follow();
     slider.valueChanged();
     slider.addListener(this);
-    parameter.addListener(this);
 }
 
 SliderParameterLink::~SliderParameterLink()
 {
-    parameter.removeListener(this);
     slider.removeListener(this);
 }
 
-void SliderParameterLink::showHostValue()
+void SliderParameterLink::showValue()
 {
-    if (changedElsewhere.exchange(false, std::memory_order_acquire))
-        show();
-}
-
-void SliderParameterLink::show()
-{
-    const juce::ScopedValueSetter<bool> whileShowing(showing, true);
     slider.setValue(parameter.convertFrom0to1(parameter.getValue()), juce::sendNotificationSync);
-}
-
-void SliderParameterLink::parameterValueChanged(int, float)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        changedElsewhere.store(false, std::memory_order_relaxed);
-        show();
-    }
-    else
-    {
-        changedElsewhere.store(true, std::memory_order_release);
-    }
 }
 
 void SliderParameterLink::sliderValueChanged(juce::Slider*)
 {
-    if (showing)
+    if (isShowingValue())
         return;
     const auto value = parameter.convertTo0to1(static_cast<float>(slider.getValue()));
     if (parameter.getValue() != value)

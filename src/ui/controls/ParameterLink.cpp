@@ -1,0 +1,67 @@
+#include "ui/controls/ParameterLink.h"
+
+namespace
+{
+// The period of the window's live views, whose ticks the links share.
+constexpr int tickMs = 33;
+} // namespace
+
+ParameterLink::ParameterLink(juce::RangedAudioParameter& parameterToFollow)
+    : parameter(parameterToFollow)
+{
+}
+
+ParameterLink::~ParameterLink()
+{
+    // Waits for an announcement to this link under way on another thread: the framework holds the
+    // parameter's listener lock while it tells its listeners.
+    parameter.removeListener(this);
+}
+
+void ParameterLink::follow()
+{
+    show();
+    parameter.addListener(this);
+    startTimer(tickMs);
+}
+
+void ParameterLink::showHostValue()
+{
+    if (changedElsewhere.exchange(false, std::memory_order_acquire))
+        show();
+}
+
+void ParameterLink::show()
+{
+    const juce::ScopedValueSetter<bool> whileShowing(showing, true);
+    showValue();
+}
+
+void ParameterLink::parameterValueChanged(int, float)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        changedElsewhere.store(false, std::memory_order_relaxed);
+        show();
+    }
+    else
+    {
+        changedElsewhere.store(true, std::memory_order_release);
+    }
+}
+
+void ParameterLink::writeAsGesture(float normalised)
+{
+    if (parameter.getValue() == normalised)
+        return;
+    parameter.beginChangeGesture();
+    parameter.setValueNotifyingHost(normalised);
+    parameter.endChangeGesture();
+}
+
+juce::RangedAudioParameter& linkedParameter(juce::AudioProcessorValueTreeState& tree, const juce::String& id)
+{
+    auto* parameter = tree.getParameter(id);
+    jassert(parameter != nullptr);
+    return *parameter;
+}

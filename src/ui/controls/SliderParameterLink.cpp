@@ -45,6 +45,12 @@ SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Sl
     slider.addListener(this);
 }
 
+SliderParameterLink::SliderParameterLink(juce::AudioProcessorValueTreeState& tree,
+                                         const juce::String& parameterId, juce::Slider& s)
+    : SliderParameterLink(linkedParameter(tree, parameterId), s)
+{
+}
+
 SliderParameterLink::~SliderParameterLink()
 {
     slider.removeListener(this);

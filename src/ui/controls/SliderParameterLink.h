@@ -12,6 +12,8 @@ class SliderParameterLink : public ParameterLink, private juce::Slider::Listener
 {
 public:
     SliderParameterLink(juce::RangedAudioParameter& parameter, juce::Slider& slider);
+    SliderParameterLink(juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
+                        juce::Slider& slider);
     ~SliderParameterLink() override;
 
 private:

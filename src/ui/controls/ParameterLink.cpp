@@ -4,6 +4,15 @@ namespace
 {
 // The period of the window's live views, whose ticks the links share.
 constexpr int tickMs = 33;
+
+// Whether this thread may touch the window now: it is the message thread, or holds its lock.
+// Asked without a lock of its own (the framework's isThisTheMessageThread() takes a mutex), since
+// the audio thread asks it at every change of the parameter.
+bool mayTouchTheWindow()
+{
+    const auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    return messageManager != nullptr && messageManager->currentThreadHasLockedMessageManager();
+}
 } // namespace
 
 ParameterLink::ParameterLink(juce::RangedAudioParameter& parameterToFollow)
@@ -39,7 +48,7 @@ void ParameterLink::show()
 
 void ParameterLink::parameterValueChanged(int, float)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (mayTouchTheWindow())
     {
         changedElsewhere.store(false, std::memory_order_relaxed);
         show();

@@ -79,9 +79,9 @@ float expectedReadBack(const juce::AudioProcessorParameter& p, float sent)
     return sent > 0.0f ? 1.0f : 0.0f;
 }
 
-// Every parameter reads back a number; `exactly` also the one expected for what was sent (not
-// so when the window opened since: a first start applies the first factory preset).
-void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* when, bool exactly)
+// Every parameter reads back the number expected for what was sent (a first start keeps the
+// values the host sent: the instance is no longer as it was made).
+void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* when)
 {
     SCOPED_TRACE(when);
     const auto ours = ourParameters(plugin);
@@ -110,7 +110,7 @@ void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* w
     for (auto* p : ours)
     {
         const float value = p->getValue();
-        const bool right = std::isfinite(value) && (!exactly || value == expectedReadBack(*p, sent));
+        const bool right = std::isfinite(value) && value == expectedReadBack(*p, sent);
         EXPECT_TRUE(right) << p->getName(100) << " reads back " << value << " for " << sent;
         if (!right && ++wrong == 10)
             return;
@@ -195,14 +195,14 @@ TEST(Vst3NonFiniteValues, EveryParameterSentNaNOrAnInfinityBeforeOrWhileTheWindo
             // The plug-in's view sits in the host's window at its first-start size.
             EXPECT_TRUE(window->isShowing());
             EXPECT_EQ(window->getWidth(), 990);
-            expectReadBack(*plugin, sent, "sent before the window opened", false);
+            expectReadBack(*plugin, sent, "sent before the window opened");
             expectOnlyNumbersSaved(*plugin);
 
             sendToEveryParameter(*plugin, 0.25f);
             EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound));
             sendToEveryParameter(*plugin, sent);
             EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "while the window is open";
-            expectReadBack(*plugin, sent, "sent while the window was open", true);
+            expectReadBack(*plugin, sent, "sent while the window was open");
             expectOnlyNumbersSaved(*plugin);
         }
         EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "closing the window";

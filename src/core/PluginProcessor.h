@@ -91,9 +91,9 @@ public:
     // Replaces the routings of the four sources by those the route parameters define.
     void materializeDefaultModRoutings();
 
-    // The window's timer (message thread): tells the host the values that parameters stored for
-    // a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h). Blocks do
-    // the same on the audio thread.
+    // The window's timer (message thread): tells the host, as edits, the values that parameters
+    // stored for a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h).
+    // Blocks tell it the same in their output parameter changes.
     void followUpNaNsOnHostsUiThread();
 
     // The modulated plain value of one parameter for the given source values, from the routing
@@ -232,8 +232,8 @@ private:
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
     static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
 
-    // Tells the host the default that a parameter stored for a NaN it was sent: from each block's
-    // start, and from the window's timer.
+    // Tells the host the default that a parameter stored for a NaN it was sent: once from a
+    // block's start, and once from the window's timer on the host's UI thread.
     NaNFollowUp nanFollowUp { *this };
 
     // What isUntouched() asks. A state (the host's project or a loaded preset) may restore values

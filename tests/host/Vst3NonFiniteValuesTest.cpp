@@ -1,8 +1,8 @@
 // A host sends NaN or an infinity on every parameter of the built bundle, through JUCE's VST3
-// hosting, before the plug-in's window opens and while it is open. The message loop empties
-// within a bounded number of messages (a NaN once made a knob and its attachment post to each
-// other for ever), the host reads back a number for every parameter, and the saved state holds
-// only numbers.
+// hosting, before the plug-in's window opens and while it is open, with blocks running or not.
+// The message loop empties within a bounded number of messages (a NaN once made a knob and its
+// attachment post to each other for ever), the host reads back a number for every parameter, and
+// the saved state holds only numbers.
 
 #include "BundleInstance.h"
 #include "support/JuceTestEnvironment.h"
@@ -89,7 +89,7 @@ void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* w
     if (std::isnan(sent))
     {
         // The plug-in tells the host the default it stored, from the window's timer on the host's
-        // UI thread (no block runs here).
+        // UI thread: the blocks' output changes reach the host's controller, not its own copy.
         MessageLoop::waitUntil(
             [&ours] {
                 for (auto* p : ours)
@@ -207,4 +207,34 @@ TEST(Vst3NonFiniteValues, EveryParameterSentNaNOrAnInfinityBeforeOrWhileTheWindo
         }
         EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "closing the window";
     }
+}
+
+// The host plays while it sends NaN: the blocks take the NaN and tell the host's controller of the
+// stored defaults in their output changes, but this host keeps its own copy of each value as it
+// sent it. Once the window is open, the plug-in tells the host again, as edits on its UI thread.
+TEST(Vst3NonFiniteValues, NaNSentWhileTheHostPlaysReadsBackAsANumberOnceTheWindowIsOpen)
+{
+    TemporaryHome home;
+    const Watchdog watchdog("sending NaN to every parameter of a playing instance");
+    constexpr int blockSize = 512;
+    auto plugin = preparedBundleInstance(44100.0, blockSize);
+    ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    const auto ours = ourParameters(*plugin);
+    ASSERT_EQ(ours.size(), 607u);
+
+    sendToEveryParameter(*plugin, std::numeric_limits<float>::quiet_NaN());
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+        plugin->processBlock(buffer, midi);
+    EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "the blocks' output changes delivered";
+    int stillNaN = 0;
+    for (auto* p : ours)
+        stillNaN += std::isnan(p->getValue()) ? 1 : 0;
+    EXPECT_EQ(stillNaN, 607) << "the host's own copies, before the window opens";
+
+    const auto window = shownEditor(*plugin);
+    ASSERT_NE(window, nullptr);
+    expectReadBack(*plugin, std::numeric_limits<float>::quiet_NaN(), "sent while the host played");
+    expectOnlyNumbersSaved(*plugin);
 }

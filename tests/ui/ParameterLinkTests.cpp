@@ -3,11 +3,12 @@
 // automation on its audio thread does to the control (it shows on the next tick, at most once per
 // tick, the last value, the stored default for NaN), what a change on the message thread does
 // (shows at once, with the control's own handler run), and what the user's change writes (the
-// parameter, as one gesture).
+// parameter, as one gesture: a click, a choice, a key, a drag).
 
 #include "WidgetFixture.h"
 #include "support/MessageLoop.h"
 #include "support/RenderFixture.h"
+#include "support/SyntheticMouse.h"
 #include "support/TimerRounds.h"
 
 #include "core/ChoiceLists.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -213,24 +215,29 @@ TEST_P(LinkedControl, ShowsAChangeOnTheMessageThreadAtOnceAndDoesNotWriteItBack)
     EXPECT_EQ(heard.events.size(), 2u) << "only the two changes made, no gesture, nothing written back";
 }
 
-// A switch and a choice write a click or a choice as one gesture. A slider that is not being
-// dragged writes each change as it comes.
-TEST_P(LinkedControl, WritesTheUsersChange)
+// A click, a choice or a key is one gesture; a value the parameter holds already is not written
+// again. A slider's drag is one gesture, however many values it passes.
+TEST_P(LinkedControl, WritesTheUsersChangeAsOneGesture)
 {
-    const auto& c = GetParam();
     const GestureRecorder heard(parameter);
     const float chosen = notTheDefault();
     changeAsTheUser(chosen);
     EXPECT_NEAR(parameter.getValue(), chosen, 1e-4f);
-    const auto value = juce::String(parameter.getValue(), 3);
-    if (c.control == Control::slider)
-        EXPECT_EQ(heard.events, (std::vector<juce::String> { value }));
-    else
-        EXPECT_EQ(heard.events, (std::vector<juce::String> { "begin", value, "end" }));
+    EXPECT_EQ(heard.events,
+              (std::vector<juce::String> { "begin", juce::String(parameter.getValue(), 3), "end" }));
 
     changeAsTheUser(chosen);
-    EXPECT_EQ(heard.events.size(), c.control == Control::slider ? 1u : 3u)
-        << "the value it holds is not written again";
+    EXPECT_EQ(heard.events.size(), 3u) << "the value it holds is not written again";
+
+    auto* slider = dynamic_cast<juce::Slider*>(control);
+    if (slider == nullptr)
+        return;
+    const auto y = static_cast<float>(slider->getHeight()) / 2.0f;
+    SyntheticMouse::gesture(*slider, { 10.0f, y }, { { 60.0f, y }, { 120.0f, y }, { 180.0f, y } });
+    ASSERT_GE(heard.events.size(), 6u);
+    EXPECT_EQ(heard.events[3], "begin");
+    EXPECT_EQ(heard.events.back(), "end");
+    EXPECT_EQ(std::count(heard.events.begin(), heard.events.end(), "begin"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkedControl, ::testing::ValuesIn(linkCases),

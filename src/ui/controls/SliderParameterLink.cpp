@@ -39,6 +39,8 @@ SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Sl
     sliderRange.skew = range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
     slider.setNormalisableRange(sliderRange);
+    // Clicked or tabbed to, the slider takes the keys: the arrows step it.
+    slider.setWantsKeyboardFocus(true);
 
     follow();
     slider.valueChanged();
@@ -66,16 +68,20 @@ void SliderParameterLink::sliderValueChanged(juce::Slider*)
     if (isShowingValue())
         return;
     const auto value = parameter.convertTo0to1(static_cast<float>(slider.getValue()));
-    if (parameter.getValue() != value)
+    if (!dragging)
+        writeAsGesture(value);
+    else if (parameter.getValue() != value)
         parameter.setValueNotifyingHost(value);
 }
 
 void SliderParameterLink::sliderDragStarted(juce::Slider*)
 {
+    dragging = true;
     parameter.beginChangeGesture();
 }
 
 void SliderParameterLink::sliderDragEnded(juce::Slider*)
 {
+    dragging = false;
     parameter.endChangeGesture();
 }

@@ -8,6 +8,7 @@
 // busy host's batch of events) and apart. Whenever the window's focus comes back later (the host
 // passes it on), the keys go to the control clicked or tabbed to last.
 
+#include "BoxListOnTheScreen.h"
 #include "PresetWindowFixture.h"
 #include "support/XTestInput.h"
 #include "support/XlibAtRunTime.h"
@@ -45,32 +46,11 @@ const KeysCase keysCases[] {
     { "PresetBoxThenATapOnAKnob", Popup::presetBox, true, XTestInput::downKey, -1 },
     { "PresetBoxThenAClickOnAKnob", Popup::presetBox, false, XTestInput::downKey, -1 },
 };
-
-// A combo box's list is the only modal component a window here shows.
-bool listOpen()
-{
-    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
-}
 } // namespace
 
 class KeysAfterAList : public PresetWindow, public ::testing::WithParamInterface<KeysCase>
 {
 protected:
-    // Opens the box's list with the pointer and touches its first item, as a user chooses from it;
-    // Escape closes the list if the touch came too soon to count as a choice.
-    void chooseFromTheList(XTestInput& input, juce::ComboBox& box)
-    {
-        input.tapAt(box.getScreenBounds().getCentre());
-        ASSERT_TRUE(MessageLoop::waitUntil([] { return listOpen(); }, "the list"));
-        const auto* list = juce::Component::getCurrentlyModalComponent();
-        ASSERT_NE(list, nullptr);
-        input.tapAt({ list->getScreenBounds().getCentreX(), list->getScreenY() + 8 });
-        MessageLoop::drain();
-        input.type(XTestInput::escapeKey);
-        ASSERT_TRUE(MessageLoop::waitUntil([] { return !listOpen(); }, "the list to close"));
-        MessageLoop::settle();
-    }
-
     // Another window takes the system's focus, then the host gives it back to the plug-in's.
     void focusGoesAwayAndComesBack()
     {
@@ -122,7 +102,7 @@ TEST_P(KeysAfterAList, TheArrowsStepTheKnobClickedAfterIt)
     MessageLoop::settle();
 
     auto& box = c.popup == Popup::zoomBox ? probe().zoomBox() : probe().presetBox();
-    ASSERT_NO_FATAL_FAILURE(chooseFromTheList(input, box));
+    ASSERT_NO_FATAL_FAILURE(touchTheFirstItemOfTheList(input, box));
     const auto windowSize = window->window->getBounds().getWidth();
     const auto preset = probe().presetBox().getText();
     const auto remembered = processor.lastPresetName;
@@ -140,7 +120,7 @@ TEST_P(KeysAfterAList, TheArrowsStepTheKnobClickedAfterIt)
     EXPECT_EQ(window->window->getBounds().getWidth(), windowSize) << "the zoom stayed";
     EXPECT_EQ(probe().presetBox().getText(), preset) << "the preset stayed";
     EXPECT_EQ(processor.lastPresetName, remembered);
-    EXPECT_FALSE(listOpen());
+    EXPECT_FALSE(boxListOpen());
 
     const float stepped = plain(ParamIDs::volume);
     ASSERT_NO_FATAL_FAILURE(focusGoesAwayAndComesBack());

@@ -36,7 +36,10 @@ void ParameterLink::follow()
 
 void ParameterLink::showHostValue()
 {
-    if (changedElsewhere.exchange(false, std::memory_order_acquire))
+    // A plain load first: the exchange's locked instruction only after a change, as every link of
+    // the window asks at every tick.
+    if (changedElsewhere.load(std::memory_order_relaxed)
+        && changedElsewhere.exchange(false, std::memory_order_acquire))
         show();
 }
 

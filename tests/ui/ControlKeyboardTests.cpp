@@ -164,6 +164,44 @@ TEST_F(KeysAfterAList, TheControlTabbedToKeepsTheKeysWhenTheFocusComesBack)
     EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), tabbedTo);
 }
 
+// Two instances' windows side by side: the arrows step the knob clicked last, in whichever
+// window, each click bringing its window the focus from the other.
+TEST(KeysInTwoWindows, TheArrowsStepTheKnobClickedLastInEitherWindow)
+{
+    XTestInput input;
+    ASSERT_TRUE(input.available());
+    EditorFixture::rememberZoom(75);
+    QuarvoAudioProcessor left, right;
+    EditorFixture::OpenWindow leftWindow(left), rightWindow(right);
+    leftWindow.show();
+    rightWindow.show();
+    rightWindow.window->setTopLeftPosition(leftWindow.window->getRight() + 20, leftWindow.window->getY());
+    MessageLoop::settle();
+
+    const auto clickThenUp = [&input](EditorFixture::OpenWindow& window) {
+        auto& knob = window.probe().volumeKnob().getSlider();
+        input.tapAt(knob.getScreenBounds().getCentre());
+        MessageLoop::settle();
+        input.type(XTestInput::upKey);
+        MessageLoop::settle();
+        return juce::Component::getCurrentlyFocusedComponent() == &knob;
+    };
+    const auto volumeOf = [](QuarvoAudioProcessor& p) { return testing_support::plain(p, ParamIDs::volume); };
+    const float leftAtFirst = volumeOf(left), rightAtFirst = volumeOf(right);
+
+    EXPECT_TRUE(clickThenUp(leftWindow));
+    EXPECT_GT(volumeOf(left), leftAtFirst);
+    EXPECT_EQ(volumeOf(right), rightAtFirst);
+    const float leftStepped = volumeOf(left);
+
+    EXPECT_TRUE(clickThenUp(rightWindow));
+    EXPECT_GT(volumeOf(right), rightAtFirst);
+    EXPECT_EQ(volumeOf(left), leftStepped) << "the other window's knob kept still";
+
+    EXPECT_TRUE(clickThenUp(leftWindow));
+    EXPECT_GT(volumeOf(left), leftStepped);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, KeysAfterAList, ::testing::ValuesIn(keysCases),
                          [](const ::testing::TestParamInfo<KeysCase>& testCase) {
                              return testCase.param.name;

@@ -16,6 +16,10 @@
 //   filter A's Cutoff, Resonance, Env Mod and Drive, Accent, Volume, Osc 1 Level, Decay) to a new
 //   value before every block, as a host's audio thread does; 8 against 0 is what the automated
 //   knobs cost the window.
+// - EditorAutomatedSwitchesAndChoices: the same with that many switches and choice boxes (0 or 8:
+//   the Sync of oscillator 1's delay, Osc 2 On, Sub On and Key; the waveforms of oscillators 1
+//   and 2 and the sub, and the key's root) set to a new value before every block: each switch
+//   flips every one to four blocks, each box steps to its next item every other block.
 // - EditorHiddenWindows: the message thread's CPU time per second of wall time while four
 //   instances play the first factory preset on their sequencers, as four tracks of a playing
 //   transport do, with no window open (0), with each instance's window open in a host's window
@@ -289,6 +293,16 @@ void EditorStepGrid(benchmark::State& state)
                    + (fastest ? "20 steps/s over 4 pages" : "first preset"));
 }
 
+// Blocks of a host that automates, as short as hosts make them.
+constexpr int automationBlockSize = 128;
+
+// A value set and announced as a host's client does at the start of a block.
+void setAsAHostDoes(juce::RangedAudioParameter& parameter, float value)
+{
+    parameter.setValue(value);
+    parameter.sendValueChangedMessageToListeners(value);
+}
+
 void EditorAutomatedKnobs(benchmark::State& state)
 {
     const GuiEnvironment environment;
@@ -306,22 +320,54 @@ void EditorAutomatedKnobs(benchmark::State& state)
 
     // Each knob sweeps its range twice a second, a quarter turn apart from the next, set and
     // announced as a host's wrapper does at the start of a block.
-    constexpr int automationBlockSize = 128;
     const auto automate = [&parameters, automated](int blockIndex) {
         const double seconds = blockIndex * automationBlockSize / sampleRate;
         for (size_t i = 0; i < automated; ++i)
-        {
-            const auto value =
+            setAsAHostDoes(
+                *parameters[i],
                 static_cast<float>(0.5
                                    + 0.4
                                          * std::sin(juce::MathConstants<double>::twoPi
-                                                    * (2.0 * seconds + 0.25 * static_cast<double>(i))));
-            parameters[i]->setValue(value);
-            parameters[i]->sendValueChangedMessageToListeners(value);
-        }
+                                                    * (2.0 * seconds + 0.25 * static_cast<double>(i)))));
     };
     measureOpenWindow(state, processor, *window, automationBlockSize, automate);
     state.SetLabel(std::to_string(automated) + " knobs automated, 128-sample blocks");
+}
+
+void EditorAutomatedSwitchesAndChoices(benchmark::State& state)
+{
+    const GuiEnvironment environment;
+    QuarvoAudioProcessor processor;
+    playFirstPresetOnTheSequencer(processor);
+    const std::array<const juce::String*, 4> switchIds { &ParamIDs::osc1LatencySync, &ParamIDs::osc2Enabled,
+                                                         &ParamIDs::subEnabled,
+                                                         &ParamIDs::keyOverrideEnabled };
+    const std::array<const juce::String*, 4> choiceIds { &ParamIDs::waveform, &ParamIDs::osc2Waveform,
+                                                         &ParamIDs::subWaveform, &ParamIDs::keyOverrideRoot };
+    const bool automated = state.range(0) > 0;
+    std::array<juce::RangedAudioParameter*, 4> switches {};
+    std::array<juce::RangedAudioParameter*, 4> choices {};
+    for (size_t i = 0; i < switches.size(); ++i)
+    {
+        switches[i] = processor.parameters.getParameter(*switchIds[i]);
+        choices[i] = processor.parameters.getParameter(*choiceIds[i]);
+    }
+    auto window = openWindow(processor);
+
+    const auto automate = [&switches, &choices, automated](int blockIndex) {
+        if (!automated)
+            return;
+        for (size_t i = 0; i < switches.size(); ++i)
+        {
+            const int period = 1 + static_cast<int>(i);
+            setAsAHostDoes(*switches[i], (blockIndex / period) % 2 == 0 ? 1.0f : 0.0f);
+            const int items = choices[i]->getNumSteps();
+            const int item = (blockIndex / 2 + static_cast<int>(i)) % items;
+            setAsAHostDoes(*choices[i], static_cast<float>(item) / static_cast<float>(items - 1));
+        }
+    };
+    measureOpenWindow(state, processor, *window, automationBlockSize, automate);
+    state.SetLabel(std::to_string(automated ? 8 : 0) + " switches and boxes automated, 128-sample blocks");
 }
 
 // An editor that only fills itself: the framework's window around it is all that runs.
@@ -446,6 +492,12 @@ BENCHMARK(EditorStepGrid)
 BENCHMARK(EditorAutomatedKnobs)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(EditorAutomatedSwitchesAndChoices)
+    ->Arg(0)
     ->Arg(8)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

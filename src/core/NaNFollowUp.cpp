@@ -2,9 +2,33 @@
 
 #include <cmath>
 
+NaNFollowUp::Marks::Marks(int parameterCount)
+    : count(juce::jmax(0, parameterCount)),
+      marked(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count)))
+{
+}
+
+void NaNFollowUp::Marks::mark(int index)
+{
+    marked[static_cast<size_t>(index)].store(true);
+    any.store(true);
+}
+
+template <typename Take>
+void NaNFollowUp::Marks::takeEach(Take&& take)
+{
+    // A plain load first: the exchange's locked instruction only after a NaN came.
+    if (!any.load(std::memory_order_relaxed) || !any.exchange(false))
+        return;
+    for (int i = 0; i < count; ++i)
+        if (marked[static_cast<size_t>(i)].exchange(false))
+            take(i);
+}
+
 NaNFollowUp::NaNFollowUp(juce::AudioProcessor& processor)
     : parameters(processor.getParameters()),
-      marked(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(juce::jmax(0, parameters.size()))))
+      forBlocks(parameters.size()),
+      forHostsUiThread(parameters.size())
 {
     for (auto* p : parameters)
         p->addListener(this);
@@ -20,13 +44,22 @@ NaNFollowUp::~NaNFollowUp()
 
 void NaNFollowUp::announceFromAudioThread()
 {
-    announceMarked();
+    forBlocks.takeEach([this](int i) {
+        auto& parameter = *parameters[i];
+        parameter.sendValueChangedMessageToListeners(parameter.getValue());
+    });
 }
 
 void NaNFollowUp::announceOnHostsUiThread()
 {
-    if (onHostsMessageThread())
-        announceMarked();
+    if (!onHostsMessageThread())
+        return;
+    forHostsUiThread.takeEach([this](int i) {
+        auto& parameter = *parameters[i];
+        parameter.beginChangeGesture();
+        parameter.sendValueChangedMessageToListeners(parameter.getValue());
+        parameter.endChangeGesture();
+    });
 }
 
 bool NaNFollowUp::onHostsMessageThread()
@@ -39,15 +72,6 @@ void NaNFollowUp::parameterValueChanged(int parameterIndex, float announced)
 {
     if (!std::isnan(announced) || parameterIndex < 0 || parameterIndex >= parameters.size())
         return;
-    marked[static_cast<size_t>(parameterIndex)].store(true);
-    anyMarked.store(true);
-}
-
-void NaNFollowUp::announceMarked()
-{
-    if (!anyMarked.load(std::memory_order_relaxed) || !anyMarked.exchange(false))
-        return;
-    for (int i = 0; i < parameters.size(); ++i)
-        if (marked[static_cast<size_t>(i)].exchange(false))
-            parameters[i]->sendValueChangedMessageToListeners(parameters[i]->getValue());
+    forBlocks.mark(parameterIndex);
+    forHostsUiThread.mark(parameterIndex);
 }

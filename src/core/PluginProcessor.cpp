@@ -81,6 +81,11 @@ void QuarvoAudioProcessor::setParamNormalized(const juce::String& id, float plai
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
 }
 
+bool QuarvoAudioProcessor::isUntouched() const
+{
+    return !stateRestored.load() && !parameterChanges.anyChanged();
+}
+
 void QuarvoAudioProcessor::followUpNaNsOnHostsUiThread()
 {
     nanFollowUp.announceOnHostsUiThread();

@@ -2,6 +2,7 @@
 
 #include "core/ModRouteTargets.h"
 #include "core/NaNFollowUp.h"
+#include "core/ParameterChangeWatch.h"
 #include "core/RawParameterValues.h"
 #include "core/VoiceParameterTransfer.h"
 #include "engine/Lfo.h"
@@ -84,9 +85,9 @@ public:
     // Replaces the routings of the four sources by those the route parameters define.
     void materializeDefaultModRoutings();
 
-    // The window's timer (message thread): tells the host the values that parameters stored for
-    // a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h). Blocks do
-    // the same on the audio thread.
+    // The window's timer (message thread): tells the host, as edits, the values that parameters
+    // stored for a NaN they were sent, if this is the host's own UI thread (core/NaNFollowUp.h).
+    // Blocks tell it the same in their output parameter changes.
     void followUpNaNsOnHostsUiThread();
 
     // The modulated plain value of one parameter for the given source values, from the routing
@@ -130,11 +131,10 @@ public:
     int randomizeGenreId = 1;
     int randomizeScopeId = 3;
 
-    // Whether a state (the host's project or a loaded preset) has been restored into this
-    // instance; the window's first run then keeps it. Set on whichever thread restores.
-    std::atomic<bool> stateRestored { false };
-    // Message thread only: the window's first run applies the first factory preset at most once.
-    bool firstRunPresetApplied = false;
+    // Whether the instance still holds what it was made with: no parameter has changed since (by
+    // the host, its automation, the window, a preset) and no state was restored into it. The
+    // window's first run gives only such an instance the first factory preset. Any thread.
+    bool isUntouched() const;
 
     // Audio thread only: the engine. The window reads only `seqClock.currentStep` and
     // `seqClock.running`, which the clock publishes.
@@ -228,9 +228,14 @@ private:
     std::array<juce::RangedAudioParameter*, numModRouteTargetChoices> modTargetParameters {};
     static_assert(numModRouteTargetChoices <= RoutingSnapshot::maxTargets);
 
-    // Tells the host the default that a parameter stored for a NaN it was sent: from each block's
-    // start, and from the window's timer.
+    // Tells the host the default that a parameter stored for a NaN it was sent: once from a
+    // block's start, and once from the window's timer on the host's UI thread.
     NaNFollowUp nanFollowUp { *this };
+
+    // What isUntouched() asks. A state (the host's project or a loaded preset) may restore values
+    // equal to the ones held, which change no parameter: set on whichever thread restores.
+    ParameterChangeWatch parameterChanges { *this };
+    std::atomic<bool> stateRestored { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuarvoAudioProcessor)
 };

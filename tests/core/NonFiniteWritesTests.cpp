@@ -114,12 +114,13 @@ TEST(NonFiniteWrites, ASavedStateHoldsOnlyNumbersAfterEveryParameterWasSentNaN)
 }
 
 // An announced NaN is followed by the stored default, announced where the host's VST3 controller
-// hears it outside its own write: at the start of the next block, on the thread that runs it
-// (which the framework's client passes to the host as the block's output), or from the window's
-// timer when the message thread is the host's UI thread, as a test program's main thread is. Until
-// one of them comes nothing more is announced, whichever thread announced the NaN (another one
-// stands for the audio thread); the parameter holds its default at once.
-TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheNextBlockOrTheHostsUiThread)
+// hears it outside its own write, once on each route: at the start of the next block, on the
+// thread that runs it (which the framework's client passes to the host as the block's output), and
+// from the window's timer when the message thread is the host's UI thread, as a test program's
+// main thread is (which the client passes to the host as an edit). Until one of them comes nothing
+// more is announced, whichever thread announced the NaN (another one stands for the audio thread);
+// the parameter holds its default at once.
+TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultOnceFromABlockAndOnceOnTheHostsUiThread)
 {
     QuarvoAudioProcessor processor;
     processor.prepareToPlay(44100.0, 256);
@@ -173,10 +174,14 @@ TEST(NonFiniteWrites, AnAnnouncedNaNIsFollowedByTheStoredDefaultFromTheNextBlock
         EXPECT_EQ(heard.values[1], volume.getDefaultValue());
         EXPECT_EQ(heard.threads[1] != std::this_thread::get_id(), c.onAnotherThread);
 
-        // Announced once: the next block and the next tick have nothing to tell.
+        // Once on the other route too, then neither has anything more to tell.
         block();
         processor.followUpNaNsOnHostsUiThread();
-        EXPECT_EQ(heard.values.size(), 2u);
+        ASSERT_EQ(heard.values.size(), 3u);
+        EXPECT_EQ(heard.values[2], volume.getDefaultValue());
+        block();
+        processor.followUpNaNsOnHostsUiThread();
+        EXPECT_EQ(heard.values.size(), 3u);
     }
 }
 

@@ -1,8 +1,8 @@
 // A host sends NaN or an infinity on every parameter of the built bundle, through JUCE's VST3
-// hosting, before the plug-in's window opens and while it is open. The message loop empties
-// within a bounded number of messages (a NaN once made a knob and its attachment post to each
-// other for ever), the host reads back a number for every parameter, and the saved state holds
-// only numbers.
+// hosting, before the plug-in's window opens and while it is open, with blocks running or not.
+// The message loop empties within a bounded number of messages (a NaN once made a knob and its
+// attachment post to each other for ever), the host reads back a number for every parameter, and
+// the saved state holds only numbers.
 
 #include "BundleInstance.h"
 #include "support/JuceTestEnvironment.h"
@@ -79,9 +79,9 @@ float expectedReadBack(const juce::AudioProcessorParameter& p, float sent)
     return sent > 0.0f ? 1.0f : 0.0f;
 }
 
-// Every parameter reads back a number; `exactly` also the one expected for what was sent (not
-// so when the window opened since: a first start applies the first factory preset).
-void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* when, bool exactly)
+// Every parameter reads back the number expected for what was sent (a first start keeps the
+// values the host sent: the instance is no longer as it was made).
+void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* when)
 {
     SCOPED_TRACE(when);
     const auto ours = ourParameters(plugin);
@@ -89,7 +89,7 @@ void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* w
     if (std::isnan(sent))
     {
         // The plug-in tells the host the default it stored, from the window's timer on the host's
-        // UI thread (no block runs here).
+        // UI thread: the blocks' output changes reach the host's controller, not its own copy.
         MessageLoop::waitUntil(
             [&ours] {
                 for (auto* p : ours)
@@ -110,7 +110,7 @@ void expectReadBack(juce::AudioPluginInstance& plugin, float sent, const char* w
     for (auto* p : ours)
     {
         const float value = p->getValue();
-        const bool right = std::isfinite(value) && (!exactly || value == expectedReadBack(*p, sent));
+        const bool right = std::isfinite(value) && value == expectedReadBack(*p, sent);
         EXPECT_TRUE(right) << p->getName(100) << " reads back " << value << " for " << sent;
         if (!right && ++wrong == 10)
             return;
@@ -195,16 +195,46 @@ TEST(Vst3NonFiniteValues, EveryParameterSentNaNOrAnInfinityBeforeOrWhileTheWindo
             // The plug-in's view sits in the host's window at its first-start size.
             EXPECT_TRUE(window->isShowing());
             EXPECT_EQ(window->getWidth(), 990);
-            expectReadBack(*plugin, sent, "sent before the window opened", false);
+            expectReadBack(*plugin, sent, "sent before the window opened");
             expectOnlyNumbersSaved(*plugin);
 
             sendToEveryParameter(*plugin, 0.25f);
             EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound));
             sendToEveryParameter(*plugin, sent);
             EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "while the window is open";
-            expectReadBack(*plugin, sent, "sent while the window was open", true);
+            expectReadBack(*plugin, sent, "sent while the window was open");
             expectOnlyNumbersSaved(*plugin);
         }
         EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "closing the window";
     }
+}
+
+// The host plays while it sends NaN: the blocks take the NaN and tell the host's controller of the
+// stored defaults in their output changes, but this host keeps its own copy of each value as it
+// sent it. Once the window is open, the plug-in tells the host again, as edits on its UI thread.
+TEST(Vst3NonFiniteValues, NaNSentWhileTheHostPlaysReadsBackAsANumberOnceTheWindowIsOpen)
+{
+    TemporaryHome home;
+    const Watchdog watchdog("sending NaN to every parameter of a playing instance");
+    constexpr int blockSize = 512;
+    auto plugin = preparedBundleInstance(44100.0, blockSize);
+    ASSERT_NE(plugin, nullptr) << "no plug-in found in " << ZELKOR_VST3_BUNDLE_PATH;
+    const auto ours = ourParameters(*plugin);
+    ASSERT_EQ(ours.size(), 607u);
+
+    sendToEveryParameter(*plugin, std::numeric_limits<float>::quiet_NaN());
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 4; ++block)
+        plugin->processBlock(buffer, midi);
+    EXPECT_TRUE(MessageLoop::emptiesWithin(messageBound)) << "the blocks' output changes delivered";
+    int stillNaN = 0;
+    for (auto* p : ours)
+        stillNaN += std::isnan(p->getValue()) ? 1 : 0;
+    EXPECT_EQ(stillNaN, 607) << "the host's own copies, before the window opens";
+
+    const auto window = shownEditor(*plugin);
+    ASSERT_NE(window, nullptr);
+    expectReadBack(*plugin, std::numeric_limits<float>::quiet_NaN(), "sent while the host played");
+    expectOnlyNumbersSaved(*plugin);
 }

@@ -52,6 +52,8 @@ struct Sequence
     Opening opening;
     // Held down as the window is shown: the click that opened it.
     bool openingClickHeld;
+    // Clicked once in the window, after it showed and before the host's sizes.
+    bool clickedInTheWindow;
     std::vector<HostSize> sizes;
 };
 
@@ -66,17 +68,21 @@ constexpr HostSize hostPassesScale2 { 0, 0 };
 const Sequence sequences[] {
     // The host passes 2 on a screen the saved 100 % does not fit at 2: the plug-in asks for
     // 2640 x 1948, then fits 50 % and asks for 1320 x 974; the host answers both late.
-    { "AFitAtTheHostsScaleThenTheHostsLateAnswers", { 0, 100, 100, 1.0f }, false,
+    { "AFitAtTheHostsScaleThenTheHostsLateAnswers", { 0, 100, 100, 1.0f }, false, false,
       { hostPassesScale2, { 2640, 1948 }, { 1320, 974 } } },
     // Xft.dpi 192: the window opens at 50 % already; the host first shows it at a default size of
     // its own, then at the size the plug-in asked for.
-    { "XftDpi192AndADefaultSizeWhileTheWindowOpens", { 192, 100, 50, 2.0f }, false,
+    { "XftDpi192AndADefaultSizeWhileTheWindowOpens", { 192, 100, 50, 2.0f }, false, false,
       { { 1200, 886 }, { 1320, 974 } } },
     // The desktop's scale went from 1 to 1.5 since the host kept the window's size, 100 %.
-    { "TheSizeKeptFromBeforeTheDesktopScaleChanged", { 144, 100, 65, 1.5f }, false,
+    { "TheSizeKeptFromBeforeTheDesktopScaleChanged", { 144, 100, 65, 1.5f }, false, false,
       { { 1320, 974 } } },
-    { "TheSizeKeptWhileTheClickThatOpenedTheWindowIsHeld", { 144, 100, 65, 1.5f }, true,
+    { "TheSizeKeptWhileTheClickThatOpenedTheWindowIsHeld", { 144, 100, 65, 1.5f }, true, false,
       { { 1320, 974 } } },
+    // Opened at 75 %, 990 x 730, clicked once; then the host makes its window 30 % larger on its
+    // own (a tiling window manager, a layout restored), and later once more.
+    { "AClickInTheWindowThenTheHostsOwnResizes", { 0, 75, 75, 1.0f }, false, true,
+      { { 1287, 949 }, { 1100, 811 } } },
 };
 // clang-format on
 
@@ -125,6 +131,13 @@ public:
         MessageLoop::drain();
     }
 
+    // A click, pressed and released, near the window's top left corner, on its plate and no control.
+    void clickInTheWindow()
+    {
+        input.tapAt(editor->getScreenPosition() + juce::Point<int>(12, 12));
+        MessageLoop::settle();
+    }
+
     std::optional<XftDpiResource> dpi;
     XTestInput input;
     std::unique_ptr<juce::AudioPluginInstance> instance;
@@ -150,6 +163,8 @@ TEST_P(Vst3Zoom, TheHostsOwnSizesAreShownButLeaveTheRememberedZoom)
         ASSERT_NE(hosted.editor, nullptr);
         float scale = s.opening.scale;
         EXPECT_EQ(percentShown(*hosted.editor, scale), s.opening.opensAt);
+        if (s.clickedInTheWindow)
+            hosted.clickInTheWindow();
 
         for (const auto& size : s.sizes)
         {

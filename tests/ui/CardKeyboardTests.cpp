@@ -10,6 +10,7 @@
 // chosen from its list (a window of its own, which takes the focus while open). When that happens
 // after a card has opened, which is the case when a click's press and release reach the window
 // together (a touchpad's tap, a busy host's batch of events), the keys went beneath the card.
+#include "BoxListOnTheScreen.h"
 #include "PresetWindowFixture.h"
 #include "RenderToPng.h"
 #include "support/XTestInput.h"
@@ -79,11 +80,6 @@ juce::KeyPress key(int code, juce::ModifierKeys modifiers = {}, juce::juce_wchar
 
 const auto ctrl = juce::ModifierKeys(juce::ModifierKeys::ctrlModifier);
 
-// A combo box's list is the only modal component a window here shows.
-bool listOpen()
-{
-    return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
-}
 const auto shift = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
 } // namespace
 
@@ -226,7 +222,7 @@ TEST_P(CardKeys, NoKeyReachesAControlBeneathTheCard)
         EXPECT_NE(focusedControl(), "") << "the focus stays on the card";
     }
     EXPECT_TRUE(beneath() == before) << "a key changed something beneath the card";
-    EXPECT_FALSE(listOpen()) << "no list opened";
+    EXPECT_FALSE(boxListOpen()) << "no list opened";
 }
 
 // Tab and Shift-Tab go round the card's own controls; Return does the default action, Escape
@@ -330,19 +326,8 @@ TEST_P(CardOnTheScreen, APresetChosenFromTheListThenACardTappedOpenKeepsTheKeys)
     window->show();
     choose(probe().genreBox(), customPresetsId);
 
-    // The list opened and touched on its first item, "Acid", the one chosen already: a press in
-    // the list's window gives that window the system's focus. Whether the tap chooses the item
-    // (the list takes a release as a choice only once it has been open a while), Escape closes
-    // the list if it is still open.
-    input.tapAt(probe().presetBox().getScreenBounds().getCentre());
-    ASSERT_TRUE(MessageLoop::waitUntil([] { return listOpen(); }, "the list"));
-    const auto* list = juce::Component::getCurrentlyModalComponent();
-    ASSERT_NE(list, nullptr);
-    input.tapAt({ list->getScreenBounds().getCentreX(), list->getScreenY() + 8 });
-    MessageLoop::drain();
-    input.type(XTestInput::escapeKey);
-    ASSERT_TRUE(MessageLoop::waitUntil([] { return !listOpen(); }, "the list to close"));
-    MessageLoop::settle();
+    // The list opened and touched on its first item, "Acid", the one chosen already.
+    ASSERT_NO_FATAL_FAILURE(touchTheFirstItemOfTheList(input, probe().presetBox()));
     ASSERT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr)
         << "the window lost the focus to the list, and remembers the preset box";
     ASSERT_EQ(probe().presetBox().getText(), "Acid");
@@ -360,7 +345,7 @@ TEST_P(CardOnTheScreen, APresetChosenFromTheListThenACardTappedOpenKeepsTheKeys)
     MessageLoop::settle();
     EXPECT_EQ(probe().presetBox().getText(), "Acid");
     EXPECT_EQ(processor.lastPresetName, remembered);
-    EXPECT_FALSE(listOpen());
+    EXPECT_FALSE(boxListOpen());
     EXPECT_TRUE(folder.getChildFile("Acid.quarvopreset").existsAsFile());
     EXPECT_TRUE(folder.getChildFile("Bass.quarvopreset").existsAsFile());
 }

@@ -1,7 +1,12 @@
 #include "EditorFixture.h"
+#include "core/ParamIDs.h"
 #include "support/ProcessorHelpers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <thread>
 
 using EditorFixture::OpenWindow;
 using testing_support::firstPresetChange;
@@ -107,6 +112,68 @@ TEST_F(FirstRun, AnUnwritablePreferencesFileRepeatsTheGuideButNotThePreset)
     EXPECT_NE(again.probe().onboarding(), nullptr);
     EXPECT_TRUE(Preferences::prefsFile().isDirectory());
 }
+
+// A value set since the instance was made, by the host on its UI thread or in its automation on
+// the audio thread, or sent as NaN to a parameter that already held its default, is the user's
+// sound (as set from a host's generic view of the parameters): the first start keeps it, and is a
+// first start in every other way.
+struct TouchCase
+{
+    const char* name;
+    // Changes one parameter of the fresh instance as the case says.
+    std::function<void(QuarvoAudioProcessor&)> touch;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// A host sets a value as the framework's client does: stored, then announced.
+void setAsTheHostDoes(QuarvoAudioProcessor& processor, const juce::String& id, float normalised)
+{
+    auto& parameter = *processor.parameters.getParameter(id);
+    parameter.setValue(normalised);
+    parameter.sendValueChangedMessageToListeners(normalised);
+}
+
+const TouchCase touchCases[] {
+    { "ValueSetOnTheHostsUiThread",
+      [](QuarvoAudioProcessor& p) { setAsTheHostDoes(p, ParamIDs::volume, 0.5f); } },
+    { "AutomationOnTheAudioThread",
+      [](QuarvoAudioProcessor& p) {
+          std::thread([&p] { setAsTheHostDoes(p, ParamIdBuilder::step(0, StepField::gate), 1.0f); }).join();
+      } },
+    { "NaNSentToAParameterAtItsDefault",
+      [](QuarvoAudioProcessor& p) {
+          std::thread([&p] {
+              setAsTheHostDoes(p, ParamIDs::seqBpm, std::numeric_limits<float>::quiet_NaN());
+          }).join();
+      } },
+};
+
+class FirstRunAfterATouch : public FirstRun, public ::testing::WithParamInterface<TouchCase>
+{
+};
+
+TEST_P(FirstRunAfterATouch, KeepsEveryValueSetSinceTheInstanceWasMade)
+{
+    QuarvoAudioProcessor processor;
+    GetParam().touch(processor);
+    const auto touched = snapshot(processor);
+
+    OpenWindow open(processor);
+    open.show();
+    MessageLoop::settle();
+    EXPECT_EQ(snapshot(processor), touched);
+    EXPECT_EQ(Preferences::readZoomPercent(), 75);
+    EXPECT_NE(open.probe().onboarding(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstRunAfterATouch, ::testing::ValuesIn(touchCases),
+                         [](const ::testing::TestParamInfo<TouchCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 // Hosts build editors they never show: to ask whether there is one, or while loading a session.
 TEST_F(FirstRun, AnEditorNeverShownLeavesTheInstanceAndTheSettingsFolderAsTheyWere)

@@ -40,7 +40,9 @@ protected:
 
     XTestInput input;
     PluginWindow window;
-    HostResizeOrigin origin { window };
+    // The origin's clock, which the test moves on.
+    double nowMs = 1000.0;
+    HostResizeOrigin origin { window, [this] { return nowMs; } };
     const juce::Point<float> asked { 600.0f, 400.0f };
     const juce::Point<float> other { 500.0f, 333.0f };
 };
@@ -52,10 +54,10 @@ TEST_F(HostResize, NothingIsTheUsersBeforeTheWindowShows)
     EXPECT_FALSE(origin.isTheUsers(other, 1.0f));
 }
 
-// Without a hand on the window, a size is the host's own: a default while it opens, a size kept
-// from an earlier session. A button held outside it, pressed after it showed, is a drag of its
-// edge; from then on the hand is on the window, and a size that follows the drag's end is the
-// user's too.
+// A size from the host is its own (a default while the window opens, a size kept from an earlier
+// session, a layout of its windows) unless the user is resizing: a button held outside the window,
+// pressed after it showed, is a drag of its edge. A size at once after the drag (its last motion's)
+// is the user's too; one that comes later is the host's again.
 TEST_F(HostResize, ADragOfTheEdgeIsAButtonHeldOutsideTheWindow)
 {
     ASSERT_NO_FATAL_FAILURE(show());
@@ -63,7 +65,10 @@ TEST_F(HostResize, ADragOfTheEdgeIsAButtonHeldOutsideTheWindow)
     holdButtonOutside();
     EXPECT_TRUE(origin.isTheUsers(other, 1.0f));
     input.release();
-    EXPECT_TRUE(origin.isTheUsers(other + juce::Point<float>(10.0f, 7.0f), 1.0f)) << "after the drag";
+    nowMs += 50.0;
+    EXPECT_TRUE(origin.isTheUsers(other + juce::Point<float>(10.0f, 7.0f), 1.0f)) << "at once after the drag";
+    nowMs += HostResizeOrigin::afterDragMs;
+    EXPECT_FALSE(origin.isTheUsers(other + juce::Point<float>(20.0f, 14.0f), 1.0f)) << "well after the drag";
 }
 
 // A size the window asked for is the host's answer, late or not, within the window pixel the
@@ -104,16 +109,15 @@ TEST_F(HostResize, TheClickThatOpenedTheWindowIsNoDrag)
     EXPECT_TRUE(origin.isTheUsers(other, 1.0f));
 }
 
-// A press in the window puts the hand on it: a size without a button held is then the user's (a
-// window manager that resizes once a drag ends, a maximise); a size asked for stays the host's.
-TEST_F(HostResize, APressInTheWindowPutsTheHandOnIt)
+// A press in the window is no resize: a size the host gives afterwards, without a button held,
+// is the host's own, however soon it comes.
+TEST_F(HostResize, APressInTheWindowMakesNoSizeTheUsers)
 {
     DesktopMouse mouse(window);
     MessageLoop::drain();
-    origin.asked(asked);
     EXPECT_FALSE(origin.isTheUsers(other, 1.0f));
     mouse.press(window, { 10.0f, 10.0f });
     mouse.release(window, { 10.0f, 10.0f });
-    EXPECT_FALSE(origin.isTheUsers(asked, 1.0f));
-    EXPECT_TRUE(origin.isTheUsers(other, 1.0f));
+    EXPECT_FALSE(origin.isTheUsers(other, 1.0f));
+    EXPECT_FALSE(origin.isTheUsers(other * 1.3f, 1.0f));
 }

@@ -24,7 +24,7 @@ class QuarvoAudioProcessor;
 //   each paint, through their raw values.
 // Writes: a route button click sets its source's route as a plain value, through the route's
 //   writer found once (this filter, or "None" when the button was lit: one route parameter
-//   serves both filters); the knobs and the padlock write through their attachments.
+//   serves both filters); the knobs and the padlock write through their parameter links.
 // Message thread only.
 class FilterPanel : public juce::Component, private SharedTimer
 {

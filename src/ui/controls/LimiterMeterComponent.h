@@ -20,7 +20,7 @@ class QuarvoAudioProcessor;
 // Shows: the three levels with a falling peak (a rise at once, a fall of 1.2 dB per tick).
 // Reads: the engine's uiInputLevelDb, uiOutputLevelDb and uiGainReductionDb, without a lock,
 //   once per 33 ms tick.
-// Writes: "limiterThreshold" and "limiterLocked", through the knob and the padlock's attachment.
+// Writes: "limiterThreshold" and "limiterLocked", through the knob and the padlock's parameter link.
 // Message thread only.
 class LimiterMeterComponent : public juce::Component, private SharedTimer
 {

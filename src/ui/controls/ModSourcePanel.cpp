@@ -10,10 +10,6 @@
 
 namespace
 {
-using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-
 constexpr int tabRadioGroup = 8501;
 
 void styleCaption(juce::Label& label, const juce::String& text)
@@ -150,14 +146,14 @@ void ModSourcePanel::setupEnvControls(EnvControls& c, int envIndex)
     }
 
     auto& tree = parameters;
-    c.attackAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::attack), c.attack);
-    c.decayAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::decay), c.decay);
-    c.sustainAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::sustain), c.sustain);
-    c.releaseAttachment =
-        std::make_unique<SliderAttachment>(tree, ParamIdBuilder::env(envIndex, EnvField::release), c.release);
+    c.attackLink = std::make_unique<SliderParameterLink>(
+        tree, ParamIdBuilder::env(envIndex, EnvField::attack), c.attack);
+    c.decayLink =
+        std::make_unique<SliderParameterLink>(tree, ParamIdBuilder::env(envIndex, EnvField::decay), c.decay);
+    c.sustainLink = std::make_unique<SliderParameterLink>(
+        tree, ParamIdBuilder::env(envIndex, EnvField::sustain), c.sustain);
+    c.releaseLink = std::make_unique<SliderParameterLink>(
+        tree, ParamIdBuilder::env(envIndex, EnvField::release), c.release);
 }
 
 void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
@@ -170,28 +166,28 @@ void ModSourcePanel::setupLfoControls(LfoControls& c, int lfoIndex)
 
     addItems(c.waveformBox, ChoiceLists::lfoWaveforms);
     addAndMakeVisible(c.waveformBox);
-    c.waveformAttachment = std::make_unique<ComboBoxAttachment>(tree, id(LfoField::waveform), c.waveformBox);
+    c.waveformLink = std::make_unique<ComboBoxParameterLink>(tree, id(LfoField::waveform), c.waveformBox);
 
     c.syncToggle.setColour(juce::ToggleButton::tickColourId, Theme::accent);
     addAndMakeVisible(c.syncToggle);
-    c.syncAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::sync), c.syncToggle);
+    c.syncLink = std::make_unique<ButtonParameterLink>(tree, id(LfoField::sync), c.syncToggle);
 
     c.retrigToggle.setColour(juce::ToggleButton::tickColourId, Theme::accent);
     addAndMakeVisible(c.retrigToggle);
-    c.retrigAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::retrigger), c.retrigToggle);
+    c.retrigLink = std::make_unique<ButtonParameterLink>(tree, id(LfoField::retrigger), c.retrigToggle);
 
     c.tripletToggle.setColour(juce::ToggleButton::tickColourId, Theme::modSourceColour(lfoIndex));
     addAndMakeVisible(c.tripletToggle);
-    c.tripletAttachment = std::make_unique<ButtonAttachment>(tree, id(LfoField::triplet), c.tripletToggle);
+    c.tripletLink = std::make_unique<ButtonParameterLink>(tree, id(LfoField::triplet), c.tripletToggle);
 
     // Tinted like the envelope with the same number, which sets it apart from the LFO's triplet.
     tintKnob(c.rateKnob, Theme::modSourceColour(lfoIndex + 2));
     addAndMakeVisible(c.rateKnob);
-    c.rateAttachment = std::make_unique<SliderAttachment>(tree, id(LfoField::rateHz), c.rateKnob);
+    c.rateLink = std::make_unique<SliderParameterLink>(tree, id(LfoField::rateHz), c.rateKnob);
 
     addItems(c.syncRateBox, ChoiceLists::syncRates);
     addAndMakeVisible(c.syncRateBox);
-    c.syncRateAttachment = std::make_unique<ComboBoxAttachment>(tree, id(LfoField::syncRate), c.syncRateBox);
+    c.syncRateLink = std::make_unique<ComboBoxParameterLink>(tree, id(LfoField::syncRate), c.syncRateBox);
 
     styleCaption(c.rateLabel, "Rate");
     addAndMakeVisible(c.rateLabel);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ui/controls/BreakpointEditor.h"
+#include "ui/controls/ButtonParameterLink.h"
+#include "ui/controls/ComboBoxParameterLink.h"
 #include "ui/controls/EnvelopeCurveView.h"
 #include "ui/controls/LfoShapePreview.h"
 #include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ParameterAccess.h"
 #include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
+#include "ui/controls/SliderParameterLink.h"
 #include "ui/style/CachedPainting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -23,8 +26,8 @@ class QuarvoAudioProcessor;
 // waveform box, switches and rate). Dragging a tab onto a modulatable knob routes that source.
 // Reads: through its view, "lfo<n>_waveform" and "lfo<n>_sync" (raw values) every 66 ms, to
 // show the matching view and rate control; the controls follow their parameters through
-// attachments, and the curve views read what their own views hold.
-// Writes: the LFO and envelope settings and "modLocked" through attachments; the views write
+// parameter links, and the curve views read what their own views hold.
+// Writes: the LFO and envelope settings and "modLocked" through parameter links; the views write
 // their own parameters. Message thread only.
 class ModSourcePanel : public juce::Component, private SharedTimer
 {
@@ -61,8 +64,7 @@ public:
 
         juce::Slider attack, decay, sustain, release;
         juce::Label attackLabel, decayLabel, sustainLabel, releaseLabel;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attackAttachment,
-            decayAttachment, sustainAttachment, releaseAttachment;
+        std::unique_ptr<SliderParameterLink> attackLink, decayLink, sustainLink, releaseLink;
     };
 
     // The widgets of one LFO; children of the panel.
@@ -75,11 +77,10 @@ public:
         juce::Slider rateKnob;
         juce::ComboBox syncRateBox;
         juce::Label rateLabel, waveformLabel;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> waveformAttachment;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> syncAttachment,
-            retrigAttachment, tripletAttachment;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> syncRateAttachment;
+        std::unique_ptr<ComboBoxParameterLink> waveformLink;
+        std::unique_ptr<ButtonParameterLink> syncLink, retrigLink, tripletLink;
+        std::unique_ptr<SliderParameterLink> rateLink;
+        std::unique_ptr<ComboBoxParameterLink> syncRateLink;
     };
 
 private:

@@ -260,13 +260,11 @@ std::array<float, 4> ModulatableKnob::shownSourceValues() const
     return values;
 }
 
-// A tick shows the value a host set since the last one, hidden or not, so that the slider holds
-// the parameter's value whenever it is read. Only the routings' dots move on their own: a tick
-// repaints when the routings changed or a source they show moved, and nothing while the knob is
-// hidden.
+// The link shows a value a host set on its own tick, hidden or not. Only the routings' dots move
+// on their own: a tick repaints when the routings changed or a source they show moved, and nothing
+// while the knob is hidden.
 void ModulatableKnob::timerCallback()
 {
-    parameterLink->showHostValue();
     if (!isShownInItsWindow(*this))
         return;
     refreshRoutings();

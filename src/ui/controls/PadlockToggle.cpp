@@ -13,5 +13,5 @@ PadlockToggle::~PadlockToggle()
 
 void PadlockToggle::attach(juce::AudioProcessorValueTreeState& tree, const juce::String& paramId)
 {
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(tree, paramId, *this);
+    link = std::make_unique<ButtonParameterLink>(tree, paramId, *this);
 }

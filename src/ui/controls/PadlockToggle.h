@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/ButtonParameterLink.h"
 #include "ui/style/LockButtonLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,7 +12,7 @@
 // keeps the randomizer away from the panel. Every padlock draws with one shared style, made with
 // the first padlock and released with the last; each padlock takes the style off itself before
 // it goes, so the style never outlives a toggle that still points at it.
-// Reads and writes: its parameter, only through the attachment it owns. Message thread only.
+// Reads and writes: its parameter, only through the link it owns. Message thread only.
 class PadlockToggle : public juce::ToggleButton
 {
 public:
@@ -25,7 +26,7 @@ public:
 private:
     juce::SharedResourcePointer<LockButtonLookAndFeel> style;
     // Declared last: it goes first, while the toggle it binds still exists.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    std::unique_ptr<ButtonParameterLink> link;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PadlockToggle)
 };

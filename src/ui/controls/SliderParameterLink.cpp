@@ -16,7 +16,7 @@ auto overSliderRange(juce::NormalisableRange<float> range, Map map)
 } // namespace
 
 SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Slider& s)
-    : parameter(p),
+    : ParameterLink(p),
       slider(s)
 {
     slider.valueFromTextFunction = [&param = parameter](const juce::String& text) {
@@ -39,59 +39,49 @@ SliderParameterLink::SliderParameterLink(juce::RangedAudioParameter& p, juce::Sl
     sliderRange.skew = range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
     slider.setNormalisableRange(sliderRange);
+    // Clicked or tabbed to, the slider takes the keys: the arrows step it.
+    slider.setWantsKeyboardFocus(true);
 
-    show();
+    follow();
     slider.valueChanged();
     slider.addListener(this);
-    parameter.addListener(this);
+}
+
+SliderParameterLink::SliderParameterLink(juce::AudioProcessorValueTreeState& tree,
+                                         const juce::String& parameterId, juce::Slider& s)
+    : SliderParameterLink(linkedParameter(tree, parameterId), s)
+{
 }
 
 SliderParameterLink::~SliderParameterLink()
 {
-    parameter.removeListener(this);
     slider.removeListener(this);
 }
 
-void SliderParameterLink::showHostValue()
+void SliderParameterLink::showValue()
 {
-    if (changedElsewhere.exchange(false, std::memory_order_acquire))
-        show();
-}
-
-void SliderParameterLink::show()
-{
-    const juce::ScopedValueSetter<bool> whileShowing(showing, true);
     slider.setValue(parameter.convertFrom0to1(parameter.getValue()), juce::sendNotificationSync);
-}
-
-void SliderParameterLink::parameterValueChanged(int, float)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        changedElsewhere.store(false, std::memory_order_relaxed);
-        show();
-    }
-    else
-    {
-        changedElsewhere.store(true, std::memory_order_release);
-    }
 }
 
 void SliderParameterLink::sliderValueChanged(juce::Slider*)
 {
-    if (showing)
+    if (isShowingValue())
         return;
     const auto value = parameter.convertTo0to1(static_cast<float>(slider.getValue()));
-    if (parameter.getValue() != value)
+    if (!dragging)
+        writeAsGesture(value);
+    else if (parameter.getValue() != value)
         parameter.setValueNotifyingHost(value);
 }
 
 void SliderParameterLink::sliderDragStarted(juce::Slider*)
 {
+    dragging = true;
     parameter.beginChangeGesture();
 }
 
 void SliderParameterLink::sliderDragEnded(juce::Slider*)
 {
+    dragging = false;
     parameter.endChangeGesture();
 }

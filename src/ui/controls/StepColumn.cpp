@@ -43,12 +43,12 @@ StepColumn::StepColumn(juce::AudioProcessorValueTreeState& tree, int step, juce:
     grid.addChildComponent(stepLabel);
 
     const auto id = [step](const char* field) { return ParamIdBuilder::step(step, field); };
-    noteAttachment = std::make_unique<SliderAttachment>(tree, id(StepField::noteClass), noteSlider);
-    octaveAttachment = std::make_unique<SliderAttachment>(tree, id(StepField::octave), octaveSlider);
-    gateAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::gate), gateButton);
-    accentAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::accent), accentButton);
-    slideAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::slide), slideButton);
-    tieAttachment = std::make_unique<ButtonAttachment>(tree, id(StepField::tie), tieButton);
+    noteLink = std::make_unique<SliderParameterLink>(tree, id(StepField::noteClass), noteSlider);
+    octaveLink = std::make_unique<SliderParameterLink>(tree, id(StepField::octave), octaveSlider);
+    gateLink = std::make_unique<ButtonParameterLink>(tree, id(StepField::gate), gateButton);
+    accentLink = std::make_unique<ButtonParameterLink>(tree, id(StepField::accent), accentButton);
+    slideLink = std::make_unique<ButtonParameterLink>(tree, id(StepField::slide), slideButton);
+    tieLink = std::make_unique<ButtonParameterLink>(tree, id(StepField::tie), tieButton);
 }
 
 StepColumn::~StepColumn()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ButtonParameterLink.h"
+#include "ui/controls/SliderParameterLink.h"
 #include "ui/controls/StepGridLayout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -30,13 +32,10 @@ public:
 private:
     friend class StepGridFixture;
 
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
     template <typename Fn>
     void forEachWidget(Fn&& fn);
 
-    // Declaration order is destruction order reversed: the attachments go first.
+    // Declaration order is destruction order reversed: the links go first.
     juce::Slider noteSlider { juce::Slider::LinearVertical, juce::Slider::NoTextBox };
     juce::Slider octaveSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
     juce::ToggleButton gateButton { "G" };
@@ -45,12 +44,12 @@ private:
     juce::ToggleButton tieButton { "T" };
     juce::Label stepLabel;
     juce::Label noteLabel;
-    std::unique_ptr<SliderAttachment> noteAttachment;
-    std::unique_ptr<SliderAttachment> octaveAttachment;
-    std::unique_ptr<ButtonAttachment> gateAttachment;
-    std::unique_ptr<ButtonAttachment> accentAttachment;
-    std::unique_ptr<ButtonAttachment> slideAttachment;
-    std::unique_ptr<ButtonAttachment> tieAttachment;
+    std::unique_ptr<SliderParameterLink> noteLink;
+    std::unique_ptr<SliderParameterLink> octaveLink;
+    std::unique_ptr<ButtonParameterLink> gateLink;
+    std::unique_ptr<ButtonParameterLink> accentLink;
+    std::unique_ptr<ButtonParameterLink> slideLink;
+    std::unique_ptr<ButtonParameterLink> tieLink;
 
     // The pitch class the label names, plus 12 when named with flats; -1 before the first name.
     // The timer asks 30 times a second: this keeps the unchanged ones from building a string.

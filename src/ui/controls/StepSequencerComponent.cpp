@@ -73,12 +73,12 @@ StepSequencerComponent::StepSequencerComponent(const StepGridView& gridView)
     addSlider(*this, lengthSlider, 1.0, 64.0, 1.0);
     addLabel(*this, lengthLabel, "Steps");
 
-    runAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqRun, runButton);
-    syncAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::seqSync, syncButton);
-    rateAttachment = std::make_unique<ComboBoxAttachment>(tree, ParamIDs::seqRate, rateBox);
-    bpmAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::seqBpm, bpmSlider);
-    swingAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::swing, swingSlider);
-    lengthAttachment = std::make_unique<SliderAttachment>(tree, ParamIDs::patternLength, lengthSlider);
+    runLink = std::make_unique<ButtonParameterLink>(tree, ParamIDs::seqRun, runButton);
+    syncLink = std::make_unique<ButtonParameterLink>(tree, ParamIDs::seqSync, syncButton);
+    rateLink = std::make_unique<ComboBoxParameterLink>(tree, ParamIDs::seqRate, rateBox);
+    bpmLink = std::make_unique<SliderParameterLink>(tree, ParamIDs::seqBpm, bpmSlider);
+    swingLink = std::make_unique<SliderParameterLink>(tree, ParamIDs::swing, swingSlider);
+    lengthLink = std::make_unique<SliderParameterLink>(tree, ParamIDs::patternLength, lengthSlider);
 
     addAndMakeVisible(lockButton);
     lockButton.attach(tree, ParamIDs::seqLocked);
@@ -86,8 +86,8 @@ StepSequencerComponent::StepSequencerComponent(const StepGridView& gridView)
     flatsButton.setClickingTogglesState(true);
     flatsButton.setColour(juce::TextButton::buttonOnColourId, Theme::accent);
     addAndMakeVisible(flatsButton);
-    flatsAttachment = std::make_unique<ButtonAttachment>(tree, ParamIDs::useFlats, flatsButton);
-    // The attachment hears of the click first, so the names switch within the click.
+    flatsLink = std::make_unique<ButtonParameterLink>(tree, ParamIDs::useFlats, flatsButton);
+    // The link hears of the click first, so the names switch within the click.
     flatsButton.onClick = [this] { refreshNoteLabels(); };
 
     // paint covers every pixel, so the window need not paint what lies behind.

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/controls/ButtonParameterLink.h"
+#include "ui/controls/ComboBoxParameterLink.h"
 #include "ui/controls/PadlockToggle.h"
 #include "ui/controls/ProcessorViews.h"
 #include "ui/controls/SharedTimer.h"
+#include "ui/controls/SliderParameterLink.h"
 #include "ui/controls/StepGridLayout.h"
 #include "ui/controls/StepGridRepaint.h"
 #include "ui/style/CachedPainting.h"
@@ -21,11 +24,11 @@ class StepColumn;
 // (run, sync, pages, rate, swing, length, free-running tempo, lock, sharp/flat names), a strip of
 // all 64 steps' gates, and where the sequencer is playing (a band behind the column, a mark in the
 // strip, a dot on the page's button).
-// Reads: the step and transport parameters through its attachments, "useFlats" and the steps'
+// Reads: the step and transport parameters through its parameter links, "useFlats" and the steps'
 // gates and accents through the parameters' atomic values, and the play position only through
 // the sequencer clock's published `running` and `currentStep` (never the engine's step copy).
 // Thread: message thread. A 33 ms timer re-reads all of it and repaints only what changed.
-// Writes: the step and sequencer parameters, only through its attachments.
+// Writes: the step and sequencer parameters, only through its parameter links.
 class StepSequencerComponent : public juce::Component, private SharedTimer
 {
 public:
@@ -46,10 +49,6 @@ public:
 private:
     friend class StepGridFixture;
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-
     void timerCallback() override;
 
     bool useFlats() const;
@@ -57,7 +56,7 @@ private:
     int readPlayedStep() const;
     StepOverviewStrip::State readStrip(int playedStep) const;
 
-    // Declaration order is destruction order reversed: attachments go before the widgets they
+    // Declaration order is destruction order reversed: links go before the widgets they
     // bind, and the styles outlive every widget that draws with them.
     LedButtonLookAndFeel ledLookAndFeel;
     StepGridView view;
@@ -68,18 +67,18 @@ private:
     juce::ToggleButton syncButton { "Sync" };
     PadlockToggle lockButton;
     juce::TextButton flatsButton { "b/#" };
-    std::unique_ptr<ButtonAttachment> flatsAttachment;
+    std::unique_ptr<ButtonParameterLink> flatsLink;
     juce::ComboBox rateBox;
     juce::Slider bpmSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
     juce::Slider swingSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
     juce::Slider lengthSlider { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
     juce::Label rateLabel, bpmLabel, swingLabel, lengthLabel;
-    std::unique_ptr<ButtonAttachment> runAttachment;
-    std::unique_ptr<ButtonAttachment> syncAttachment;
-    std::unique_ptr<ComboBoxAttachment> rateAttachment;
-    std::unique_ptr<SliderAttachment> bpmAttachment;
-    std::unique_ptr<SliderAttachment> swingAttachment;
-    std::unique_ptr<SliderAttachment> lengthAttachment;
+    std::unique_ptr<ButtonParameterLink> runLink;
+    std::unique_ptr<ButtonParameterLink> syncLink;
+    std::unique_ptr<ComboBoxParameterLink> rateLink;
+    std::unique_ptr<SliderParameterLink> bpmLink;
+    std::unique_ptr<SliderParameterLink> swingLink;
+    std::unique_ptr<SliderParameterLink> lengthLink;
     int highlightedStep = -1;
 
     // Where everything sits at the current size, the overview strip included.

@@ -10,16 +10,10 @@ namespace
 constexpr size_t sizesKept = 8;
 } // namespace
 
-HostResizeOrigin::HostResizeOrigin(juce::Component& windowToWatch)
-    : window(windowToWatch),
+HostResizeOrigin::HostResizeOrigin(juce::Component& windowToWatch, Clock clock)
+    : now(clock ? std::move(clock) : Clock([] { return juce::Time::getMillisecondCounterHiRes(); })),
       firstShowing(windowToWatch, [this] { shown(); })
 {
-    window.addMouseListener(this, true);
-}
-
-HostResizeOrigin::~HostResizeOrigin()
-{
-    window.removeMouseListener(this);
 }
 
 void HostResizeOrigin::asked(juce::Point<float> deviceSize)
@@ -39,14 +33,21 @@ bool HostResizeOrigin::isTheUsers(juce::Point<float> deviceSize, float scale)
     if (!firstShowing.hasHappened() || isAnAnswer(deviceSize, scale))
         return false;
 
+    bool users = false;
     if (!buttonHeldOutside())
+    {
         buttonsUpSinceShown = true;
+        users = lastDragSize.has_value() && now() - *lastDragSize <= afterDragMs;
+    }
     else if (buttonsUpSinceShown)
-        handOnWindow = true; // a drag of the window's edge
+    {
+        lastDragSize = now();
+        users = true;
+    }
 
-    if (handOnWindow)
+    if (users)
         userChose();
-    return handOnWindow;
+    return users;
 }
 
 // The host gives the window whole device pixels, which become the window's own pixels rounded up:
@@ -81,9 +82,4 @@ bool HostResizeOrigin::buttonHeldOutside()
 {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isAnyMouseButtonDown()
            && !juce::Desktop::getInstance().getMainMouseSource().isDragging();
-}
-
-void HostResizeOrigin::mouseDown(const juce::MouseEvent&)
-{
-    handOnWindow = true;
 }

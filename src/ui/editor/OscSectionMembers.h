@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/controls/ButtonParameterLink.h"
+#include "ui/controls/ComboBoxParameterLink.h"
 #include "ui/controls/ModulatableKnob.h"
 #include "ui/controls/OscPanel.h"
 #include "ui/controls/PadlockToggle.h"
@@ -21,24 +23,21 @@ using KnobSlots = std::vector<std::unique_ptr<ModulatableKnob>*>;
 // It lives only as long as the call it is made for.
 struct OscSectionMembers
 {
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-
-    // A control with the attachment that binds it to its parameter.
+    // A control with the link that binds it to its parameter.
     struct Toggle
     {
         juce::ToggleButton& button;
-        std::unique_ptr<ButtonAttachment>& attachment;
+        std::unique_ptr<ButtonParameterLink>& link;
     };
     struct Box
     {
         juce::ComboBox& box;
-        std::unique_ptr<ComboBoxAttachment>& attachment;
+        std::unique_ptr<ComboBoxParameterLink>& link;
     };
     struct CaptionedBox
     {
         juce::ComboBox& box;
-        std::unique_ptr<ComboBoxAttachment>& attachment;
+        std::unique_ptr<ComboBoxParameterLink>& link;
         juce::Label& caption;
     };
     // The Sync toggle and the rate box of an oscillator's delay.

@@ -44,12 +44,14 @@ QuarvoAudioProcessorEditor::~QuarvoAudioProcessorEditor()
         QuarvoAudioProcessor::setUiScalePercent(currentZoomPercent);
 }
 
-// A first start (no preferences file yet when the window first shows) gives a fresh instance the
-// first factory preset, stores the default zoom and shows the getting-started card. The preset is
-// applied at most once per instance, and never over a state the host or a preset file restored:
-// opening a saved project on a new machine keeps the project's sound. It waits for the window to
-// be shown because hosts build editors they never show, and such an editor must leave the
-// instance and the settings folder as they were.
+// A first start (no preferences file yet when the window first shows) stores the default zoom
+// and shows the getting-started card, and gives the first factory preset to an instance that is
+// still as it was made: never over a value the host, its automation or the window set, nor over
+// a state the host or a preset file restored (opening a saved project on a new machine keeps the
+// project's sound; a sound set from the host's own view of the parameters stays). Applied once,
+// the preset itself touches the instance. It waits for the window to be shown because hosts build
+// editors they never show, and such an editor must leave the instance and the settings folder as
+// they were.
 void QuarvoAudioProcessorEditor::windowFirstShown()
 {
     if (!Preferences::prefsFile().existsAsFile())
@@ -58,12 +60,8 @@ void QuarvoAudioProcessorEditor::windowFirstShown()
 
 void QuarvoAudioProcessorEditor::runFirstStart()
 {
-    if (!processor.firstRunPresetApplied && !processor.stateRestored.load()
-        && !processor.factoryPresets.empty())
-    {
-        processor.firstRunPresetApplied = true;
+    if (processor.isUntouched() && !processor.factoryPresets.empty())
         processor.applyPreset(processor.factoryPresets.front());
-    }
 
     if (!Preferences::prefsFile().existsAsFile())
         QuarvoAudioProcessor::setUiScalePercent(defaultZoomPercent);

@@ -2,6 +2,8 @@
 
 #include "core/PluginProcessor.h"
 #include "core/PresetLibrary.h"
+#include "ui/controls/ButtonParameterLink.h"
+#include "ui/controls/ComboBoxParameterLink.h"
 #include "ui/controls/FilterPanel.h"
 #include "ui/controls/LimiterMeterComponent.h"
 #include "ui/controls/ModSourcePanel.h"
@@ -28,11 +30,11 @@
 // The plug-in window's content: every control of the instrument, laid out once at 1320 x 974
 // and shown scaled by the zoom wrapper. It runs on the message thread; it reads parameters
 // through the tree and the engine's published display values, writes parameters through
-// attachments and the processor's operations, and keeps nothing between openings but what the
+// parameter links and the processor's operations, and keeps nothing between openings but what the
 // processor's editor-state fields and the preferences file hold.
 //
 // Members are declared in construction order: look-and-feels first, so that they outlive every
-// child that draws with them; within each group, attachments after the widgets they bind, so
+// child that draws with them; within each group, links after the widgets they bind, so
 // that they are destroyed first. They are private, as are the dialogs' completions: the public
 // operations are the window's whole interface. Tests reach inside through one friend, the
 // editor probe (tests/support/EditorProbe.h).
@@ -91,9 +93,6 @@ private:
     // Tests drive the window through it, and nothing else reaches inside.
     friend class EditorProbe;
 
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
-
     SkeuomorphicLookAndFeel skeuoLookAndFeel;
     QuarvoAudioProcessor& processor;
     juce::TooltipWindow tooltipWindow;
@@ -105,8 +104,8 @@ private:
     PadlockToggle osc1LockButton;
     juce::ComboBox osc1WaveBox;
     juce::Label osc1WaveLabel;
-    std::unique_ptr<ButtonAttachment> osc1OnAttachment;
-    std::unique_ptr<ComboBoxAttachment> osc1WaveAttachment;
+    std::unique_ptr<ButtonParameterLink> osc1OnLink;
+    std::unique_ptr<ComboBoxParameterLink> osc1WaveLink;
     std::unique_ptr<ModulatableKnob> osc1PhaseKnob;
     std::unique_ptr<ModulatableKnob> osc1LevelKnob;
     std::unique_ptr<ModulatableKnob> osc1PanKnob;
@@ -115,8 +114,8 @@ private:
     std::unique_ptr<ModulatableKnob> osc1DecayKnob;
     juce::ToggleButton osc1SyncButton { "Sync" };
     juce::ComboBox osc1RateBox;
-    std::unique_ptr<ButtonAttachment> osc1SyncAttachment;
-    std::unique_ptr<ComboBoxAttachment> osc1RateAttachment;
+    std::unique_ptr<ButtonParameterLink> osc1SyncLink;
+    std::unique_ptr<ComboBoxParameterLink> osc1RateLink;
 
     // Oscillator 2.
     std::unique_ptr<OscPanel> osc2Panel;
@@ -124,8 +123,8 @@ private:
     PadlockToggle osc2LockButton;
     juce::ComboBox osc2WaveBox;
     juce::Label osc2WaveLabel;
-    std::unique_ptr<ButtonAttachment> osc2OnAttachment;
-    std::unique_ptr<ComboBoxAttachment> osc2WaveAttachment;
+    std::unique_ptr<ButtonParameterLink> osc2OnLink;
+    std::unique_ptr<ComboBoxParameterLink> osc2WaveLink;
     std::unique_ptr<ModulatableKnob> osc2LevelKnob;
     std::unique_ptr<ModulatableKnob> osc2DetuneKnob;
     std::unique_ptr<ModulatableKnob> osc2PhaseKnob;
@@ -134,20 +133,20 @@ private:
     std::unique_ptr<ModulatableKnob> osc2DecayKnob;
     juce::ToggleButton osc2SyncButton { "Sync" };
     juce::ComboBox osc2RateBox;
-    std::unique_ptr<ButtonAttachment> osc2SyncAttachment;
-    std::unique_ptr<ComboBoxAttachment> osc2RateAttachment;
+    std::unique_ptr<ButtonParameterLink> osc2SyncLink;
+    std::unique_ptr<ComboBoxParameterLink> osc2RateLink;
 
     // Sub oscillator.
     std::unique_ptr<OscPanel> subPanel;
     juce::ToggleButton subOnButton { "Sub On" };
     PadlockToggle subLockButton;
-    std::unique_ptr<ButtonAttachment> subOnAttachment;
+    std::unique_ptr<ButtonParameterLink> subOnLink;
     juce::ComboBox subWaveBox;
     juce::ComboBox subOctaveBox;
     juce::Label subWaveLabel;
     juce::Label subOctaveLabel;
-    std::unique_ptr<ComboBoxAttachment> subWaveAttachment;
-    std::unique_ptr<ComboBoxAttachment> subOctaveAttachment;
+    std::unique_ptr<ComboBoxParameterLink> subWaveLink;
+    std::unique_ptr<ComboBoxParameterLink> subOctaveLink;
     std::unique_ptr<ModulatableKnob> subLevelKnob;
     std::unique_ptr<ModulatableKnob> subPanKnob;
     std::unique_ptr<ModulatableKnob> subDecayKnob;
@@ -207,9 +206,9 @@ private:
     juce::ToggleButton keyOverrideButton { "Key" };
     juce::ComboBox keyRootBox;
     juce::ComboBox keyScaleBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> keyOverrideAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyRootAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> keyScaleAttachment;
+    std::unique_ptr<ButtonParameterLink> keyOverrideLink;
+    std::unique_ptr<ComboBoxParameterLink> keyRootLink;
+    std::unique_ptr<ComboBoxParameterLink> keyScaleLink;
 
     juce::ComboBox zoomBox;
     // The zoom to store when the window closes; 0 while nothing is to be remembered.

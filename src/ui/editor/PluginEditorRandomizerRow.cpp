@@ -41,20 +41,20 @@ void QuarvoAudioProcessorEditor::setUpRandomizerRow()
     keyOverrideButton.setTooltip(
         "When on, the Randomizer picks notes from your chosen key/scale instead of the genre's own.");
     addAndMakeVisible(keyOverrideButton);
-    keyOverrideAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-        processor.parameters, ParamIDs::keyOverrideEnabled, keyOverrideButton);
+    keyOverrideLink = std::make_unique<ButtonParameterLink>(processor.parameters,
+                                                            ParamIDs::keyOverrideEnabled, keyOverrideButton);
 
     for (const auto* name : sharpNoteNames)
         keyRootBox.addItem(name, keyRootBox.getNumItems() + 1);
     addAndMakeVisible(keyRootBox);
-    keyRootAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        processor.parameters, ParamIDs::keyOverrideRoot, keyRootBox);
+    keyRootLink =
+        std::make_unique<ComboBoxParameterLink>(processor.parameters, ParamIDs::keyOverrideRoot, keyRootBox);
 
     for (const auto* name : Scales::scaleNames)
         keyScaleBox.addItem(name, keyScaleBox.getNumItems() + 1);
     addAndMakeVisible(keyScaleBox);
-    keyScaleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment>(
-        processor.parameters, ParamIDs::keyOverrideScale, keyScaleBox);
+    keyScaleLink = std::make_unique<ComboBoxParameterLink>(processor.parameters, ParamIDs::keyOverrideScale,
+                                                           keyScaleBox);
 }
 
 // The preset bar and the remembered preset are left as they are.

@@ -12,20 +12,17 @@
 
 namespace
 {
-using ButtonAttachment = OscSectionMembers::ButtonAttachment;
-using ComboBoxAttachment = OscSectionMembers::ComboBoxAttachment;
-
 const char* const lockTooltip = "Locks this panel so the Randomizer never touches it.";
 
-// Toggles and boxes are shown before they are bound, so that the attachment finds a box's
+// Toggles and boxes are shown before they are bound, so that the link finds a box's
 // items in place and sets the control from the parameter.
 void addToggle(juce::Component& parent, juce::ToggleButton& toggle, const juce::String& tooltip,
                juce::AudioProcessorValueTreeState& tree, const juce::String& paramId,
-               std::unique_ptr<ButtonAttachment>& attachment)
+               std::unique_ptr<ButtonParameterLink>& link)
 {
     toggle.setTooltip(tooltip);
     parent.addAndMakeVisible(toggle);
-    attachment = std::make_unique<ButtonAttachment>(tree, paramId, toggle);
+    link = std::make_unique<ButtonParameterLink>(tree, paramId, toggle);
 }
 
 void addPadlock(juce::Component& parent, PadlockToggle& lock, juce::AudioProcessorValueTreeState& tree,
@@ -38,12 +35,12 @@ void addPadlock(juce::Component& parent, PadlockToggle& lock, juce::AudioProcess
 
 void addChoiceBox(juce::Component& parent, juce::ComboBox& box, ChoiceTexts items,
                   const juce::String& tooltip, juce::AudioProcessorValueTreeState& tree,
-                  const juce::String& paramId, std::unique_ptr<ComboBoxAttachment>& attachment)
+                  const juce::String& paramId, std::unique_ptr<ComboBoxParameterLink>& link)
 {
     box.addItemList(juce::StringArray(items.texts, items.count), 1);
     box.setTooltip(tooltip);
     parent.addAndMakeVisible(box);
-    attachment = std::make_unique<ComboBoxAttachment>(tree, paramId, box);
+    link = std::make_unique<ComboBoxParameterLink>(tree, paramId, box);
 }
 
 void addCaption(juce::Component& parent, juce::Label& label, const juce::String& text)
@@ -95,7 +92,7 @@ void QuarvoAudioProcessorEditor::buildOscSection(const OscSectionMembers& sectio
     auto& panel = *section.panel;
     auto& tree = processor.parameters;
 
-    addToggle(panel, section.on.button, table.onTooltip, tree, *table.enabledId, section.on.attachment);
+    addToggle(panel, section.on.button, table.onTooltip, tree, *table.enabledId, section.on.link);
     addPadlock(panel, section.lock, tree, *table.lockId);
 
     for (size_t i = 0; i < table.boxes.size(); ++i)
@@ -104,8 +101,7 @@ void QuarvoAudioProcessorEditor::buildOscSection(const OscSectionMembers& sectio
         const auto& members = section.boxes[i];
         if (table.captionsBeforeBoxes)
             addCaption(panel, members.caption, entry.caption);
-        addChoiceBox(panel, members.box, entry.items, entry.tooltip, tree, *entry.paramId,
-                     members.attachment);
+        addChoiceBox(panel, members.box, entry.items, entry.tooltip, tree, *entry.paramId, members.link);
         if (!table.captionsBeforeBoxes)
             addCaption(panel, members.caption, entry.caption);
     }
@@ -114,9 +110,9 @@ void QuarvoAudioProcessorEditor::buildOscSection(const OscSectionMembers& sectio
 
     if (const auto& delay = section.delay)
     {
-        addToggle(panel, delay->sync.button, {}, tree, *table.delaySyncId, delay->sync.attachment);
+        addToggle(panel, delay->sync.button, {}, tree, *table.delaySyncId, delay->sync.link);
         addChoiceBox(panel, delay->rate.box, choiceTexts(ChoiceLists::syncRates), {}, tree,
-                     *table.delayRateId, delay->rate.attachment);
+                     *table.delayRateId, delay->rate.link);
     }
 }
 
@@ -132,36 +128,33 @@ OscSectionMembers QuarvoAudioProcessorEditor::osc1Members()
 {
     return { SectionTables::oscillator1,
              osc1Panel,
-             { osc1OnButton, osc1OnAttachment },
+             { osc1OnButton, osc1OnLink },
              osc1LockButton,
-             { { osc1WaveBox, osc1WaveAttachment, osc1WaveLabel } },
+             { { osc1WaveBox, osc1WaveLink, osc1WaveLabel } },
              { &osc1LevelKnob, &osc1DetuneKnob, &osc1PhaseKnob, &osc1PanKnob, &osc1LatencyKnob,
                &osc1DecayKnob },
-             OscSectionMembers::Delay { { osc1SyncButton, osc1SyncAttachment },
-                                        { osc1RateBox, osc1RateAttachment } } };
+             OscSectionMembers::Delay { { osc1SyncButton, osc1SyncLink }, { osc1RateBox, osc1RateLink } } };
 }
 
 OscSectionMembers QuarvoAudioProcessorEditor::osc2Members()
 {
     return { SectionTables::oscillator2,
              osc2Panel,
-             { osc2OnButton, osc2OnAttachment },
+             { osc2OnButton, osc2OnLink },
              osc2LockButton,
-             { { osc2WaveBox, osc2WaveAttachment, osc2WaveLabel } },
+             { { osc2WaveBox, osc2WaveLink, osc2WaveLabel } },
              { &osc2LevelKnob, &osc2DetuneKnob, &osc2PhaseKnob, &osc2PanKnob, &osc2LatencyKnob,
                &osc2DecayKnob },
-             OscSectionMembers::Delay { { osc2SyncButton, osc2SyncAttachment },
-                                        { osc2RateBox, osc2RateAttachment } } };
+             OscSectionMembers::Delay { { osc2SyncButton, osc2SyncLink }, { osc2RateBox, osc2RateLink } } };
 }
 
 OscSectionMembers QuarvoAudioProcessorEditor::subMembers()
 {
     return { SectionTables::sub,
              subPanel,
-             { subOnButton, subOnAttachment },
+             { subOnButton, subOnLink },
              subLockButton,
-             { { subWaveBox, subWaveAttachment, subWaveLabel },
-               { subOctaveBox, subOctaveAttachment, subOctaveLabel } },
+             { { subWaveBox, subWaveLink, subWaveLabel }, { subOctaveBox, subOctaveLink, subOctaveLabel } },
              { &subLevelKnob, &subPanKnob, &subDecayKnob },
              std::nullopt };
 }

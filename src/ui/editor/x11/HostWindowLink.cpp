@@ -37,6 +37,9 @@ struct HostWindowLink::Native
 
     static int nextEventSeenFirst(::Display* display, XEvent* event)
     {
+        // The framework has handled the event before: a focus that arrived is where it put it.
+        for (auto* window : all())
+            window->settleFocus();
         const int result = frameworkNextEvent(display, event);
         for (auto* window : all())
             if (window->xWindow != 0 && window->xWindow == event->xany.window)
@@ -81,6 +84,13 @@ struct HostWindowLink::Native
                 break;
             case FocusIn:
                 window.focusArrived();
+                break;
+            case ClientMessage:
+                // An embedder's word that the window has the focus (XEMBED_FOCUS_IN), which the
+                // framework takes as a FocusIn.
+                if (event.xclient.message_type == XWindowSystem::getInstance()->getAtoms().XembedMsgType
+                    && event.xclient.format == 32 && event.xclient.data.l[1] == 4)
+                    window.focusArrived();
                 break;
             case UnmapNotify:
                 // The framework unmaps the window only for a component it hid first; anyone
@@ -226,9 +236,11 @@ void HostWindowLink::update()
 }
 
 // On the message after a rest began: the framework has unmapped the window of a view made
-// invisible by then, and nothing that led here is still on the call stack.
+// invisible by then, and nothing that led here is still on the call stack. Or after the focus
+// arrived, should no other event have come since.
 void HostWindowLink::handleAsyncUpdate()
 {
+    settleFocus();
     if (offTop != nullptr)
         return;
     setShown(shownNow());
@@ -340,7 +352,18 @@ juce::Component* HostWindowLink::focusedInWindow() const
 void HostWindowLink::focusArrived()
 {
     auto* peer = component.getPeer();
-    if (!givesFocusBack || peer == nullptr || !peer->isFocused())
+    if (peer == nullptr)
+        return;
+    // A click that brings the window the focus gives it to the clicked control first; the framework
+    // would then give it to the control that had it when the window lost it (a box whose list took
+    // the focus, say).
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != nullptr && peer->getComponent().isParentOf(focused))
+    {
+        focusAtArrival = focused;
+        triggerAsyncUpdate();
+    }
+    if (!givesFocusBack || !peer->isFocused())
         return;
     givesFocusBack = false;
     // A window the framework kept through the rest remembers its focus itself, and a new one does
@@ -349,6 +372,16 @@ void HostWindowLink::focusArrived()
     auto* target = focusBeforeRest.get();
     if (peer->getLastFocusedSubcomponent() == &top && target != nullptr && top.isParentOf(target)
         && target->isShowing() && target->getWantsKeyboardFocus())
+        target->grabKeyboardFocus();
+}
+
+void HostWindowLink::settleFocus()
+{
+    auto* target = focusAtArrival.get();
+    if (target == nullptr)
+        return;
+    focusAtArrival = nullptr;
+    if (target->isShowing() && target->getWantsKeyboardFocus() && !target->hasKeyboardFocus(false))
         target->grabKeyboardFocus();
 }
 

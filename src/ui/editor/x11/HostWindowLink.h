@@ -42,10 +42,15 @@
 // the desktop into the same X window, made current before the first paint, which the framework
 // makes as it puts it back. The component that had the keyboard when the window began to rest
 // gets it back when the window next gains the focus, as the framework's window does for one it
-// kept. Other resting windows keep their peer: one whose view or editor alone is hidden (the host's
-// view still shows around it), one of its own on the desktop (no host window to keep it in; a
-// window manager owns it) and one whose host window is gone (nothing to come back into; the host
-// removes the view next).
+// kept.
+//
+// Focus: when the window gets the system's focus back, the framework gives the keyboard to the
+// control that had it when the window lost it. A click that brings the focus back has given it to
+// the clicked control already; that control keeps it, set again once the framework has handled
+// the focus's arrival and before it handles the next event (a key typed at once included). Other resting
+// windows keep their peer: one whose view or editor alone is hidden (the host's view still shows around it),
+// one of its own on the desktop (no host window to keep it in; a window manager owns it) and one whose host
+// window is gone (nothing to come back into; the host removes the view next).
 class HostWindowLink : private juce::ComponentMovementWatcher, private juce::Timer, private juce::AsyncUpdater
 {
 public:
@@ -92,8 +97,12 @@ private:
 
     // The component that has (or last had) the keyboard in the window, for after a rest.
     juce::Component* focusedInWindow() const;
-    // The window gained the keyboard focus from the X server.
+    // The window gained the keyboard focus from the X server, before the framework hands it to
+    // the control that had it when the window lost it.
     void focusArrived();
+    // Once the framework has handed it: the control that had the keys as the focus arrived (the
+    // click that brought the focus chose it) gets them back.
+    void settleFocus();
     // Whether the live views' clocks may rest: some window rests and none is shown.
     static bool clocksMayRest();
 
@@ -136,6 +145,7 @@ private:
 
     juce::WeakReference<juce::Component> focusBeforeRest;
     bool givesFocusBack = false;
+    juce::WeakReference<juce::Component> focusAtArrival;
 
     friend struct Native;
 };

@@ -31,6 +31,36 @@
 #   served any more. Host threads now take turns at the framework, and a thread that needs the
 #   message thread while a host's thread serves the framework takes its turn as the message thread
 #   rather than wait (the framework's own thread, which always serves, is still waited for).
+# - Host contexts. The factory, one for the whole module, kept the host context last given to it
+#   and released it when it went. Hosts that keep a context in each instance they host give the
+#   factory that instance's context and free it with the instance: with two instances, the one
+#   made last removed first, the factory's end (with the other, at quit) called into a freed
+#   context and the host crashed. The factory now keeps none: an instance has its host context
+#   from initialize(), as VST3 has it.
+
+# Host contexts.
+set(_factoryKeepsTheHostContext [[
+    tresult PLUGIN_API setHostContext (FUnknown* context) override
+    {
+        host.loadFrom (context);
+
+        if (host != nullptr)
+        {
+            Vst::String128 name;
+            host->getName (name);
+
+            return kResultTrue;
+        }
+
+        return kNotImplemented;
+    }]])
+set(_factoryKeepsNoHostContext [[
+    tresult PLUGIN_API setHostContext (FUnknown* context) override
+    {
+        VSTComSmartPtr<Vst::IHostApplication> hostApplication;
+        hostApplication.loadFrom (context);
+        return hostApplication != nullptr ? kResultTrue : kNotImplemented;
+    }]])
 
 # Run loops of several views.
 set(_removedViewForgetsEveryView
@@ -365,4 +395,5 @@ zelkor_mended_framework_file(juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp
           _viewDroppedStillAttached _viewDroppedDetaches
           _clientWithoutParts _clientWithParts
           _prepareForgetsTheBlockSize _prepareRemembersTheBlockSize
-          _processWritesPastTheScratchBuffers _processPlaysLongBlocksInParts)
+          _processWritesPastTheScratchBuffers _processPlaysLongBlocksInParts
+          _factoryKeepsTheHostContext _factoryKeepsNoHostContext)

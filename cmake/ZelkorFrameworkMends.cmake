@@ -2,7 +2,8 @@
 # compiles in place of the originals. Each file in mends/ mends one part of the framework and says
 # what was wrong and why it matters:
 #
-#   MessageManager  a lock that goes under the message thread's feet; the framework's user count
+#   MessageManager  a lock that goes under the message thread's feet; the framework's user count;
+#                   the message thread asked about without a lock
 #   Timer           a timer stopped on another thread during its callback
 #   MessageThread   the plug-in's own message thread: no display without a window, no polling
 #   Vst3Client      run loops, blocks longer than announced, one framework life for the module,

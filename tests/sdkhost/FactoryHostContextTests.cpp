@@ -60,7 +60,8 @@ private:
 
 // What such a host does for one instance: its context to the factory, then the instance made,
 // initialised with the same context, and released.
-void hostOneInstance(const PluginModule& module, Steinberg::IPluginFactory3& factory, InstanceHostContext& context)
+void hostOneInstance(const PluginModule& module, Steinberg::IPluginFactory3& factory,
+                     InstanceHostContext& context)
 {
     factory.setHostContext(&context);
     void* made = nullptr;
@@ -83,7 +84,8 @@ TEST(SdkHostFactory, AHostContextFreedWithItsInstanceIsNeverCalledAgain)
         const PluginModule module(copy.library(), PluginModule::Unload::whenGone);
         ASSERT_EQ(module.error(), "");
         Steinberg::IPluginFactory3* factory = nullptr;
-        ASSERT_EQ(module.factory().queryInterface(Steinberg::IPluginFactory3::iid, reinterpret_cast<void**>(&factory)),
+        ASSERT_EQ(module.factory().queryInterface(Steinberg::IPluginFactory3::iid,
+                                                  reinterpret_cast<void**>(&factory)),
                   Steinberg::kResultOk);
 
         hostOneInstance(module, *factory, first);

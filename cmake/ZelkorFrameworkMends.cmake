@@ -7,7 +7,7 @@
 #   Timer           a timer stopped on another thread during its callback
 #   MessageThread   the plug-in's own message thread: no display without a window, no polling
 #   Vst3Client      run loops, blocks longer than announced, one framework life for the module,
-#                   views a host drops, host threads that take turns
+#                   views a host drops, host threads that take turns, the factory's host context
 #   ParameterTree   its timer's flush while the constructor fills it
 #   WrapperType     the kind of wrapper being made, one per thread
 #

@@ -320,11 +320,7 @@ TEST_P(CardOnTheScreen, APresetChosenFromTheListThenACardTappedOpenKeepsTheKeys)
 {
     XTestInput input;
     ASSERT_TRUE(input.available());
-    putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
-    putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
-    openWindow();
-    window->show();
-    choose(probe().genreBox(), customPresetsId);
+    showTwoCustomPresets();
 
     // The list opened and touched on its first item, "Acid", the one chosen already.
     ASSERT_NO_FATAL_FAILURE(touchTheFirstItemOfTheList(input, probe().presetBox()));

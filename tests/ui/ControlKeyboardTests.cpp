@@ -94,11 +94,7 @@ TEST_P(KeysAfterAList, TheArrowsStepTheKnobClickedAfterIt)
     const auto& c = GetParam();
     XTestInput input;
     ASSERT_TRUE(input.available());
-    putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
-    putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
-    openWindow();
-    window->show();
-    choose(probe().genreBox(), customPresetsId);
+    showTwoCustomPresets();
     MessageLoop::settle();
 
     auto& box = c.popup == Popup::zoomBox ? probe().zoomBox() : probe().presetBox();

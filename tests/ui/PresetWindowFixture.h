@@ -62,6 +62,17 @@ protected:
 
     float plain(const juce::String& id) { return testing_support::plain(processor, id); }
 
+    // The window on the screen with the custom presets "Acid" (tune 1) and "Bass" (tune 2) listed,
+    // "Acid" chosen: where a user picks presets from the list.
+    void showTwoCustomPresets()
+    {
+        putPreset("Acid", stateWith({ { ParamIDs::tune, 1.0f } }));
+        putPreset("Bass", stateWith({ { ParamIDs::tune, 2.0f } }));
+        openWindow();
+        window->show();
+        choose(probe().genreBox(), customPresetsId);
+    }
+
     // As a user's choice from a box's menu: a deferred change, delivered by the message loop.
     static void choose(juce::ComboBox& box, int itemId)
     {

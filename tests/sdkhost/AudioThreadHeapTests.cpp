@@ -11,6 +11,7 @@
 #include "EventList.h"
 #include "HostObject.h"
 #include "PluginInstance.h"
+#include "StereoOutputBlock.h"
 #include "UiLoop.h"
 
 #include "support/AllocationCounter.h"
@@ -184,11 +185,12 @@ Tally playBlocks(Steinberg::Vst::IAudioProcessor& processor,
     FixedParameterChanges in(changesPerBlock);
     FixedParameterChanges out(64);
     std::array<std::array<float, blockSize>, 2> samples {};
-    std::array<float*, 2> channels { samples[0].data(), samples[1].data() };
-    Steinberg::Vst::AudioBusBuffers output;
-    output.numChannels = 2;
-    output.channelBuffers32 = channels.data();
+    StereoOutputBlock stereo(samples[0].data(), samples[1].data(), blockSize);
+    auto& data = stereo.data;
+    data.inputParameterChanges = &in;
+    data.outputParameterChanges = &out;
     Steinberg::Vst::ProcessContext context {};
+    data.processContext = &context;
     context.sampleRate = sampleRate;
     context.state = Steinberg::Vst::ProcessContext::kPlaying | Steinberg::Vst::ProcessContext::kTempoValid
                     | Steinberg::Vst::ProcessContext::kProjectTimeMusicValid;
@@ -219,17 +221,7 @@ Tally playBlocks(Steinberg::Vst::IAudioProcessor& processor,
         context.tempo = 100.0 + 40.0 * std::sin(block * 0.01);
         context.projectTimeSamples = static_cast<Steinberg::int64>(block) * blockSize;
         context.projectTimeMusic += blockSize / sampleRate * context.tempo / 60.0;
-
-        Steinberg::Vst::ProcessData data;
-        data.processMode = Steinberg::Vst::kRealtime;
-        data.symbolicSampleSize = Steinberg::Vst::kSample32;
-        data.numSamples = blockSize;
-        data.numOutputs = 1;
-        data.outputs = &output;
-        data.inputParameterChanges = &in;
-        data.outputParameterChanges = &out;
         data.inputEvents = &notes;
-        data.processContext = &context;
         if (block < 0)
         {
             processor.process(data);

@@ -22,7 +22,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <utility>
 
 namespace
 {
@@ -79,21 +78,6 @@ BlockTransport readHostTransport(QuarvoAudioProcessor& p)
     return transport;
 }
 
-// One breakpoint slot of LFO n as its parameters hold it.
-Lfo::CustomPoint customSlot(const RawParameterValues& raw, int n, int k) noexcept
-{
-    return { plain(raw.lfoPtX[n][k]), plain(raw.lfoPtY[n][k]), plain(raw.lfoPtCurve[n][k]),
-             isOn(raw.lfoPtActive[n][k]) };
-}
-
-// All of them, each made in its place: a block reads them all whenever the shape is the custom one.
-template <std::size_t... K>
-std::array<Lfo::CustomPoint, sizeof...(K)> customSlots(const RawParameterValues& raw, int n,
-                                                       std::index_sequence<K...>) noexcept
-{
-    return { { customSlot(raw, n, static_cast<int>(K))... } };
-}
-
 // The LFO and envelope settings for the block: they stand for every grid point in it.
 void readModulationSettings(QuarvoAudioProcessor& p, double blockTempo)
 {
@@ -110,8 +94,18 @@ void readModulationSettings(QuarvoAudioProcessor& p, double blockTempo)
         lfo.bpm = blockTempo;
 
         // Only the custom shape reads the breakpoints; another shape leaves the last ones alone.
-        if (lfo.waveform == Lfo::customShape)
-            lfo.setCustomPoints(customSlots(raw, n, std::make_index_sequence<CustomCurve::maxPoints>()));
+        if (lfo.waveform != Lfo::customShape)
+            continue;
+        std::array<Lfo::CustomPoint, CustomCurve::maxPoints> slots;
+        for (int k = 0; k < CustomCurve::maxPoints; ++k)
+        {
+            auto& slot = slots[static_cast<size_t>(k)];
+            slot.x = plain(raw.lfoPtX[n][k]);
+            slot.y = plain(raw.lfoPtY[n][k]);
+            slot.curve = plain(raw.lfoPtCurve[n][k]);
+            slot.active = isOn(raw.lfoPtActive[n][k]);
+        }
+        lfo.setCustomPoints(slots);
     }
 
     for (int n = 0; n < 2; ++n)

@@ -42,15 +42,15 @@
 // the desktop into the same X window, made current before the first paint, which the framework
 // makes as it puts it back. The component that had the keyboard when the window began to rest
 // gets it back when the window next gains the focus, as the framework's window does for one it
-// kept.
+// kept. Other resting windows keep their peer: one whose view or editor alone is hidden (the
+// host's view still shows around it), one of its own on the desktop (no host window to keep it
+// in; a window manager owns it) and one whose host window is gone (nothing to come back into; the
+// host removes the view next).
 //
 // Focus: when the window gets the system's focus back, the framework gives the keyboard to the
 // control that had it when the window lost it. A click that brings the focus back has given it to
 // the clicked control already; that control keeps it, set again once the framework has handled
-// the focus's arrival and before it handles the next event (a key typed at once included). Other resting
-// windows keep their peer: one whose view or editor alone is hidden (the host's view still shows around it),
-// one of its own on the desktop (no host window to keep it in; a window manager owns it) and one whose host
-// window is gone (nothing to come back into; the host removes the view next).
+// the focus's arrival and before it handles the next event (a key typed at once included).
 class HostWindowLink : private juce::ComponentMovementWatcher, private juce::Timer, private juce::AsyncUpdater
 {
 public:
